@@ -1,0 +1,126 @@
+#include "database/BinaryFile.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace
+{
+// Bytes that writes may still put out; negative means no limit.
+std::int64_t g_nWriteBudget = -1;
+
+const char* ModeText(CBinaryFile::Mode mode)
+{
+    switch (mode)
+    {
+    case CBinaryFile::Mode::Read: return "rb";
+    case CBinaryFile::Mode::Update: return "r+b";
+    case CBinaryFile::Mode::Write: return "wb";
+    }
+    return "rb";
+}
+}  // namespace
+
+CBinaryFile::CBinaryFile(const char* pszPath, Mode mode)
+{
+    Open(pszPath, mode);
+}
+
+CBinaryFile::~CBinaryFile()
+{
+    Close();
+}
+
+bool CBinaryFile::Open(const char* pszPath, Mode mode)
+{
+    Close();
+    if (pszPath == nullptr || *pszPath == '\0')
+        return false;
+    m_pFile = std::fopen(pszPath, ModeText(mode));
+    return m_pFile != nullptr;
+}
+
+bool CBinaryFile::Close()
+{
+    if (m_pFile == nullptr)
+        return true;
+    const bool bOk = std::fclose(m_pFile) == 0;
+    m_pFile = nullptr;
+    return bOk;
+}
+
+bool CBinaryFile::Seek(std::int64_t nPosition)
+{
+    if (m_pFile == nullptr || nPosition < 0)
+        return false;
+#ifdef _WIN32
+    return _fseeki64(m_pFile, nPosition, SEEK_SET) == 0;
+#else
+    return fseeko(m_pFile, static_cast<off_t>(nPosition), SEEK_SET) == 0;
+#endif
+}
+
+bool CBinaryFile::SeekToEnd()
+{
+    if (m_pFile == nullptr)
+        return false;
+#ifdef _WIN32
+    return _fseeki64(m_pFile, 0, SEEK_END) == 0;
+#else
+    return fseeko(m_pFile, 0, SEEK_END) == 0;
+#endif
+}
+
+std::int64_t CBinaryFile::Tell() const
+{
+    if (m_pFile == nullptr)
+        return -1;
+#ifdef _WIN32
+    return _ftelli64(m_pFile);
+#else
+    return static_cast<std::int64_t>(ftello(m_pFile));
+#endif
+}
+
+std::size_t CBinaryFile::Read(void* pBuffer, std::size_t nBytes)
+{
+    if (m_pFile == nullptr || nBytes == 0)
+        return 0;
+    return std::fread(pBuffer, 1, nBytes, m_pFile);
+}
+
+bool CBinaryFile::Write(const void* pBuffer, std::size_t nBytes)
+{
+    if (m_pFile == nullptr)
+        return false;
+    std::size_t nAllowed = nBytes;
+    if (g_nWriteBudget >= 0 && static_cast<std::int64_t>(nBytes) > g_nWriteBudget)
+        nAllowed = static_cast<std::size_t>(g_nWriteBudget);
+    const std::size_t nWritten = nAllowed == 0 ? 0 : std::fwrite(pBuffer, 1, nAllowed, m_pFile);
+    if (g_nWriteBudget >= 0)
+        g_nWriteBudget -= static_cast<std::int64_t>(nWritten);
+    return nWritten == nBytes;
+}
+
+bool CBinaryFile::Sync()
+{
+    if (m_pFile == nullptr || std::fflush(m_pFile) != 0)
+        return false;
+#ifdef _WIN32
+    return _commit(_fileno(m_pFile)) == 0;
+#else
+    return fsync(fileno(m_pFile)) == 0;
+#endif
+}
+
+CBinaryFile::ScopedWriteBudget::ScopedWriteBudget(std::int64_t nBytes)
+{
+    g_nWriteBudget = nBytes;
+}
+
+CBinaryFile::ScopedWriteBudget::~ScopedWriteBudget()
+{
+    g_nWriteBudget = -1;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// One data or index file opened for the duration of one operation.
+// Closes itself; positions are 64-bit even though the formats store int32.
+class CBinaryFile
+{
+public:
+    enum class Mode
+    {
+        Read,    // existing file, read only
+        Update,  // existing file, read and write, never truncated
+        Write    // created or truncated, write only
+    };
+
+    CBinaryFile() = default;
+    CBinaryFile(const char* pszPath, Mode mode);
+    ~CBinaryFile();
+    CBinaryFile(const CBinaryFile&) = delete;
+    CBinaryFile& operator=(const CBinaryFile&) = delete;
+
+    bool Open(const char* pszPath, Mode mode);
+    bool IsOpen() const { return m_pFile != nullptr; }
+    // Flushes and closes; false when buffered data could not be written.
+    bool Close();
+
+    bool Seek(std::int64_t nPosition);
+    bool SeekToEnd();
+    std::int64_t Tell() const;
+
+    // Number of bytes actually read; fewer than asked at the end of the file.
+    std::size_t Read(void* pBuffer, std::size_t nBytes);
+    // True only when every byte was written.
+    bool Write(const void* pBuffer, std::size_t nBytes);
+    // Pushes buffered data to the operating system and then to the disk.
+    bool Sync();
+
+    // Test seam: lets only the next nBytes bytes written by any file succeed,
+    // so that tests can interrupt a write at a chosen byte.
+    class ScopedWriteBudget
+    {
+    public:
+        explicit ScopedWriteBudget(std::int64_t nBytes);
+        ~ScopedWriteBudget();
+        ScopedWriteBudget(const ScopedWriteBudget&) = delete;
+        ScopedWriteBudget& operator=(const ScopedWriteBudget&) = delete;
+    };
+
+private:
+    std::FILE* m_pFile = nullptr;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+// Little-endian encoding of the file formats' integers, doubles and fixed
+// text fields, independent of the host's byte order.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace ByteCodec
+{
+inline void PutInt32(unsigned char* pDst, std::int32_t nValue)
+{
+    const auto u = static_cast<std::uint32_t>(nValue);
+    for (int i = 0; i < 4; ++i)
+        pDst[i] = static_cast<unsigned char>(u >> (8 * i));
+}
+
+inline std::int32_t GetInt32(const unsigned char* pSrc)
+{
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i)
+        u |= static_cast<std::uint32_t>(pSrc[i]) << (8 * i);
+    return static_cast<std::int32_t>(u);
+}
+
+inline void PutDouble(unsigned char* pDst, double dValue)
+{
+    const auto u = std::bit_cast<std::uint64_t>(dValue);
+    for (int i = 0; i < 8; ++i)
+        pDst[i] = static_cast<unsigned char>(u >> (8 * i));
+}
+
+inline double GetDouble(const unsigned char* pSrc)
+{
+    std::uint64_t u = 0;
+    for (int i = 0; i < 8; ++i)
+        u |= static_cast<std::uint64_t>(pSrc[i]) << (8 * i);
+    return std::bit_cast<double>(u);
+}
+
+// Length of a zero-terminated text, never looking past nMax bytes.
+inline std::size_t BoundedLength(const char* pszText, std::size_t nMax)
+{
+    const void* pEnd = std::memchr(pszText, '\0', nMax);
+    return pEnd ? static_cast<std::size_t>(static_cast<const char*>(pEnd) - pszText) : nMax;
+}
+
+// Writes a text into a field of nWidth bytes: at most nWidth - 1 characters,
+// then zeros to the end of the field.
+inline void PutText(unsigned char* pDst, std::size_t nWidth, const char* pszText)
+{
+    const std::size_t nLength = pszText ? BoundedLength(pszText, nWidth - 1) : 0;
+    std::memcpy(pDst, pszText ? pszText : "", nLength);
+    std::memset(pDst + nLength, 0, nWidth - nLength);
+}
+
+// Reads a text field of nFieldWidth bytes into a buffer of nBufferSize bytes,
+// up to the terminator and never beyond the field; always terminates.
+inline void GetText(char* pszDst, std::size_t nBufferSize, const unsigned char* pSrc,
+                    std::size_t nFieldWidth)
+{
+    const std::size_t nMax = nFieldWidth < nBufferSize - 1 ? nFieldWidth : nBufferSize - 1;
+    const std::size_t nLength = BoundedLength(reinterpret_cast<const char*>(pSrc), nMax);
+    std::memcpy(pszDst, pSrc, nLength);
+    pszDst[nLength] = '\0';
+}
+
+// Copies a text into a fixed array, cut to fit, and zero-fills the rest.
+template <std::size_t N>
+inline void CopyText(char (&szDst)[N], const char* pszText)
+{
+    PutText(reinterpret_cast<unsigned char*>(szDst), N, pszText);
+}
+
+// Same, keeping at most nMaxChars characters.
+template <std::size_t N>
+inline void CopyText(char (&szDst)[N], const char* pszText, std::size_t nMaxChars)
+{
+    const std::size_t nWidth = nMaxChars + 1 < N ? nMaxChars + 1 : N;
+    PutText(reinterpret_cast<unsigned char*>(szDst), nWidth, pszText);
+    std::memset(szDst + nWidth, 0, N - nWidth);
+}
+}  // namespace ByteCodec

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "database/DataFormat.h"
+
+class CBinaryFile;
+class CMatDatabase;
+class CMaterial;
+class CRecordCopyMap;
+
+// A node of the first-child / next-sibling category tree with its ordered
+// material list. Owns its materials, its following siblings and its children.
+class CMatCategory
+{
+public:
+    CMatCategory(CMatDatabase* pDatabase, const char* pszName = "");
+    ~CMatCategory();
+    CMatCategory(const CMatCategory&) = delete;
+    CMatCategory& operator=(const CMatCategory&) = delete;
+
+    CMaterial* AttachMaterial(CMaterial* pEntry, const char* pszCheckIn = nullptr);
+    int RemoveMaterial(CMaterial* pEntry);
+
+    // Data file walks over this category, its materials, its following
+    // siblings and its descendants, in traversal order.
+    int WriteDataTo(CBinaryFile& file);
+    int CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies);
+
+    const char* GetName() const { return m_szName; }
+    void SetName(const char* pszName);
+    CMaterial* GetFirstMaterial() const { return m_pFirstMaterial; }
+    CMatCategory* GetFirstChild() const { return m_pFirstChild; }
+    CMatCategory* GetNext() const { return m_pNext; }
+    CMatCategory* GetParent() const { return m_pParent; }
+    CMatDatabase* GetDatabase() const { return m_pDatabase; }
+
+    char m_szName[DataFormat::NAME_SIZE] = {};
+    CMaterial* m_pFirstMaterial = nullptr;
+    CMatCategory* m_pNext = nullptr;
+    CMatCategory* m_pFirstChild = nullptr;
+    CMatCategory* m_pPrev = nullptr;
+    CMatCategory* m_pParent = nullptr;
+    CMatDatabase* m_pDatabase = nullptr;
+
+private:
+    void DestroyMaterials();
+};

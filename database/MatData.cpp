@@ -1,0 +1,89 @@
+#include "database/MatData.h"
+
+#include "database/BinaryFile.h"
+#include "database/ByteCodec.h"
+#include "database/MatDataList.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+
+#include <cstring>
+
+CMatData::CMatData(const char* pszType, CMaterial* pFirstEntry)
+{
+    ByteCodec::CopyText(m_szType, pszType);
+    if (pFirstEntry != nullptr)
+        Attach(pFirstEntry);
+}
+
+CMatData* CMatData::Attach(CMaterial* pEntry)
+{
+    if (pEntry->m_pShared != nullptr)
+        return pEntry->m_pShared;
+    if (std::strcmp(pEntry->m_szType, m_szType) != 0)
+        return nullptr;
+
+    ++m_nMembers;
+    pEntry->m_pPrevShared = nullptr;
+    pEntry->m_pNextShared = m_pFirst;
+    if (m_pFirst != nullptr)
+    {
+        // A joining entry drops its own values and shows the record's.
+        pEntry->FreeData();
+        pEntry->m_nDataSize = m_pFirst->m_nDataSize;
+        pEntry->m_nStoredSize = m_pFirst->m_nStoredSize;
+        pEntry->m_nOffset = m_pFirst->m_nOffset;
+        m_pFirst->m_pPrevShared = pEntry;
+    }
+    else
+    {
+        m_pLast = pEntry;
+    }
+    m_pFirst = pEntry;
+    pEntry->m_pShared = this;
+    return this;
+}
+
+int CMatData::Detach(CMaterial* pEntry)
+{
+    if (pEntry == nullptr || pEntry->m_pShared != this)
+        return 0;
+    if (pEntry->m_pPrevShared != nullptr)
+        pEntry->m_pPrevShared->m_pNextShared = pEntry->m_pNextShared;
+    else
+        m_pFirst = pEntry->m_pNextShared;
+    if (pEntry->m_pNextShared != nullptr)
+        pEntry->m_pNextShared->m_pPrevShared = pEntry->m_pPrevShared;
+    else
+        m_pLast = pEntry->m_pPrevShared;
+    if (--m_nMembers == 0)
+        m_pFirst = m_pLast = nullptr;
+    pEntry->m_pShared = nullptr;
+    pEntry->m_pNextShared = pEntry->m_pPrevShared = nullptr;
+    return 1;
+}
+
+int CMatData::Rename(const char* pszType, const char* /*pszCheckIn*/)
+{
+    // The check-in name reaches the record with the stamped write that follows.
+    if (m_pList != nullptr)
+        m_pList->Unindex(this);
+    ByteCodec::CopyText(m_szType, pszType);
+    if (m_pList != nullptr)
+        m_pList->Index(this);
+    for (CMaterial* pMember = m_pFirst; pMember; pMember = pMember->m_pNextShared)
+        pMember->SetType(m_szType);
+    return 1;
+}
+
+int CMatData::LoadHeader(CMaterial* pEntry)
+{
+    if (pEntry->m_nOffset == -1)
+        return 1;
+    if (CBinaryFile* pOpenFile = m_pList ? m_pList->GetHeaderSource() : nullptr)
+        return pOpenFile->Seek(pEntry->m_nOffset) && pEntry->ReadRecordHeader(*pOpenFile);
+    CMatDatabase* pDatabase = pEntry->GetDatabase();
+    if (pDatabase == nullptr)
+        return 0;
+    CBinaryFile file(pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
+    return file.IsOpen() && file.Seek(pEntry->m_nOffset) && pEntry->ReadRecordHeader(file);
+}

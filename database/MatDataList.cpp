@@ -1,0 +1,121 @@
+#include "database/MatDataList.h"
+
+#include "database/MatData.h"
+#include "database/Material.h"
+
+CMatDataList::~CMatDataList()
+{
+    // Entries are left alone: they are destroyed by their categories.
+    CMatData* pRecord = m_pHead;
+    while (pRecord != nullptr)
+    {
+        CMatData* pNext = pRecord->m_pNext;
+        delete pRecord;
+        pRecord = pNext;
+    }
+}
+
+CMatData* CMatDataList::Register(CMaterial* pEntry)
+{
+    if (pEntry == nullptr)
+        return nullptr;
+    if (pEntry->m_pShared != nullptr)
+        return pEntry->m_pShared;
+    if (CMatData* pRecord = Lookup(pEntry->m_szType))
+        return pRecord->Attach(pEntry);
+    auto* pRecord = new CMatData(pEntry->m_szType, pEntry);  // owned by this list
+    Add(pRecord);
+    return pRecord;
+}
+
+CMatData* CMatDataList::FindFor(const CMaterial* pEntry) const
+{
+    if (pEntry == nullptr)
+        return nullptr;
+    return pEntry->m_pShared ? pEntry->m_pShared : Lookup(pEntry->m_szType);
+}
+
+CMatData* CMatDataList::Find(const char* pszType) const
+{
+    if (pszType == nullptr || *pszType == '\0')
+        return nullptr;
+    return Lookup(pszType);
+}
+
+int CMatDataList::Add(CMatData* pRecord)
+{
+    if (pRecord == nullptr)
+        return 0;
+    pRecord->m_pPrev = nullptr;
+    pRecord->m_pNext = m_pHead;
+    if (m_pHead != nullptr)
+        m_pHead->m_pPrev = pRecord;
+    else
+        m_pTail = pRecord;
+    m_pHead = pRecord;
+    pRecord->m_pList = this;
+    pRecord->m_nSequence = m_nNextSequence++;
+    Index(pRecord);
+    if (pRecord->m_pFirst != nullptr)
+        pRecord->LoadHeader(pRecord->m_pFirst);  // a missing header leaves a zero time
+    return 1;
+}
+
+int CMatDataList::Release(CMaterial* pEntry)
+{
+    if (pEntry == nullptr)
+        return 0;
+    CMatData* pRecord = pEntry->m_pShared;
+    if (pRecord == nullptr || pRecord->m_pList != this || !pRecord->Detach(pEntry))
+        return 0;
+    if (pRecord->m_nMembers == 0)
+        Remove(pRecord);
+    return 1;
+}
+
+int CMatDataList::Remove(CMatData* pRecord)
+{
+    if (pRecord == nullptr || pRecord->m_pList != this || pRecord->m_nMembers != 0)
+        return 0;
+    if (pRecord->m_pPrev != nullptr)
+        pRecord->m_pPrev->m_pNext = pRecord->m_pNext;
+    else
+        m_pHead = pRecord->m_pNext;
+    if (pRecord->m_pNext != nullptr)
+        pRecord->m_pNext->m_pPrev = pRecord->m_pPrev;
+    else
+        m_pTail = pRecord->m_pPrev;
+    Unindex(pRecord);
+    delete pRecord;
+    return 1;
+}
+
+void CMatDataList::Index(CMatData* pRecord)
+{
+    m_index.emplace(std::string_view(pRecord->m_szType), pRecord);
+}
+
+void CMatDataList::Unindex(CMatData* pRecord)
+{
+    auto [it, end] = m_index.equal_range(std::string_view(pRecord->m_szType));
+    for (; it != end; ++it)
+    {
+        if (it->second == pRecord)
+        {
+            m_index.erase(it);
+            return;
+        }
+    }
+}
+
+CMatData* CMatDataList::Lookup(std::string_view type) const
+{
+    // Several records of one name only arise from a rename onto an existing
+    // name; the one nearest the head wins, as a scan from the head would find.
+    CMatData* pBest = nullptr;
+    auto [it, end] = m_index.equal_range(type);
+    for (; it != end; ++it)
+        if (pBest == nullptr || it->second->m_nSequence > pBest->m_nSequence)
+            pBest = it->second;
+    return pBest;
+}

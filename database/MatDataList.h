@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+class CBinaryFile;
+class CMatData;
+class CMaterial;
+
+// The shared data records of one database, newest first. Owns its records.
+// Lookups by type name go through a hash index kept in step with the list.
+class CMatDataList
+{
+public:
+    CMatDataList() = default;
+    ~CMatDataList();
+    CMatDataList(const CMatDataList&) = delete;
+    CMatDataList& operator=(const CMatDataList&) = delete;
+
+    CMatData* Register(CMaterial* pEntry);
+    CMatData* FindFor(const CMaterial* pEntry) const;
+    CMatData* Find(const char* pszType) const;
+    int Add(CMatData* pRecord);
+    int Release(CMaterial* pEntry);
+    int Remove(CMatData* pRecord);
+
+    CMatData* GetHead() const { return m_pHead; }
+    std::size_t GetCount() const { return m_index.size(); }
+
+    // While set, record headers are read through this already open data
+    // file instead of opening the file once per record.
+    void SetHeaderSource(CBinaryFile* pFile) { m_pHeaderSource = pFile; }
+    CBinaryFile* GetHeaderSource() const { return m_pHeaderSource; }
+
+    // Keep the name index in step when a record's type name changes.
+    void Unindex(CMatData* pRecord);
+    void Index(CMatData* pRecord);
+
+    CMatData* m_pHead = nullptr;  // created last
+    CMatData* m_pTail = nullptr;  // created first
+
+private:
+    CMatData* Lookup(std::string_view type) const;
+
+    std::unordered_multimap<std::string_view, CMatData*> m_index;
+    std::uint64_t m_nNextSequence = 1;
+    CBinaryFile* m_pHeaderSource = nullptr;
+};

@@ -1,0 +1,211 @@
+#include "database/MatDatabase.h"
+
+#include "database/BinaryFile.h"
+#include "database/ByteCodec.h"
+#include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDataList.h"
+#include "database/Material.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+CMatDatabase::CMatDatabase(const char* pszBasePath, const char* pszRootName)
+    : CMatDatabase(pszBasePath)
+{
+    ByteCodec::CopyText(m_szRootName, pszRootName);
+    AddCategory(nullptr, m_szRootName);
+}
+
+CMatDatabase::CMatDatabase(const char* pszBasePath)
+{
+    const char* pszBase = (pszBasePath && *pszBasePath) ? pszBasePath : "Untitled";
+    MakeFileNames(pszBase, m_szDataFile, m_szIndexFile);
+    m_pDataList = new CMatDataList;
+}
+
+CMatDatabase::~CMatDatabase()
+{
+    DeleteContents();
+}
+
+int CMatDatabase::MakeFileNames(const char* pszBasePath, char* pszDataFile, char* pszIndexFile)
+{
+    std::string base = pszBasePath ? pszBasePath : "";
+    // An extension is a dot with no folder separator after it.
+    const std::size_t nDot = base.find_last_of('.');
+    if (nDot != std::string::npos && base.find_first_of("\\/", nDot) == std::string::npos)
+        base.resize(nDot);
+    const std::string data = base + ".mat";
+    const std::string index = base + ".idx";
+    if (data.size() >= DataFormat::PATH_SIZE || index.size() >= DataFormat::PATH_SIZE)
+        return 0;
+    std::memcpy(pszDataFile, data.c_str(), data.size() + 1);
+    std::memcpy(pszIndexFile, index.c_str(), index.size() + 1);
+    return 1;
+}
+
+void CMatDatabase::DeleteContents()
+{
+    // The tree goes first: its entries leave their records as they go.
+    delete m_pRoot;
+    m_pRoot = nullptr;
+    delete m_pDataList;
+    m_pDataList = nullptr;
+}
+
+bool CMatDatabase::Owns(const CMatCategory* pCategory) const
+{
+    return pCategory != nullptr && pCategory->m_pDatabase == this;
+}
+
+CMatCategory* CMatDatabase::AddCategory(CMatCategory* pParent, const char* pszName)
+{
+    auto* pCategory = new CMatCategory(this, pszName);  // owned by its parent or as root
+    if (pParent != nullptr)
+    {
+        pCategory->m_pParent = pParent;
+        pCategory->m_pNext = pParent->m_pFirstChild;
+        if (pParent->m_pFirstChild != nullptr)
+            pParent->m_pFirstChild->m_pPrev = pCategory;
+        pParent->m_pFirstChild = pCategory;
+    }
+    else
+    {
+        delete m_pRoot;
+        m_pRoot = pCategory;
+    }
+    return pCategory;
+}
+
+int CMatDatabase::DeleteCategory(CMatCategory* pCategory)
+{
+    if (pCategory == nullptr || pCategory == m_pRoot || pCategory->m_pParent == nullptr)
+        return 0;
+    if (pCategory->m_pPrev != nullptr)
+        pCategory->m_pPrev->m_pNext = pCategory->m_pNext;
+    else
+        pCategory->m_pParent->m_pFirstChild = pCategory->m_pNext;
+    if (pCategory->m_pNext != nullptr)
+        pCategory->m_pNext->m_pPrev = pCategory->m_pPrev;
+    // Cleared so that destroying it spares the siblings that follow it.
+    pCategory->m_pNext = nullptr;
+    pCategory->m_pPrev = nullptr;
+    delete pCategory;
+    return 1;
+}
+
+int CMatDatabase::RenameCategory(CMatCategory* pCategory, const char* pszName)
+{
+    if (pszName == nullptr || *pszName == '\0' || !Owns(pCategory))
+        return 0;
+    pCategory->SetName(pszName);
+    return 1;
+}
+
+CMaterial* CMatDatabase::FindMaterial(CMatCategory* pCategory, const char* pszType) const
+{
+    if (!Owns(pCategory) || pszType == nullptr)
+        return nullptr;
+    for (CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry; pEntry = pEntry->m_pNext)
+        if (std::strcmp(pEntry->m_szType, pszType) == 0)
+            return pEntry;
+    return nullptr;
+}
+
+CMaterial* CMatDatabase::NewMaterial(CMatCategory* pCategory, const char* pszType,
+                                     const char* pszDescription, const char* pszCheckIn)
+{
+    if (pCategory == nullptr)
+        return nullptr;
+    auto* pEntry = new CMaterial(pszType, pszDescription);  // owned by the category
+    if (pCategory->AttachMaterial(pEntry, pszCheckIn) == nullptr)
+        return nullptr;
+    BuildPath(pEntry);
+    return pEntry;
+}
+
+CMaterial* CMatDatabase::AddMaterial(CMatCategory* pCategory, CMaterial* pEntry,
+                                     const char* pszCheckIn)
+{
+    if (pCategory == nullptr || pEntry == nullptr)
+        return nullptr;
+    if (pCategory->AttachMaterial(pEntry, pszCheckIn) == nullptr)
+        return nullptr;
+    BuildPath(pEntry);
+    return pEntry;
+}
+
+int CMatDatabase::DeleteMaterial(CMaterial* pEntry)
+{
+    if (pEntry == nullptr || !Owns(pEntry->m_pCategory))
+        return 0;
+    pEntry->m_pCategory->RemoveMaterial(pEntry);
+    ++m_nDeleted;
+    return 1;
+}
+
+void CMatDatabase::BuildPath(CMaterial* pEntry) const
+{
+    if (pEntry == nullptr)
+        return;
+    static constexpr char PREFIX[] = "~\\";
+    constexpr std::size_t nPrefixLength = sizeof PREFIX - 1;
+    // Collect names from the entry's category up; stop at the first one that
+    // would no longer fit with the prefix and the terminator.
+    std::vector<const char*> names;
+    std::size_t nLength = 0;
+    for (const CMatCategory* pCategory = pEntry->m_pCategory; pCategory;
+         pCategory = pCategory->m_pParent)
+    {
+        const std::size_t nPiece = std::strlen(pCategory->m_szName) + 1;
+        if (nPrefixLength + nLength + nPiece + 1 > DataFormat::PATH_SIZE)
+            break;
+        nLength += nPiece;
+        names.push_back(pCategory->m_szName);
+    }
+    std::string path = PREFIX;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        path.append(*it).append("\\");
+    std::memset(pEntry->m_szPath, 0, sizeof pEntry->m_szPath);
+    path.copy(pEntry->m_szPath, sizeof pEntry->m_szPath - 1);
+}
+
+int CMatDatabase::WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn)
+{
+    if (pEntry == nullptr || !Owns(pEntry->m_pCategory))
+        return 0;
+    CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
+    if (!file.IsOpen() || !pEntry->WriteData(file, pszCheckIn))
+        return 0;
+    return file.Close() ? 1 : 0;
+}
+
+CMatData* CMatDatabase::FindData(const char* pszType) const
+{
+    if (pszType == nullptr || *pszType == '\0' || m_pDataList == nullptr)
+        return nullptr;
+    return m_pDataList->Find(pszType);
+}
+
+CMaterial* CMatDatabase::RenameMaterial(CMaterial* pEntry, const char* pszType,
+                                        const char* pszDescription, const char* pszCheckIn)
+{
+    if (pEntry == nullptr || !Owns(pEntry->m_pCategory))
+        return nullptr;
+    char szNewType[DataFormat::NAME_SIZE];
+    ByteCodec::CopyText(szNewType, pszType);
+    if (std::strcmp(szNewType, pEntry->m_szType) == 0)
+        return pEntry;
+
+    CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
+    if (!file.IsOpen() || !pEntry->LoadData(file) || pEntry->m_pShared == nullptr)
+        return nullptr;
+    pEntry->m_pShared->Rename(szNewType, pszCheckIn);
+    pEntry->SetDescription(pszDescription);
+    // A rename whose record could not be rewritten is reported as a failure.
+    if (!pEntry->WriteData(file, pszCheckIn))
+        return nullptr;
+    return file.Close() ? pEntry : nullptr;
+}

@@ -1,0 +1,257 @@
+#include "database/Material.h"
+
+#include "database/BinaryFile.h"
+#include "database/ByteCodec.h"
+#include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDataList.h"
+#include "database/MatDatabase.h"
+#include "database/RecordCopyMap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+using namespace DataFormat;
+
+DataBlock AllocDataBlock()
+{
+    return DataBlock(new (std::nothrow) unsigned char[DATA_BLOCK_SIZE]());
+}
+
+CMaterial::CMaterial() = default;
+
+CMaterial::CMaterial(const char* pszType, const char* pszDescription)
+{
+    SetType(pszType);
+    SetDescription(pszDescription);
+}
+
+CMaterial::~CMaterial()
+{
+    FreeData();
+    // Only a placed entry belongs to a shared record; a copy in the edit
+    // buffer leaves the database's records alone.
+    if (m_pCategory != nullptr && m_pShared != nullptr && m_pShared->m_pList != nullptr)
+        m_pShared->m_pList->Release(this);
+}
+
+void CMaterial::SetType(const char* pszType)
+{
+    ByteCodec::CopyText(m_szType, pszType);
+}
+
+void CMaterial::SetDescription(const char* pszDescription)
+{
+    ByteCodec::CopyText(m_szDescription, pszDescription, MAX_DESCRIPTION_LENGTH);
+}
+
+double CMaterial::GetValue(int nRow) const
+{
+    if (!m_pData)
+        return 0.0;
+    return ByteCodec::GetDouble(m_pData.get() + nRow * DATA_ROW_SIZE);
+}
+
+int CMaterial::SetValue(int nRow, double dValue)
+{
+    if (!m_pData)
+        return 0;
+    ByteCodec::PutDouble(m_pData.get() + nRow * DATA_ROW_SIZE, dValue);
+    return 1;
+}
+
+const CMatTime* CMaterial::GetTime() const
+{
+    return m_pShared ? &m_pShared->m_tmUpdated : nullptr;
+}
+
+const char* CMaterial::GetCheckIn() const
+{
+    return m_pShared ? m_pShared->m_szCheckIn : nullptr;
+}
+
+CMatDatabase* CMaterial::GetDatabase() const
+{
+    return m_pCategory ? m_pCategory->m_pDatabase : nullptr;
+}
+
+CMaterial* CMaterial::CloneMaterial() const
+{
+    auto pCopy = std::make_unique<CMaterial>(m_szType, m_szDescription);
+    pCopy->m_nStoredSize = m_nStoredSize;
+    pCopy->m_nOffset = m_nOffset;
+
+    if (!m_pData && m_nOffset == -1)
+    {
+        pCopy->m_pData = AllocDataBlock();
+    }
+    else if (!m_pData)
+    {
+        CMatDatabase* pDatabase = GetDatabase();
+        if (pDatabase == nullptr)
+            return nullptr;
+        CBinaryFile file(pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
+        if (file.IsOpen())
+            pCopy->LoadData(file);
+    }
+
+    if (!pCopy->m_pData)
+    {
+        pCopy->m_pData = AllocDataBlock();
+        if (pCopy->m_pData && m_pData)
+            std::memcpy(pCopy->m_pData.get(), m_pData.get(), DATA_BLOCK_SIZE);
+    }
+    pCopy->m_nOffset = -1;
+    return pCopy.release();
+}
+
+int CMaterial::WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime)
+{
+    if (pszCheckIn == nullptr || pTime == nullptr)
+        return 0;
+    unsigned char prefix[RECORD_PREFIX_SIZE] = {};
+    ByteCodec::PutText(prefix + OFFSET_TYPE, NAME_SIZE, m_szType);
+    const std::int32_t fields[TIME_FIELD_COUNT] = {
+        pTime->m_nSecond, pTime->m_nMinute,    pTime->m_nHour,
+        pTime->m_nDayOfMonth, pTime->m_nMonth, pTime->m_nYear,
+        pTime->m_nDayOfWeek, pTime->m_nDayOfYear, pTime->m_nDaylight};
+    for (int i = 0; i < TIME_FIELD_COUNT; ++i)
+        ByteCodec::PutInt32(prefix + OFFSET_TIME + 4 * i, fields[i]);
+    ByteCodec::PutText(prefix + OFFSET_CHECK_IN, NAME_SIZE, pszCheckIn);
+    return file.Write(prefix, RECORD_HEADER_SIZE) &&
+                   file.Write(prefix + RECORD_HEADER_SIZE, RECORD_RESERVED_SIZE)
+               ? 1
+               : 0;
+}
+
+int CMaterial::ReadRecordHeader(CBinaryFile& file)
+{
+    unsigned char prefix[RECORD_PREFIX_SIZE];
+    if (file.Read(prefix, RECORD_HEADER_SIZE) != RECORD_HEADER_SIZE)
+        return 0;
+    if (file.Read(prefix + RECORD_HEADER_SIZE, RECORD_RESERVED_SIZE) != RECORD_RESERVED_SIZE)
+        return 0;
+    ByteCodec::GetText(m_szType, sizeof m_szType, prefix + OFFSET_TYPE, NAME_SIZE);
+    if (m_pShared != nullptr)
+    {
+        std::int32_t fields[TIME_FIELD_COUNT];
+        for (int i = 0; i < TIME_FIELD_COUNT; ++i)
+            fields[i] = ByteCodec::GetInt32(prefix + OFFSET_TIME + 4 * i);
+        CMatTime& time = m_pShared->m_tmUpdated;
+        time = CMatTime{fields[0], fields[1], fields[2], fields[3], fields[4],
+                        fields[5], fields[6], fields[7], fields[8]};
+        ByteCodec::GetText(m_pShared->m_szCheckIn, sizeof m_pShared->m_szCheckIn,
+                           prefix + OFFSET_CHECK_IN, NAME_SIZE);
+    }
+    return 1;
+}
+
+int CMaterial::LoadData(CBinaryFile& file)
+{
+    if (m_pData)
+        return 1;
+    DataBlock pBlock = AllocDataBlock();
+    if (!pBlock)
+        return 0;
+    if (m_nStoredSize >= 0)
+    {
+        // A stored size or offset read from a file is not trusted: the block
+        // never takes more than its own size, and a negative offset is a
+        // failed seek.
+        if (m_nOffset < 0 || !file.Seek(m_nOffset) || !ReadRecordHeader(file))
+            return 0;
+        const auto nWanted = std::min<std::int32_t>(m_nStoredSize, DATA_BLOCK_SIZE);
+        file.Read(pBlock.get(), static_cast<std::size_t>(nWanted));
+    }
+    m_pData = std::move(pBlock);
+    return 1;
+}
+
+int CMaterial::WriteData(CBinaryFile& file, const char* pszCheckIn)
+{
+    return WriteRecord(file, pszCheckIn ? pszCheckIn : "", WriteStamp::Fresh);
+}
+
+int CMaterial::WriteDataTo(CBinaryFile& file)
+{
+    if (m_pShared == nullptr)
+        return 0;
+    return WriteRecord(file, m_pShared->m_szCheckIn, WriteStamp::Kept);
+}
+
+int CMaterial::WriteRecord(CBinaryFile& file, const char* pszCheckIn, WriteStamp stamp)
+{
+    if (!m_pData && m_nOffset != -1)
+        return 1;  // nothing new to write; the record keeps its time stamp
+    if (!m_pData)
+    {
+        m_pData = AllocDataBlock();
+        if (!m_pData)
+            return 0;
+    }
+
+    std::int64_t nPosition = m_nOffset;
+    const bool bAppend = m_nOffset == -1;
+    if (bAppend)
+    {
+        if (!file.SeekToEnd())
+            return 0;
+        nPosition = file.Tell();
+    }
+    // Offsets are int32 in both files: refuse rather than wrap.
+    if (nPosition < 0 || nPosition >= RECORD_OFFSET_LIMIT || !file.Seek(nPosition))
+        return 0;
+    if (!bAppend)
+        m_nStoredSize = m_nDataSize;
+
+    CMatTime time = stamp == WriteStamp::Fresh ? CMatTime::Now() : m_pShared->m_tmUpdated;
+    if (!WriteRecordHeader(file, pszCheckIn, &time))
+        return 0;
+    if (stamp == WriteStamp::Fresh && m_pShared != nullptr)
+    {
+        m_pShared->m_tmUpdated = time;
+        ByteCodec::CopyText(m_pShared->m_szCheckIn, pszCheckIn);
+    }
+    if (!file.Write(m_pData.get(), static_cast<std::size_t>(m_nDataSize)))
+        return 0;
+
+    // An appended record counts only once it is whole.
+    m_nOffset = static_cast<std::int32_t>(nPosition);
+    m_nStoredSize = m_nDataSize;
+    ShareRecordLocation();
+    FreeData();
+    return 1;
+}
+
+void CMaterial::ShareRecordLocation()
+{
+    if (m_pShared == nullptr)
+        return;
+    for (CMaterial* pMember = m_pShared->m_pFirst; pMember; pMember = pMember->m_pNextShared)
+    {
+        pMember->m_nOffset = m_nOffset;
+        pMember->m_nStoredSize = m_nStoredSize;
+    }
+}
+
+int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies)
+{
+    if (m_pShared == nullptr)
+        return 0;
+    if (copies.Find(m_pShared) != nullptr)
+        return 1;  // each shared record is copied once
+    if (!LoadData(oldFile))
+        return 0;
+    if (!newFile.SeekToEnd())
+        return 0;
+    const std::int64_t nPosition = newFile.Tell();
+    if (nPosition < 0 || nPosition >= RECORD_OFFSET_LIMIT)
+        return 0;
+    if (!WriteRecordHeader(newFile, m_pShared->m_szCheckIn, &m_pShared->m_tmUpdated) ||
+        !newFile.Write(m_pData.get(), static_cast<std::size_t>(m_nDataSize)))
+        return 0;
+    copies.Add(m_pShared, {static_cast<std::int32_t>(nPosition), m_nDataSize});
+    FreeData();
+    return 1;
+}

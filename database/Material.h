@@ -1,0 +1,78 @@
+#pragma once
+
+#include "database/DataFormat.h"
+#include "database/MatTime.h"
+
+#include <cstdint>
+#include <memory>
+
+class CBinaryFile;
+class CMatCategory;
+class CMatData;
+class CMatDatabase;
+class CRecordCopyMap;
+
+// A property data block: DATA_BLOCK_SIZE bytes, zero-filled when new.
+using DataBlock = std::unique_ptr<unsigned char[]>;
+DataBlock AllocDataBlock();
+
+// One material type placed in one category (or held unplaced as a copy).
+// Its property values live in the data file and are loaded on demand.
+class CMaterial
+{
+public:
+    CMaterial();
+    CMaterial(const char* pszType, const char* pszDescription);
+    ~CMaterial();
+    CMaterial(const CMaterial&) = delete;
+    CMaterial& operator=(const CMaterial&) = delete;
+
+    double GetValue(int nRow) const;
+    int SetValue(int nRow, double dValue);
+    unsigned char* HasData() const { return m_pData.get(); }
+    void FreeData() { m_pData.reset(); }
+    const CMatTime* GetTime() const;
+    const char* GetCheckIn() const;
+    CMaterial* GetNextShared() const { return m_pNextShared; }
+    CMaterial* CloneMaterial() const;
+
+    const char* GetType() const { return m_szType; }
+    const char* GetDescription() const { return m_szDescription; }
+    const char* GetPath() const { return m_szPath; }
+    CMatCategory* GetCategory() const { return m_pCategory; }
+    CMatData* GetShared() const { return m_pShared; }
+    CMaterial* GetNext() const { return m_pNext; }
+    // The database of the category this entry is placed in, or none.
+    CMatDatabase* GetDatabase() const;
+
+    void SetType(const char* pszType);
+    void SetDescription(const char* pszDescription);
+
+    // Data file records.
+    int WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime);
+    int ReadRecordHeader(CBinaryFile& file);
+    int LoadData(CBinaryFile& file);
+    int WriteData(CBinaryFile& file, const char* pszCheckIn = nullptr);
+    int WriteDataTo(CBinaryFile& file);
+    int CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies);
+
+    char m_szType[DataFormat::NAME_SIZE] = {};
+    char m_szDescription[DataFormat::DESCRIPTION_SIZE] = {};
+    DataBlock m_pData;
+    std::int32_t m_nDataSize = DATA_BLOCK_SIZE;
+    std::int32_t m_nStoredSize = -1;
+    std::int32_t m_nOffset = -1;
+    CMaterial* m_pNext = nullptr;
+    CMaterial* m_pPrev = nullptr;
+    CMatCategory* m_pCategory = nullptr;
+    char m_szPath[DataFormat::PATH_SIZE] = {};
+    CMaterial* m_pNextShared = nullptr;
+    CMaterial* m_pPrevShared = nullptr;
+    CMatData* m_pShared = nullptr;
+
+private:
+    enum class WriteStamp { Fresh, Kept };
+    int WriteRecord(CBinaryFile& file, const char* pszCheckIn, WriteStamp stamp);
+    // After a record was written, every member of the shared record points at it.
+    void ShareRecordLocation();
+};
