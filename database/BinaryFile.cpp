@@ -48,7 +48,18 @@ bool CBinaryFile::Close()
         return true;
     const bool bOk = std::fclose(m_pFile) == 0;
     m_pFile = nullptr;
+    m_pBuffer.reset();
     return bOk;
+}
+
+bool CBinaryFile::SetBuffer(std::size_t nBytes)
+{
+    if (m_pFile == nullptr)
+        return false;
+    if (nBytes == 0)
+        return std::setvbuf(m_pFile, nullptr, _IONBF, 0) == 0;
+    m_pBuffer = std::make_unique<char[]>(nBytes);
+    return std::setvbuf(m_pFile, m_pBuffer.get(), _IOFBF, nBytes) == 0;
 }
 
 bool CBinaryFile::Seek(std::int64_t nPosition)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 // One data or index file opened for the duration of one operation.
 // Closes itself; positions are 64-bit even though the formats store int32.
@@ -26,6 +27,10 @@ public:
     bool IsOpen() const { return m_pFile != nullptr; }
     // Flushes and closes; false when buffered data could not be written.
     bool Close();
+
+    // Buffer size for the following reads and writes; 0 reads and writes
+    // straight through, which suits scattered small reads.
+    bool SetBuffer(std::size_t nBytes);
 
     bool Seek(std::int64_t nPosition);
     bool SeekToEnd();
@@ -51,4 +56,5 @@ public:
 
 private:
     std::FILE* m_pFile = nullptr;
+    std::unique_ptr<char[]> m_pBuffer;
 };

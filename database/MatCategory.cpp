@@ -3,9 +3,13 @@
 #include "database/BinaryFile.h"
 #include "database/ByteCodec.h"
 #include "database/CategoryWalk.h"
+#include "database/IndexFormat.h"
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+
+#include <utility>
+#include <vector>
 
 CMatCategory::CMatCategory(CMatDatabase* pDatabase, const char* pszName)
     : m_pDatabase(pDatabase)
@@ -103,4 +107,67 @@ int CMatCategory::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCo
                 return false;
         return true;
     });
+}
+
+int CMatCategory::WriteIndex(CBinaryFile& file) const
+{
+    using namespace IndexFormat;
+    return WalkCategories(const_cast<CMatCategory*>(this), [&file](CMatCategory* pCategory) {
+        unsigned char record[CATEGORY_RECORD_SIZE];
+        ByteCodec::PutText(record, CATEGORY_NAME_SIZE, pCategory->m_szName);
+        ByteCodec::PutInt32(record + OFFSET_HAS_NEXT, pCategory->m_pNext != nullptr);
+        ByteCodec::PutInt32(record + OFFSET_HAS_CHILD, pCategory->m_pFirstChild != nullptr);
+        ByteCodec::PutInt32(record + OFFSET_HAS_MATERIALS, pCategory->m_pFirstMaterial != nullptr);
+        if (!file.Write(record, sizeof record))
+            return false;
+        return pCategory->m_pFirstMaterial == nullptr ||
+               pCategory->m_pFirstMaterial->WriteIndex(file) == 1;
+    });
+}
+
+int CMatCategory::ReadIndex(CBinaryFile& file, CMatCategory* pParent)
+{
+    using namespace IndexFormat;
+    // Categories still to be read, each already linked into the tree. The
+    // next sibling is read before the first child, as the file stores them.
+    std::vector<std::pair<CMatCategory*, CMatCategory*>> pending{{this, pParent}};
+    int nResult = 1;
+    while (!pending.empty())
+    {
+        auto [pCategory, pCategoryParent] = pending.back();
+        pending.pop_back();
+        // The parent is known from the structure even when the record is missing.
+        pCategory->m_pParent = pCategoryParent;
+        unsigned char record[CATEGORY_RECORD_SIZE];
+        if (file.Read(record, sizeof record) != sizeof record)
+        {
+            if (pCategory == this)
+                nResult = 0;
+            continue;  // this branch ends; the category keeps an empty name
+        }
+        ByteCodec::GetText(pCategory->m_szName, sizeof pCategory->m_szName, record,
+                           CATEGORY_NAME_SIZE);
+
+        if (ByteCodec::GetInt32(record + OFFSET_HAS_MATERIALS) != 0)
+        {
+            auto* pEntry = new CMaterial;  // owned by the category
+            pEntry->m_pCategory = pCategory;
+            pCategory->m_pFirstMaterial = pEntry;
+            pEntry->ReadIndex(file);
+        }
+        if (ByteCodec::GetInt32(record + OFFSET_HAS_CHILD) != 0)
+        {
+            auto* pChild = new CMatCategory(pCategory->m_pDatabase);  // owned by its parent
+            pCategory->m_pFirstChild = pChild;
+            pending.emplace_back(pChild, pCategory);
+        }
+        if (ByteCodec::GetInt32(record + OFFSET_HAS_NEXT) != 0)
+        {
+            auto* pSibling = new CMatCategory(pCategory->m_pDatabase);  // owned by its sibling
+            pSibling->m_pPrev = pCategory;
+            pCategory->m_pNext = pSibling;
+            pending.emplace_back(pSibling, pCategoryParent);
+        }
+    }
+    return nResult;
 }

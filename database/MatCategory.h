@@ -25,6 +25,10 @@ public:
     int WriteDataTo(CBinaryFile& file);
     int CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies);
 
+    // Index file records of this category and everything it owns.
+    int WriteIndex(CBinaryFile& file) const;
+    int ReadIndex(CBinaryFile& file, CMatCategory* pParent);
+
     const char* GetName() const { return m_szName; }
     void SetName(const char* pszName);
     CMaterial* GetFirstMaterial() const { return m_pFirstMaterial; }

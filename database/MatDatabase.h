@@ -6,9 +6,11 @@
 
 class CBinaryFile;
 class CMatCategory;
+struct CIndexHeader;
 class CMatData;
 class CMatDataList;
 class CMaterial;
+class CRecordCopyMap;
 
 constexpr std::int32_t DATABASE_VERSION = 300;
 constexpr std::int32_t COMPACT_THRESHOLD = 10;
@@ -30,7 +32,20 @@ public:
     // extension. 0 when a derived name would not fit its 256-byte field.
     static int MakeFileNames(const char* pszBasePath, char* pszDataFile, char* pszIndexFile);
 
+    // Lifecycle. Each returns 1 on success and 0 on failure.
+    enum class OpenMode { Upgrade, ReadOnly };
+    int Open(const char* pszBasePath, OpenMode mode = OpenMode::Upgrade);
+    int CreateFiles(const char* pszBasePath);
+    int SaveAs(const char* pszBasePath);
+    int Save();
+    int Compact();
+    void Reset();
     void DeleteContents();
+
+    void FillIndexHeader(CIndexHeader& header) const;
+    void ApplyIndexHeader(const CIndexHeader& header);
+    // The pair of names a compaction writes before renaming them into place.
+    static int MakeTempFileNames(const char* pszIndexFile, char* pszDataFile, char* pszIndexFileOut);
 
     // Category tree.
     CMatCategory* AddCategory(CMatCategory* pParent, const char* pszName);
@@ -68,4 +83,6 @@ public:
 
 private:
     bool Owns(const CMatCategory* pCategory) const;
+    int WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header) const;
+    int CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies);
 };

@@ -2,6 +2,7 @@
 
 #include "database/BinaryFile.h"
 #include "database/ByteCodec.h"
+#include "database/IndexFormat.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
 #include "database/MatDataList.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 using namespace DataFormat;
 
@@ -254,4 +256,68 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
     copies.Add(m_pShared, {static_cast<std::int32_t>(nPosition), m_nDataSize});
     FreeData();
     return 1;
+}
+
+int CMaterial::WriteIndex(CBinaryFile& file) const
+{
+    using namespace IndexFormat;
+    unsigned char record[MATERIAL_RECORD_SIZE];
+    for (const CMaterial* pEntry = this; pEntry; pEntry = pEntry->m_pNext)
+    {
+        ByteCodec::PutText(record, NAME_SIZE, pEntry->m_szType);
+        ByteCodec::PutText(record + OFFSET_DESCRIPTION, DESCRIPTION_FIELD_SIZE,
+                           pEntry->m_szDescription);
+        ByteCodec::PutInt32(record + OFFSET_STORED_SIZE, pEntry->m_nStoredSize);
+        ByteCodec::PutInt32(record + OFFSET_DATA_OFFSET, pEntry->m_nOffset);
+        record[OFFSET_FOLLOWS] = pEntry->m_pNext != nullptr ? 1 : 0;
+        record[OFFSET_FOLLOWS + 1] = record[OFFSET_FOLLOWS + 2] = record[OFFSET_FOLLOWS + 3] = 0;
+        if (!file.Write(record, sizeof record))
+            return 0;
+    }
+    return 1;
+}
+
+int CMaterial::ReadIndex(CBinaryFile& file)
+{
+    using namespace IndexFormat;
+    // Read the chain first, then register from the last entry back to the
+    // first, so that the first entry of a name in file order founds its record.
+    std::vector<CMaterial*> chain;
+    int nResult = 1;
+    for (CMaterial* pEntry = this; pEntry != nullptr;)
+    {
+        chain.push_back(pEntry);
+        unsigned char record[MATERIAL_RECORD_SIZE];
+        if (file.Read(record, sizeof record) != sizeof record)
+        {
+            nResult = pEntry == this ? 0 : 1;
+            break;  // a short record ends the chain; the entry keeps an empty type
+        }
+        ByteCodec::GetText(pEntry->m_szType, sizeof pEntry->m_szType, record, NAME_SIZE);
+        ByteCodec::GetText(pEntry->m_szDescription, sizeof pEntry->m_szDescription,
+                           record + OFFSET_DESCRIPTION, DESCRIPTION_FIELD_SIZE);
+        pEntry->m_nStoredSize = ByteCodec::GetInt32(record + OFFSET_STORED_SIZE);
+        pEntry->m_nOffset = ByteCodec::GetInt32(record + OFFSET_DATA_OFFSET);
+        pEntry->m_nDataSize = DATA_BLOCK_SIZE;
+        if (record[OFFSET_FOLLOWS] == 0)
+            break;
+        auto* pNext = new CMaterial;  // owned by the category
+        pNext->m_pCategory = pEntry->m_pCategory;
+        pNext->m_pPrev = pEntry;
+        pEntry->m_pNext = pNext;
+        pEntry = pNext;
+    }
+
+    CMatDatabase* pDatabase = GetDatabase();
+    if (pDatabase == nullptr)
+        return nResult;
+    // Even an entry whose record was cut short joins a record, so that every
+    // placed entry has one.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        if (pDatabase->GetDataList() != nullptr)
+            pDatabase->GetDataList()->Register(*it);
+        pDatabase->BuildPath(*it);
+    }
+    return nResult;
 }

@@ -56,6 +56,10 @@ public:
     int WriteDataTo(CBinaryFile& file);
     int CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies);
 
+    // Index file records: this entry and the entries that follow it.
+    int WriteIndex(CBinaryFile& file) const;
+    int ReadIndex(CBinaryFile& file);
+
     char m_szType[DataFormat::NAME_SIZE] = {};
     char m_szDescription[DataFormat::DESCRIPTION_SIZE] = {};
     DataBlock m_pData;
