@@ -49,6 +49,7 @@ bool CBinaryFile::Close()
     const bool bOk = std::fclose(m_pFile) == 0;
     m_pFile = nullptr;
     m_pBuffer.reset();
+    m_bUnbuffered = false;
     return bOk;
 }
 
@@ -56,6 +57,7 @@ bool CBinaryFile::SetBuffer(std::size_t nBytes)
 {
     if (m_pFile == nullptr)
         return false;
+    m_bUnbuffered = nBytes == 0;
     if (nBytes == 0)
         return std::setvbuf(m_pFile, nullptr, _IONBF, 0) == 0;
     m_pBuffer = std::make_unique<char[]>(nBytes);
@@ -100,6 +102,20 @@ std::size_t CBinaryFile::Read(void* pBuffer, std::size_t nBytes)
     if (m_pFile == nullptr || nBytes == 0)
         return 0;
     return std::fread(pBuffer, 1, nBytes, m_pFile);
+}
+
+std::size_t CBinaryFile::ReadAt(std::int64_t nPosition, void* pBuffer, std::size_t nBytes)
+{
+    if (m_pFile == nullptr || nPosition < 0)
+        return 0;
+#ifndef _WIN32
+    if (m_bUnbuffered)
+    {
+        const ssize_t nRead = ::pread(fileno(m_pFile), pBuffer, nBytes, static_cast<off_t>(nPosition));
+        return nRead < 0 ? 0 : static_cast<std::size_t>(nRead);
+    }
+#endif
+    return Seek(nPosition) ? Read(pBuffer, nBytes) : 0;
 }
 
 bool CBinaryFile::Write(const void* pBuffer, std::size_t nBytes)

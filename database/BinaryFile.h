@@ -38,6 +38,9 @@ public:
 
     // Number of bytes actually read; fewer than asked at the end of the file.
     std::size_t Read(void* pBuffer, std::size_t nBytes);
+    // Reads at a position without moving the stream's own position when the
+    // file is unbuffered: one system call per record header on a large load.
+    std::size_t ReadAt(std::int64_t nPosition, void* pBuffer, std::size_t nBytes);
     // True only when every byte was written.
     bool Write(const void* pBuffer, std::size_t nBytes);
     // Pushes buffered data to the operating system and then to the disk.
@@ -57,4 +60,5 @@ public:
 private:
     std::FILE* m_pFile = nullptr;
     std::unique_ptr<char[]> m_pBuffer;
+    bool m_bUnbuffered = false;
 };

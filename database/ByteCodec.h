@@ -41,11 +41,7 @@ inline double GetDouble(const unsigned char* pSrc)
 }
 
 // Length of a zero-terminated text, never looking past nMax bytes.
-inline std::size_t BoundedLength(const char* pszText, std::size_t nMax)
-{
-    const void* pEnd = std::memchr(pszText, '\0', nMax);
-    return pEnd ? static_cast<std::size_t>(static_cast<const char*>(pEnd) - pszText) : nMax;
-}
+std::size_t BoundedLength(const char* pszText, std::size_t nMax);
 
 // Writes a text into a field of nWidth bytes: at most nWidth - 1 characters,
 // then zeros to the end of the field.

@@ -80,10 +80,10 @@ int CMatData::LoadHeader(CMaterial* pEntry)
     if (pEntry->m_nOffset == -1)
         return 1;
     if (CBinaryFile* pOpenFile = m_pList ? m_pList->GetHeaderSource() : nullptr)
-        return pOpenFile->Seek(pEntry->m_nOffset) && pEntry->ReadRecordHeader(*pOpenFile);
+        return pEntry->ReadRecordHeaderAt(*pOpenFile, pEntry->m_nOffset);
     CMatDatabase* pDatabase = pEntry->GetDatabase();
     if (pDatabase == nullptr)
         return 0;
     CBinaryFile file(pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
-    return file.IsOpen() && file.Seek(pEntry->m_nOffset) && pEntry->ReadRecordHeader(file);
+    return file.IsOpen() && pEntry->ReadRecordHeaderAt(file, pEntry->m_nOffset);
 }

@@ -92,30 +92,10 @@ int CMatDataList::Remove(CMatData* pRecord)
 
 void CMatDataList::Index(CMatData* pRecord)
 {
-    m_index.emplace(std::string_view(pRecord->m_szType), pRecord);
+    m_index.Insert(pRecord);
 }
 
 void CMatDataList::Unindex(CMatData* pRecord)
 {
-    auto [it, end] = m_index.equal_range(std::string_view(pRecord->m_szType));
-    for (; it != end; ++it)
-    {
-        if (it->second == pRecord)
-        {
-            m_index.erase(it);
-            return;
-        }
-    }
-}
-
-CMatData* CMatDataList::Lookup(std::string_view type) const
-{
-    // Several records of one name only arise from a rename onto an existing
-    // name; the one nearest the head wins, as a scan from the head would find.
-    CMatData* pBest = nullptr;
-    auto [it, end] = m_index.equal_range(type);
-    for (; it != end; ++it)
-        if (pBest == nullptr || it->second->m_nSequence > pBest->m_nSequence)
-            pBest = it->second;
-    return pBest;
+    m_index.Erase(pRecord);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "database/TypeNameIndex.h"
+
 #include <cstdint>
-#include <string_view>
-#include <unordered_map>
 
 class CBinaryFile;
 class CMatData;
@@ -26,7 +26,7 @@ public:
     int Remove(CMatData* pRecord);
 
     CMatData* GetHead() const { return m_pHead; }
-    std::size_t GetCount() const { return m_index.size(); }
+    std::size_t GetCount() const { return m_index.GetCount(); }
 
     // While set, record headers are read through this already open data
     // file instead of opening the file once per record.
@@ -41,9 +41,9 @@ public:
     CMatData* m_pTail = nullptr;  // created first
 
 private:
-    CMatData* Lookup(std::string_view type) const;
+    CMatData* Lookup(const char* pszType) const { return m_index.Find(pszType); }
 
-    std::unordered_multimap<std::string_view, CMatData*> m_index;
+    CTypeNameIndex m_index;
     std::uint64_t m_nNextSequence = 1;
     CBinaryFile* m_pHeaderSource = nullptr;
 };

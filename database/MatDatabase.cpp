@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 CMatDatabase::CMatDatabase(const char* pszBasePath, const char* pszRootName)
     : CMatDatabase(pszBasePath)
@@ -150,26 +149,33 @@ void CMatDatabase::BuildPath(CMaterial* pEntry) const
 {
     if (pEntry == nullptr)
         return;
-    static constexpr char PREFIX[] = "~\\";
-    constexpr std::size_t nPrefixLength = sizeof PREFIX - 1;
-    // Collect names from the entry's category up; stop at the first one that
-    // would no longer fit with the prefix and the terminator.
-    std::vector<const char*> names;
+    constexpr std::size_t nPrefix = 2;  // "~\"
+    // First the length: names from the entry's category up, stopping at the
+    // first one that no longer fits with the prefix and the terminator.
     std::size_t nLength = 0;
+    std::size_t nLevels = 0;
     for (const CMatCategory* pCategory = pEntry->m_pCategory; pCategory;
-         pCategory = pCategory->m_pParent)
+         pCategory = pCategory->m_pParent, ++nLevels)
     {
         const std::size_t nPiece = std::strlen(pCategory->m_szName) + 1;
-        if (nPrefixLength + nLength + nPiece + 1 > DataFormat::PATH_SIZE)
+        if (nPrefix + nLength + nPiece + 1 > DataFormat::PATH_SIZE)
             break;
         nLength += nPiece;
-        names.push_back(pCategory->m_szName);
     }
-    std::string path = PREFIX;
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        path.append(*it).append("\\");
-    std::memset(pEntry->m_szPath, 0, sizeof pEntry->m_szPath);
-    path.copy(pEntry->m_szPath, sizeof pEntry->m_szPath - 1);
+    // Then the names, written from the right end towards the prefix.
+    char* pszPath = pEntry->m_szPath;
+    std::memset(pszPath, 0, DataFormat::PATH_SIZE);
+    pszPath[0] = '~';
+    pszPath[1] = '\\';
+    std::size_t nEnd = nPrefix + nLength;
+    const CMatCategory* pCategory = pEntry->m_pCategory;
+    for (std::size_t i = 0; i < nLevels; ++i, pCategory = pCategory->m_pParent)
+    {
+        const std::size_t nName = std::strlen(pCategory->m_szName);
+        nEnd -= nName + 1;
+        std::memcpy(pszPath + nEnd, pCategory->m_szName, nName);
+        pszPath[nEnd + nName] = '\\';
+    }
 }
 
 int CMatDatabase::WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn)

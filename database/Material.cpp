@@ -129,24 +129,35 @@ int CMaterial::WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, cons
 
 int CMaterial::ReadRecordHeader(CBinaryFile& file)
 {
+    // Header and reserved area come in one read; either one short fails.
     unsigned char prefix[RECORD_PREFIX_SIZE];
-    if (file.Read(prefix, RECORD_HEADER_SIZE) != RECORD_HEADER_SIZE)
+    if (file.Read(prefix, RECORD_PREFIX_SIZE) != RECORD_PREFIX_SIZE)
         return 0;
-    if (file.Read(prefix + RECORD_HEADER_SIZE, RECORD_RESERVED_SIZE) != RECORD_RESERVED_SIZE)
-        return 0;
-    ByteCodec::GetText(m_szType, sizeof m_szType, prefix + OFFSET_TYPE, NAME_SIZE);
-    if (m_pShared != nullptr)
-    {
-        std::int32_t fields[TIME_FIELD_COUNT];
-        for (int i = 0; i < TIME_FIELD_COUNT; ++i)
-            fields[i] = ByteCodec::GetInt32(prefix + OFFSET_TIME + 4 * i);
-        CMatTime& time = m_pShared->m_tmUpdated;
-        time = CMatTime{fields[0], fields[1], fields[2], fields[3], fields[4],
-                        fields[5], fields[6], fields[7], fields[8]};
-        ByteCodec::GetText(m_pShared->m_szCheckIn, sizeof m_pShared->m_szCheckIn,
-                           prefix + OFFSET_CHECK_IN, NAME_SIZE);
-    }
+    TakeRecordHeader(prefix);
     return 1;
+}
+
+int CMaterial::ReadRecordHeaderAt(CBinaryFile& file, std::int64_t nOffset)
+{
+    unsigned char prefix[RECORD_PREFIX_SIZE];
+    if (file.ReadAt(nOffset, prefix, RECORD_PREFIX_SIZE) != RECORD_PREFIX_SIZE)
+        return 0;
+    TakeRecordHeader(prefix);
+    return 1;
+}
+
+void CMaterial::TakeRecordHeader(const unsigned char* pPrefix)
+{
+    ByteCodec::GetText(m_szType, sizeof m_szType, pPrefix + OFFSET_TYPE, NAME_SIZE);
+    if (m_pShared == nullptr)
+        return;
+    std::int32_t fields[TIME_FIELD_COUNT];
+    for (int i = 0; i < TIME_FIELD_COUNT; ++i)
+        fields[i] = ByteCodec::GetInt32(pPrefix + OFFSET_TIME + 4 * i);
+    m_pShared->m_tmUpdated = CMatTime{fields[0], fields[1], fields[2], fields[3], fields[4],
+                                      fields[5], fields[6], fields[7], fields[8]};
+    ByteCodec::GetText(m_pShared->m_szCheckIn, sizeof m_pShared->m_szCheckIn,
+                       pPrefix + OFFSET_CHECK_IN, NAME_SIZE);
 }
 
 int CMaterial::LoadData(CBinaryFile& file)
@@ -261,9 +272,13 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
 int CMaterial::WriteIndex(CBinaryFile& file) const
 {
     using namespace IndexFormat;
-    unsigned char record[MATERIAL_RECORD_SIZE];
+    // Records are encoded into a batch and written a batch at a time.
+    constexpr std::size_t nBatch = 256;
+    unsigned char batch[nBatch * MATERIAL_RECORD_SIZE];
+    std::size_t nFilled = 0;
     for (const CMaterial* pEntry = this; pEntry; pEntry = pEntry->m_pNext)
     {
+        unsigned char* record = batch + nFilled * MATERIAL_RECORD_SIZE;
         ByteCodec::PutText(record, NAME_SIZE, pEntry->m_szType);
         ByteCodec::PutText(record + OFFSET_DESCRIPTION, DESCRIPTION_FIELD_SIZE,
                            pEntry->m_szDescription);
@@ -271,8 +286,12 @@ int CMaterial::WriteIndex(CBinaryFile& file) const
         ByteCodec::PutInt32(record + OFFSET_DATA_OFFSET, pEntry->m_nOffset);
         record[OFFSET_FOLLOWS] = pEntry->m_pNext != nullptr ? 1 : 0;
         record[OFFSET_FOLLOWS + 1] = record[OFFSET_FOLLOWS + 2] = record[OFFSET_FOLLOWS + 3] = 0;
-        if (!file.Write(record, sizeof record))
-            return 0;
+        if (++nFilled == nBatch || pEntry->m_pNext == nullptr)
+        {
+            if (!file.Write(batch, nFilled * MATERIAL_RECORD_SIZE))
+                return 0;
+            nFilled = 0;
+        }
     }
     return 1;
 }

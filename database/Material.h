@@ -51,6 +51,7 @@ public:
     // Data file records.
     int WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime);
     int ReadRecordHeader(CBinaryFile& file);
+    int ReadRecordHeaderAt(CBinaryFile& file, std::int64_t nOffset);
     int LoadData(CBinaryFile& file);
     int WriteData(CBinaryFile& file, const char* pszCheckIn = nullptr);
     int WriteDataTo(CBinaryFile& file);
@@ -75,6 +76,7 @@ public:
     CMatData* m_pShared = nullptr;
 
 private:
+    void TakeRecordHeader(const unsigned char* pPrefix);
     enum class WriteStamp { Fresh, Kept };
     int WriteRecord(CBinaryFile& file, const char* pszCheckIn, WriteStamp stamp);
     // After a record was written, every member of the shared record points at it.

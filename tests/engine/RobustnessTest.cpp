@@ -99,7 +99,7 @@ protected:
 TEST_F(RobustnessTest, HandMadeBrokenFilesAreReadLeniently)
 {
     const Bytes data = ValidRecord("Steel");
-    const std::string unterminated(40, 'U');
+    const std::string unterminated(120, 'U');
     struct Case
     {
         const char* pszName;
