@@ -108,19 +108,26 @@ CMaterial* CMaterial::CloneMaterial() const
     return pCopy.release();
 }
 
+void CMaterial::EncodeRecordPrefix(unsigned char* pPrefix, const char* pszCheckIn,
+                                   const CMatTime& time) const
+{
+    std::memset(pPrefix, 0, RECORD_PREFIX_SIZE);
+    ByteCodec::PutText(pPrefix + OFFSET_TYPE, NAME_SIZE, m_szType);
+    const std::int32_t fields[TIME_FIELD_COUNT] = {
+        time.m_nSecond,     time.m_nMinute, time.m_nHour,
+        time.m_nDayOfMonth, time.m_nMonth,  time.m_nYear,
+        time.m_nDayOfWeek,  time.m_nDayOfYear, time.m_nDaylight};
+    for (int i = 0; i < TIME_FIELD_COUNT; ++i)
+        ByteCodec::PutInt32(pPrefix + OFFSET_TIME + 4 * i, fields[i]);
+    ByteCodec::PutText(pPrefix + OFFSET_CHECK_IN, NAME_SIZE, pszCheckIn);
+}
+
 int CMaterial::WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime)
 {
     if (pszCheckIn == nullptr || pTime == nullptr)
         return 0;
-    unsigned char prefix[RECORD_PREFIX_SIZE] = {};
-    ByteCodec::PutText(prefix + OFFSET_TYPE, NAME_SIZE, m_szType);
-    const std::int32_t fields[TIME_FIELD_COUNT] = {
-        pTime->m_nSecond, pTime->m_nMinute,    pTime->m_nHour,
-        pTime->m_nDayOfMonth, pTime->m_nMonth, pTime->m_nYear,
-        pTime->m_nDayOfWeek, pTime->m_nDayOfYear, pTime->m_nDaylight};
-    for (int i = 0; i < TIME_FIELD_COUNT; ++i)
-        ByteCodec::PutInt32(prefix + OFFSET_TIME + 4 * i, fields[i]);
-    ByteCodec::PutText(prefix + OFFSET_CHECK_IN, NAME_SIZE, pszCheckIn);
+    unsigned char prefix[RECORD_PREFIX_SIZE];
+    EncodeRecordPrefix(prefix, pszCheckIn, *pTime);
     return file.Write(prefix, RECORD_HEADER_SIZE) &&
                    file.Write(prefix + RECORD_HEADER_SIZE, RECORD_RESERVED_SIZE)
                ? 1
@@ -254,15 +261,34 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
         return 0;
     if (copies.Find(m_pShared) != nullptr)
         return 1;  // each shared record is copied once
-    if (!LoadData(oldFile))
+
+    // The whole record is read with one call and written with one call; the
+    // block goes straight from the old record into the new one.
+    std::unique_ptr<unsigned char[]> record(new (std::nothrow) unsigned char[DATA_RECORD_SIZE]());
+    if (!record)
         return 0;
-    if (!newFile.SeekToEnd())
+    unsigned char* pBlock = record.get() + RECORD_PREFIX_SIZE;
+    if (m_pData)
+    {
+        std::memcpy(pBlock, m_pData.get(), DATA_BLOCK_SIZE);
+    }
+    else if (m_nStoredSize >= 0)
+    {
+        if (m_nOffset < 0)
+            return 0;
+        const std::size_t nWanted =
+            RECORD_PREFIX_SIZE + static_cast<std::size_t>(std::min<std::int32_t>(m_nStoredSize, DATA_BLOCK_SIZE));
+        const std::size_t nRead = oldFile.ReadAt(m_nOffset, record.get(), nWanted);
+        if (nRead < static_cast<std::size_t>(RECORD_PREFIX_SIZE))
+            return 0;
+        TakeRecordHeader(record.get());
+    }
+
+    const std::int64_t nPosition = copies.GetEnd();
+    if (nPosition >= RECORD_OFFSET_LIMIT)
         return 0;
-    const std::int64_t nPosition = newFile.Tell();
-    if (nPosition < 0 || nPosition >= RECORD_OFFSET_LIMIT)
-        return 0;
-    if (!WriteRecordHeader(newFile, m_pShared->m_szCheckIn, &m_pShared->m_tmUpdated) ||
-        !newFile.Write(m_pData.get(), static_cast<std::size_t>(m_nDataSize)))
+    EncodeRecordPrefix(record.get(), m_pShared->m_szCheckIn, m_pShared->m_tmUpdated);
+    if (!newFile.Seek(nPosition) || !newFile.Write(record.get(), DATA_RECORD_SIZE))
         return 0;
     copies.Add(m_pShared, {static_cast<std::int32_t>(nPosition), m_nDataSize});
     FreeData();

@@ -1,6 +1,7 @@
 #include "database/RecordCopyMap.h"
 
 #include "database/CategoryWalk.h"
+#include "database/DataFormat.h"
 #include "database/Material.h"
 
 const CRecordCopyMap::Location* CRecordCopyMap::Find(const CMatData* pRecord) const
@@ -12,6 +13,7 @@ const CRecordCopyMap::Location* CRecordCopyMap::Find(const CMatData* pRecord) co
 void CRecordCopyMap::Add(const CMatData* pRecord, Location location)
 {
     m_copies.emplace(pRecord, location);
+    m_nEnd = std::int64_t{location.nOffset} + DataFormat::DATA_RECORD_SIZE;
 }
 
 void CRecordCopyMap::Apply(CMatCategory* pRoot) const

@@ -19,10 +19,14 @@ public:
     };
 
     const Location* Find(const CMatData* pRecord) const;
+    // Records the copy of a record appended at the end of the new file.
     void Add(const CMatData* pRecord, Location location);
+    // Where the next record goes: the new file is written only by the rewrite.
+    std::int64_t GetEnd() const { return m_nEnd; }
     void Apply(CMatCategory* pRoot) const;
     std::size_t GetCount() const { return m_copies.size(); }
 
 private:
     std::unordered_map<const CMatData*, Location> m_copies;
+    std::int64_t m_nEnd = 0;
 };
