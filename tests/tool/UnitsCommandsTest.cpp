@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -20,7 +21,9 @@ struct ToolRun
 
 ToolRun RunTool(const std::string& arguments)
 {
-    const std::string errPath = testing::TempDir() + "units_commands_stderr.txt";
+    // One file per test process: the tests may run side by side.
+    const std::string errPath =
+        testing::TempDir() + "units_commands_stderr_" + std::to_string(getpid()) + ".txt";
     const std::string command =
         std::string(VORLIN_TOOL_PATH) + " " + arguments + " 2>" + errPath;
     ToolRun run;
@@ -36,6 +39,7 @@ ToolRun RunTool(const std::string& arguments)
     std::ostringstream err;
     err << errFile.rdbuf();
     run.err = err.str();
+    std::remove(errPath.c_str());
     return run;
 }
 
