@@ -203,6 +203,7 @@ void BM_Compact(benchmark::State& state)
     const Library& lib = LibraryOf(static_cast<int>(state.range(0)));
     CMatDatabase db(lib.base.c_str());
     db.Open(lib.base.c_str(), CMatDatabase::OpenMode::ReadOnly);
+    db.Compact();  // both sides start from a data file in the page cache
     for (auto _ : state)
         if (!db.Compact())
             state.SkipWithError("compact failed");
@@ -213,6 +214,7 @@ void BM_CopyDataFile(benchmark::State& state)
 {
     const Library& lib = LibraryOf(static_cast<int>(state.range(0)));
     const std::string copy = lib.base + ".copy";
+    std::filesystem::copy_file(lib.data, copy, std::filesystem::copy_options::overwrite_existing);
     for (auto _ : state)
         std::filesystem::copy_file(lib.data, copy, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(copy);

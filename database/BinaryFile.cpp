@@ -1,5 +1,7 @@
 #include "database/BinaryFile.h"
 
+#include <cstring>
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -104,11 +106,41 @@ std::size_t CBinaryFile::Read(void* pBuffer, std::size_t nBytes)
     return std::fread(pBuffer, 1, nBytes, m_pFile);
 }
 
+void CBinaryFile::EnableReadAhead(std::size_t nBytes)
+{
+    m_nReadAheadSize = nBytes;
+    m_readAhead.clear();
+    m_nLastReadEnd = -1;
+}
+
 std::size_t CBinaryFile::ReadAt(std::int64_t nPosition, void* pBuffer, std::size_t nBytes)
 {
     if (m_pFile == nullptr || nPosition < 0)
         return 0;
 #ifndef _WIN32
+    if (m_bUnbuffered && m_nReadAheadSize > nBytes)
+    {
+        const std::int64_t nEnd = nPosition + static_cast<std::int64_t>(nBytes);
+        const bool bCached = nPosition >= m_nReadAheadStart &&
+                             nEnd <= m_nReadAheadStart + static_cast<std::int64_t>(m_readAhead.size());
+        if (!bCached && nPosition == m_nLastReadEnd)
+        {
+            m_readAhead.resize(m_nReadAheadSize);
+            const ssize_t nRead = ::pread(fileno(m_pFile), m_readAhead.data(), m_readAhead.size(),
+                                          static_cast<off_t>(nPosition));
+            m_readAhead.resize(nRead < 0 ? 0 : static_cast<std::size_t>(nRead));
+            m_nReadAheadStart = nPosition;
+        }
+        m_nLastReadEnd = nEnd;
+        const std::int64_t nCachedEnd = m_nReadAheadStart + static_cast<std::int64_t>(m_readAhead.size());
+        if (nPosition >= m_nReadAheadStart && nPosition < nCachedEnd)
+        {
+            const auto nAvailable = static_cast<std::size_t>(nCachedEnd - nPosition);
+            const std::size_t nTaken = nAvailable < nBytes ? nAvailable : nBytes;
+            std::memcpy(pBuffer, m_readAhead.data() + (nPosition - m_nReadAheadStart), nTaken);
+            return nTaken;  // a short answer only at the end of the file
+        }
+    }
     if (m_bUnbuffered)
     {
         const ssize_t nRead = ::pread(fileno(m_pFile), pBuffer, nBytes, static_cast<off_t>(nPosition));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 // One data or index file opened for the duration of one operation.
 // Closes itself; positions are 64-bit even though the formats store int32.
@@ -38,6 +39,11 @@ public:
 
     // Number of bytes actually read; fewer than asked at the end of the file.
     std::size_t Read(void* pBuffer, std::size_t nBytes);
+    // For unbuffered files read mostly in order (a rewrite copying records
+    // that lie end to end): a read that continues where the last one ended
+    // fetches nBytes at once and serves the following reads from memory.
+    void EnableReadAhead(std::size_t nBytes);
+
     // Reads at a position without moving the stream's own position when the
     // file is unbuffered: one system call per record header on a large load.
     std::size_t ReadAt(std::int64_t nPosition, void* pBuffer, std::size_t nBytes);
@@ -61,4 +67,8 @@ private:
     std::FILE* m_pFile = nullptr;
     std::unique_ptr<char[]> m_pBuffer;
     bool m_bUnbuffered = false;
+    std::vector<unsigned char> m_readAhead;
+    std::size_t m_nReadAheadSize = 0;
+    std::int64_t m_nReadAheadStart = 0;  // file position of m_readAhead[0]
+    std::int64_t m_nLastReadEnd = -1;
 };

@@ -250,8 +250,9 @@ int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copi
         CBinaryFile oldFile(m_szDataFile, CBinaryFile::Mode::Read);
         if (!oldFile.IsOpen())
             return 0;
-        newFile.SetBuffer(0);
+        newFile.SetBuffer(1 << 20);
         oldFile.SetBuffer(0);
+        oldFile.EnableReadAhead(1 << 20);
         if (m_pRoot != nullptr && !m_pRoot->CopyData(oldFile, newFile, copies))
             return 0;
         if (!newFile.Sync() || !newFile.Close())

@@ -284,11 +284,13 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
         TakeRecordHeader(record.get());
     }
 
+    // The new file receives nothing but these records, one after another,
+    // so its end is known without asking the file (which would flush it).
     const std::int64_t nPosition = copies.GetEnd();
     if (nPosition >= RECORD_OFFSET_LIMIT)
         return 0;
     EncodeRecordPrefix(record.get(), m_pShared->m_szCheckIn, m_pShared->m_tmUpdated);
-    if (!newFile.Seek(nPosition) || !newFile.Write(record.get(), DATA_RECORD_SIZE))
+    if (!newFile.Write(record.get(), DATA_RECORD_SIZE))
         return 0;
     copies.Add(m_pShared, {static_cast<std::int32_t>(nPosition), m_nDataSize});
     FreeData();
