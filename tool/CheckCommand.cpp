@@ -1,0 +1,319 @@
+#include "tool/CheckCommand.h"
+
+#include "database/BinaryFile.h"
+#include "database/ByteCodec.h"
+#include "database/DataFormat.h"
+#include "database/IndexFormat.h"
+#include "database/MatDatabase.h"
+#include "tool/CommandSupport.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+// The check reads both files itself: opening a library makes every member
+// of a record take the record's offset and the record's entry take the
+// type name stored in the data file, which would hide the faults it looks for.
+
+namespace
+{
+constexpr std::size_t NO_CATEGORY = std::numeric_limits<std::size_t>::max();
+
+struct CCheckArgs
+{
+    std::string strLibrary;
+    bool bJson = false;
+};
+
+struct CStoredCategory
+{
+    std::string strName;
+    std::size_t nParent;
+};
+
+// A material record as the index file stores it.
+struct CStoredEntry
+{
+    std::string strType;
+    std::int32_t nOffset;
+    std::size_t nCategory;
+};
+
+// The index file's categories and entries, the entries in the order in
+// which opening registers them: category by category in stored order, and
+// within a category from the last material back to the first.
+struct CStoredIndex
+{
+    std::vector<CStoredCategory> categories;
+    std::vector<CStoredEntry> entries;
+};
+
+std::string TextField(const unsigned char* pField, std::size_t nWidth)
+{
+    char szText[DataFormat::NAME_SIZE];
+    ByteCodec::GetText(szText, sizeof szText, pField, nWidth);
+    return szText;
+}
+
+// One category's chain of material records. A record cut short ends the
+// chain with an entry of empty type and no record, as opening leaves it.
+void ReadMaterialChain(CBinaryFile& file, std::size_t nCategory, CStoredIndex& index)
+{
+    using namespace IndexFormat;
+    std::vector<CStoredEntry> chain;
+    for (;;)
+    {
+        unsigned char record[MATERIAL_RECORD_SIZE];
+        if (file.Read(record, sizeof record) != sizeof record)
+        {
+            chain.push_back({"", -1, nCategory});
+            break;
+        }
+        chain.push_back({TextField(record, DataFormat::NAME_SIZE),
+                         ByteCodec::GetInt32(record + OFFSET_DATA_OFFSET), nCategory});
+        if (record[OFFSET_FOLLOWS] == 0)
+            break;
+    }
+    index.entries.insert(index.entries.end(), std::make_move_iterator(chain.rbegin()),
+                         std::make_move_iterator(chain.rend()));
+}
+
+// Reads the tree as opening does: the next sibling before the first child,
+// a record cut short ending its branch, an explicit stack for any depth.
+CStoredIndex ScanIndex(const char* pszIndexFile)
+{
+    using namespace IndexFormat;
+    CStoredIndex index;
+    CBinaryFile file(pszIndexFile, CBinaryFile::Mode::Read);
+    file.SetBuffer(1 << 16);
+    unsigned char headerBytes[INDEX_HEADER_SIZE];
+    if (file.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
+        return index;
+    CIndexHeader header;
+    header.Decode(headerBytes);
+    if (header.m_nRootFlag == 0 || !file.Seek(INDEX_RESERVED_SIZE))
+        return index;
+
+    index.categories.push_back({"", NO_CATEGORY});
+    std::vector<std::size_t> pending{0};
+    while (!pending.empty())
+    {
+        const std::size_t nCategory = pending.back();
+        pending.pop_back();
+        unsigned char record[CATEGORY_RECORD_SIZE];
+        if (file.Read(record, sizeof record) != sizeof record)
+            continue;
+        index.categories[nCategory].strName = TextField(record, CATEGORY_NAME_SIZE);
+        const std::size_t nParent = index.categories[nCategory].nParent;
+        if (ByteCodec::GetInt32(record + OFFSET_HAS_MATERIALS) != 0)
+            ReadMaterialChain(file, nCategory, index);
+        if (ByteCodec::GetInt32(record + OFFSET_HAS_CHILD) != 0)
+        {
+            index.categories.push_back({"", nCategory});
+            pending.push_back(index.categories.size() - 1);
+        }
+        if (ByteCodec::GetInt32(record + OFFSET_HAS_NEXT) != 0)
+        {
+            index.categories.push_back({"", nParent});
+            pending.push_back(index.categories.size() - 1);
+        }
+    }
+    return index;
+}
+
+// The category path of an entry as the program shows it, "~\Root\...\",
+// leaving out the names nearest the root when it would pass 255 characters.
+std::string CategoryPath(const CStoredIndex& index, std::size_t nCategory)
+{
+    std::vector<const std::string*> names;
+    std::size_t nLength = 2;
+    for (std::size_t n = nCategory; n != NO_CATEGORY; n = index.categories[n].nParent)
+    {
+        const std::size_t nPiece = index.categories[n].strName.size() + 1;
+        if (nLength + nPiece + 1 > DataFormat::PATH_SIZE)
+            break;
+        nLength += nPiece;
+        names.push_back(&index.categories[n].strName);
+    }
+    std::string strPath = "~\\";
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        strPath.append(**it).append("\\");
+    return strPath;
+}
+
+// The type names at the head of data-file records, each read once.
+class CRecordTypes
+{
+public:
+    explicit CRecordTypes(const char* pszDataFile) : m_file(pszDataFile, CBinaryFile::Mode::Read)
+    {
+        m_file.SetBuffer(0);
+    }
+
+    std::string At(std::int32_t nOffset)
+    {
+        auto found = m_types.find(nOffset);
+        if (found != m_types.end())
+            return found->second;
+        unsigned char field[DataFormat::NAME_SIZE] = {};
+        if (m_file.IsOpen() && m_file.Seek(nOffset + DataFormat::OFFSET_TYPE))
+            m_file.Read(field, sizeof field);
+        return m_types.emplace(nOffset, TextField(field, sizeof field)).first->second;
+    }
+
+private:
+    CBinaryFile m_file;
+    std::unordered_map<std::int32_t, std::string> m_types;
+};
+
+struct CCheckReport
+{
+    std::int64_t nDataFileSize = 0;
+    std::size_t nSharedRecords = 0;
+    std::int64_t nUnusedRecords = 0;
+    std::vector<Json> findings;
+};
+
+Json Finding(const char* pszKind, const CStoredEntry& entry, const std::string& strPath)
+{
+    Json finding;
+    finding["kind"] = pszKind;
+    finding["type"] = entry.strType;
+    finding["path"] = strPath;
+    finding["offset"] = entry.nOffset;
+    return finding;
+}
+
+void CheckOffset(const CStoredIndex& index, const CStoredEntry& entry, CCheckReport& report)
+{
+    if (entry.nOffset == -1 || RecordInsideDataFile(entry.nOffset, report.nDataFileSize))
+        return;
+    Json finding = Finding("offset_outside_data_file", entry, CategoryPath(index, entry.nCategory));
+    finding["data_file_size"] = report.nDataFileSize;
+    report.findings.push_back(std::move(finding));
+}
+
+void CheckMember(const CStoredIndex& index, const CStoredEntry& entry,
+                 std::int32_t nRecordOffset, CCheckReport& report)
+{
+    if (entry.nOffset == nRecordOffset)
+        return;
+    Json finding = Finding("members_apart", entry, CategoryPath(index, entry.nCategory));
+    finding["record_offset"] = nRecordOffset;
+    report.findings.push_back(std::move(finding));
+}
+
+void CheckRecordType(const CStoredIndex& index, const CStoredEntry& founder,
+                     CRecordTypes& recordTypes, CCheckReport& report)
+{
+    const std::string strStoredType = recordTypes.At(founder.nOffset);
+    if (strStoredType == founder.strType)
+        return;
+    Json finding = Finding("type_mismatch", founder, CategoryPath(index, founder.nCategory));
+    finding["stored_type"] = strStoredType;
+    report.findings.push_back(std::move(finding));
+}
+
+// Every entry's offset must lie inside the data file (-1: no record yet).
+// The first entry registered under a type name founds the shared record:
+// the record at its offset must bear the type name, and every later entry
+// of that name must point at the same offset.
+CCheckReport CheckLibrary(const char* pszIndexFile, const char* pszDataFile)
+{
+    const CStoredIndex index = ScanIndex(pszIndexFile);
+    CCheckReport report;
+    report.nDataFileSize = FileSizeOrZero(pszDataFile);
+    CRecordTypes recordTypes(pszDataFile);
+    std::unordered_map<std::string, std::int32_t> recordOffsets;
+    std::unordered_set<std::int32_t> usedOffsets;
+    for (const CStoredEntry& entry : index.entries)
+    {
+        CheckOffset(index, entry, report);
+        const auto [record, bFounds] = recordOffsets.emplace(entry.strType, entry.nOffset);
+        if (!bFounds)
+            CheckMember(index, entry, record->second, report);
+        else if (RecordInsideDataFile(entry.nOffset, report.nDataFileSize))
+        {
+            usedOffsets.insert(entry.nOffset);
+            CheckRecordType(index, entry, recordTypes, report);
+        }
+    }
+    report.nSharedRecords = recordOffsets.size();
+    report.nUnusedRecords = CountUnusedRecords(report.nDataFileSize, usedOffsets.size());
+    return report;
+}
+
+std::string FindingText(const Json& finding)
+{
+    const std::string strKind = finding["kind"];
+    std::string strText = finding["type"].get<std::string>() + " in " +
+                          finding["path"].get<std::string>() + " at offset " +
+                          std::to_string(finding["offset"].get<std::int32_t>());
+    if (strKind == "offset_outside_data_file")
+        return "offset outside the data file: " + strText + " (data file " +
+               std::to_string(finding["data_file_size"].get<std::int64_t>()) + " bytes)";
+    if (strKind == "type_mismatch")
+        return "record type differs: " + strText + " holds a record of \"" +
+               finding["stored_type"].get<std::string>() + "\"";
+    return "members apart: " + strText + ", its shared record at offset " +
+           std::to_string(finding["record_offset"].get<std::int32_t>());
+}
+
+void WriteReportText(const std::string& strLibrary, const CCheckReport& report)
+{
+    if (report.findings.empty())
+        std::cout << strLibrary << ": sound\n";
+    else
+        std::cout << strLibrary << ": " << report.findings.size()
+                  << (report.findings.size() == 1 ? " finding\n" : " findings\n");
+    for (const Json& finding : report.findings)
+        std::cout << FindingText(finding) << '\n';
+    std::cout << "shared records: " << report.nSharedRecords << '\n'
+              << "data file size: " << report.nDataFileSize << '\n'
+              << "unused records: " << report.nUnusedRecords << '\n';
+}
+
+void WriteReportJson(const CCheckReport& report)
+{
+    Json result;
+    result["sound"] = report.findings.empty();
+    result["shared_records"] = report.nSharedRecords;
+    result["data_file_size"] = report.nDataFileSize;
+    result["unused_records"] = report.nUnusedRecords;
+    result["findings"] = report.findings;
+    std::cout << JsonText(result) << '\n';
+}
+
+void RunCheck(const CCheckArgs& args)
+{
+    // Opening first gives the same errors as the other commands for a
+    // missing, unreadable or newer library.
+    const auto pDatabase = OpenLibraryForReading(args.strLibrary);
+    const CCheckReport report = CheckLibrary(pDatabase->GetIndexFile(), pDatabase->GetDataFile());
+    if (args.bJson)
+        WriteReportJson(report);
+    else
+        WriteReportText(args.strLibrary, report);
+    if (!report.findings.empty())
+        throw CLI::RuntimeError(1);
+}
+}  // namespace
+
+void AddCheckCommand(CLI::App& app)
+{
+    auto args = std::make_shared<CCheckArgs>();
+    CLI::App* pCommand = app.add_subcommand(
+        "check", "Integrity of the index against the data file; exit 1 with findings");
+    pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
+    pCommand->add_flag("--json", args->bJson, "print one line of JSON");
+    pCommand->callback([args] { RunCheck(*args); });
+}

@@ -1,0 +1,84 @@
+#include "tool/CommandSupport.h"
+
+#include "database/DataFormat.h"
+#include "database/MatData.h"
+#include "database/MatDataList.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "tool/CommandError.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+void LibraryFileNames(const std::string& strLibrary, std::string& strDataFile,
+                      std::string& strIndexFile)
+{
+    char szDataFile[DataFormat::PATH_SIZE];
+    char szIndexFile[DataFormat::PATH_SIZE];
+    if (!CMatDatabase::MakeFileNames(strLibrary.c_str(), szDataFile, szIndexFile))
+        throw CCommandError(strLibrary + ": the library's file names would be longer than " +
+                            std::to_string(DataFormat::PATH_SIZE - 1) + " characters");
+    strDataFile = szDataFile;
+    strIndexFile = szIndexFile;
+}
+
+std::unique_ptr<CMatDatabase> OpenLibraryForReading(const std::string& strLibrary)
+{
+    std::string strDataFile;
+    std::string strIndexFile;
+    LibraryFileNames(strLibrary, strDataFile, strIndexFile);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(strIndexFile, error))
+        throw CCommandError(strIndexFile + ": no such library index file");
+
+    auto pDatabase = std::make_unique<CMatDatabase>(strLibrary.c_str());
+    if (!pDatabase->Open(strLibrary.c_str(), CMatDatabase::OpenMode::ReadOnly))
+    {
+        if (pDatabase->m_nVersion > DATABASE_VERSION)
+            throw CCommandError(strIndexFile + ": format version " +
+                                std::to_string(pDatabase->m_nVersion) +
+                                " is newer than this program's " +
+                                std::to_string(DATABASE_VERSION));
+        throw CCommandError(strIndexFile + ": not a library index (its header cannot be read)");
+    }
+    return pDatabase;
+}
+
+std::int64_t FileSizeOrZero(const char* pszPath)
+{
+    std::error_code error;
+    const auto nSize = std::filesystem::file_size(pszPath, error);
+    return error ? 0 : static_cast<std::int64_t>(nSize);
+}
+
+std::int64_t CountUnusedRecords(std::int64_t nDataFileSize, std::size_t nUsedRecords)
+{
+    const std::int64_t nUnused =
+        nDataFileSize / DataFormat::DATA_RECORD_SIZE - static_cast<std::int64_t>(nUsedRecords);
+    return nUnused > 0 ? nUnused : 0;
+}
+
+bool RecordInsideDataFile(std::int32_t nOffset, std::int64_t nDataFileSize)
+{
+    return nOffset >= 0 &&
+           std::int64_t{nOffset} + DataFormat::DATA_RECORD_SIZE <= nDataFileSize;
+}
+
+std::size_t CountUsedRecords(const CMatDatabase& database, std::int64_t nDataFileSize)
+{
+    std::unordered_set<std::int32_t> offsets;
+    for (const CMatData* pRecord = database.GetDataList()->GetHead(); pRecord;
+         pRecord = pRecord->m_pNext)
+    {
+        const CMaterial* pMember = pRecord->GetFirst();
+        if (pMember != nullptr && RecordInsideDataFile(pMember->m_nOffset, nDataFileSize))
+            offsets.insert(pMember->m_nOffset);
+    }
+    return offsets.size();
+}
+
+std::string JsonText(const Json& value)
+{
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
