@@ -1,0 +1,53 @@
+# Window layers on Qt 6: the framework, the program's resources and user
+# interface, and their tests. Included by the top-level CMakeLists.txt.
+
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
+
+# ---------------------------------------------------------------- framework
+# Window machinery of our own on Qt; knows nothing of materials.
+file(GLOB FRAMEWORK_SOURCES CONFIGURE_DEPENDS framework/*.cpp framework/*.h)
+add_library(vorlin_framework STATIC ${FRAMEWORK_SOURCES})
+set_target_properties(vorlin_framework PROPERTIES AUTOMOC ON)
+target_include_directories(vorlin_framework PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(vorlin_framework PUBLIC Qt6::Widgets Qt6::PrintSupport)
+
+# Modal hosts and helpers for window tests (scripted answers, key events, screenshots).
+file(GLOB FRAMEWORK_TESTING_SOURCES CONFIGURE_DEPENDS framework/testing/*.cpp framework/testing/*.h)
+add_library(vorlin_framework_testing STATIC ${FRAMEWORK_TESTING_SOURCES})
+set_target_properties(vorlin_framework_testing PROPERTIES AUTOMOC ON)
+target_link_libraries(vorlin_framework_testing PUBLIC vorlin_framework Qt6::Test GTest::gtest)
+
+# ---------------------------------------------------------------- user interface
+# Resources (tables and bitmaps), views, dialogs, documents, the property
+# sheet and the application; later folders join by adding files.
+file(GLOB UI_SOURCES CONFIGURE_DEPENDS
+     res/*.cpp res/*.h res/*.qrc
+     views/*.cpp views/*.h
+     document/*.cpp document/*.h
+     sheet/*.cpp sheet/*.h
+     app/*.cpp app/*.h
+     units/UnitSystemDlg.cpp units/UnitSystemDlg.h)
+list(FILTER UI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
+if(UI_SOURCES)
+  add_library(vorlin_ui STATIC ${UI_SOURCES})
+  set_target_properties(vorlin_ui PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_link_libraries(vorlin_ui PUBLIC vorlin_engine vorlin_framework)
+endif()
+
+# ---------------------------------------------------------------- tests
+# Window tests bring their own main: Qt needs a QApplication before any widget.
+file(GLOB FRAMEWORK_TEST_SOURCES CONFIGURE_DEPENDS tests/framework/*.cpp)
+if(FRAMEWORK_TEST_SOURCES)
+  add_executable(framework_tests ${FRAMEWORK_TEST_SOURCES})
+  target_link_libraries(framework_tests PRIVATE vorlin_framework_testing)
+  gtest_discover_tests(framework_tests DISCOVERY_TIMEOUT 120
+                       PROPERTIES ENVIRONMENT "${VORLIN_TEST_ENV}")
+endif()
+
+file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS tests/ui/*.cpp)
+if(UI_TEST_SOURCES AND TARGET vorlin_ui)
+  add_executable(ui_tests ${UI_TEST_SOURCES})
+  target_link_libraries(ui_tests PRIVATE vorlin_ui vorlin_framework_testing)
+  gtest_discover_tests(ui_tests DISCOVERY_TIMEOUT 120
+                       PROPERTIES ENVIRONMENT "${VORLIN_TEST_ENV}")
+endif()

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QPixmap>
+
+namespace fw
+{
+
+// A bitmap of the resources by its id; a null pixmap when there is none.
+QPixmap LoadBitmap(int id);
+
+} // namespace fw

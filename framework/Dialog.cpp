@@ -1,0 +1,125 @@
+#include "framework/Dialog.h"
+
+#include "framework/DataExchange.h"
+#include "framework/DialogWindow.h"
+#include "framework/ModalHost.h"
+#include "framework/ResourceModule.h"
+#include "framework/StandardIds.h"
+
+namespace fw
+{
+
+Dialog::Dialog(int templateId, Window* parent)
+    : m_nTemplateId(templateId), m_pParentWnd(parent)
+{
+}
+
+Dialog::~Dialog() = default;
+
+int Dialog::DoModal()
+{
+    return ModalHost::Current().RunDialog(*this);
+}
+
+QWidget* Dialog::NativeWidget() const
+{
+    return m_pWindow.get();
+}
+
+DialogWindow* Dialog::CreateDialogWindow()
+{
+    const DialogTemplate* dialogTemplate = ResourceModule::FindDialog(m_nTemplateId);
+    if (dialogTemplate == nullptr)
+        return nullptr;
+    m_pWindow = std::make_unique<DialogWindow>(*this, *dialogTemplate, ParentWidget());
+    if (OnInitDialog() && !m_pWindow->IsEnded())
+        m_pWindow->FocusFirstTabStop();
+    return m_pWindow.get();
+}
+
+void Dialog::DestroyDialogWindow()
+{
+    m_pWindow.reset();
+}
+
+bool Dialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::DoDataExchange(DataExchange&)
+{
+}
+
+void Dialog::OnOK()
+{
+    if (UpdateData(true))
+        EndDialog(IDOK);
+}
+
+void Dialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void Dialog::OnClicked(int id)
+{
+    if (id == IDOK)
+        OnOK();
+    else if (id == IDCANCEL)
+        OnCancel();
+}
+
+void Dialog::OnDoubleClicked(int)
+{
+}
+
+bool Dialog::UpdateData(bool saveAndValidate)
+{
+    if (!m_pWindow)
+        return false;
+    DataExchange dx(*m_pWindow, saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+void Dialog::EndDialog(int result)
+{
+    if (m_pWindow)
+        m_pWindow->done(result);
+}
+
+bool Dialog::HasControl(int id) const
+{
+    return m_pWindow && m_pWindow->Control(id) != nullptr;
+}
+
+std::string Dialog::GetDlgItemText(int id) const
+{
+    return m_pWindow ? m_pWindow->ControlText(id) : std::string();
+}
+
+void Dialog::SetDlgItemText(int id, const std::string& text)
+{
+    if (m_pWindow)
+        m_pWindow->SetControlText(id, text);
+}
+
+void Dialog::CheckRadioButton(int firstId, int lastId, int checkId)
+{
+    if (m_pWindow)
+        m_pWindow->CheckRadioButton(firstId, lastId, checkId);
+}
+
+bool Dialog::IsDlgButtonChecked(int id) const
+{
+    return m_pWindow && m_pWindow->IsChecked(id);
+}
+
+QWidget* Dialog::ParentWidget() const
+{
+    return m_pParentWnd != nullptr ? m_pParentWnd->NativeWidget() : nullptr;
+}
+
+} // namespace fw

@@ -1,0 +1,429 @@
+#include "framework/DialogWindow.h"
+
+#include "framework/BitmapLoader.h"
+#include "framework/Dialog.h"
+#include "framework/DialogFont.h"
+#include "framework/StandardIds.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace fw
+{
+namespace
+{
+
+const char* const kControlIdProperty = "fwControlId";
+// The whole text of a label that shows it shortened.
+const char* const kFullTextProperty = "fwFullText";
+
+// Space kept free between a widened label and its neighbour (pixels), and
+// between it and the edge of the dialog (dialog units).
+constexpr int kNeighbourGap = 2;
+constexpr int kEdgeMarginUnits = 4;
+
+// Refuses an edit whose text would pass a number of bytes of UTF-8. Text that
+// is already longer (set by the program) can still be edited; the check on OK
+// refuses it.
+class ByteLimitValidator final : public QValidator
+{
+public:
+    ByteLimitValidator(int maxBytes, QObject* parent) : QValidator(parent), m_nMaxBytes(maxBytes) {}
+
+    void SetLimit(int maxBytes) { m_nMaxBytes = maxBytes; }
+
+    State validate(QString& input, int&) const override
+    {
+        return input.toUtf8().size() <= m_nMaxBytes ? Acceptable : Invalid;
+    }
+
+private:
+    int m_nMaxBytes;
+};
+
+Qt::WindowFlags WindowFlagsFor(std::uint32_t style)
+{
+    if ((style & DLG_CHILD) != 0)
+        return Qt::Widget;
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    if ((style & DLG_CAPTION) != 0)
+        flags |= Qt::WindowTitleHint;
+    if ((style & DLG_SYSMENU) != 0)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    return flags;
+}
+
+QFont FontOf(const DialogTemplate& dialogTemplate)
+{
+    return DialogFont(dialogTemplate.fontName, dialogTemplate.pointSize);
+}
+
+void SetFocusPolicy(QWidget* control, const ControlTemplate& line)
+{
+    control->setFocusPolicy((line.style & CTL_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void UncheckInGroup(QAbstractButton* button)
+{
+    // An exclusive group keeps one button checked; lift that for a moment.
+    QButtonGroup* group = button->group();
+    const bool exclusive = group != nullptr && group->exclusive();
+    if (exclusive)
+        group->setExclusive(false);
+    button->setChecked(false);
+    if (exclusive)
+        group->setExclusive(true);
+}
+
+} // namespace
+
+DialogWindow::DialogWindow(Dialog& owner, const DialogTemplate& dialogTemplate, QWidget* parent)
+    : QDialog(parent, WindowFlagsFor(dialogTemplate.style)),
+      m_owner(owner),
+      m_template(dialogTemplate),
+      m_units(DialogUnitsOf(FontOf(dialogTemplate)))
+{
+    setFont(FontOf(dialogTemplate));
+    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    setSizeGripEnabled(false);
+    setFixedSize(m_units.ToPixelsX(dialogTemplate.cx), m_units.ToPixelsY(dialogTemplate.cy));
+    CreateControls();
+}
+
+DialogWindow::~DialogWindow() = default;
+
+QWidget* DialogWindow::Control(int id) const
+{
+    const auto found = m_controls.find(id);
+    return found != m_controls.end() ? found->second : nullptr;
+}
+
+const ControlTemplate* DialogWindow::ControlLine(int id) const
+{
+    const auto found = m_lines.find(id);
+    return found != m_lines.end() ? found->second : nullptr;
+}
+
+std::string DialogWindow::ControlText(int id) const
+{
+    QString text;
+    QWidget* control = Control(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        text = edit->text();
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        text = label->property(kFullTextProperty).toString();
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        text = button->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        text = group->title();
+    return text.toStdString();
+}
+
+void DialogWindow::SetControlText(int id, const std::string& text)
+{
+    const QString value = QString::fromStdString(text);
+    QWidget* control = Control(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(value);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        ShowLabelText(*label, *ControlLine(id), value);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(value);
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(value);
+}
+
+void DialogWindow::SetTextLimit(int id, int maxBytes)
+{
+    auto* edit = qobject_cast<QLineEdit*>(Control(id));
+    if (edit == nullptr)
+        return;
+    if (auto* limit = dynamic_cast<ByteLimitValidator*>(const_cast<QValidator*>(edit->validator())))
+        limit->SetLimit(maxBytes);
+    else
+        edit->setValidator(new ByteLimitValidator(maxBytes, edit));
+}
+
+bool DialogWindow::IsChecked(int id) const
+{
+    auto* button = qobject_cast<QAbstractButton*>(Control(id));
+    return button != nullptr && button->isChecked();
+}
+
+void DialogWindow::CheckRadioButton(int firstId, int lastId, int checkId)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(Control(checkId));
+        button != nullptr && checkId >= firstId && checkId <= lastId)
+        button->setChecked(true);
+    for (int id = firstId; id <= lastId; ++id)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(Control(id));
+        if (id != checkId && button != nullptr && button->isChecked())
+            UncheckInGroup(button);
+    }
+}
+
+void DialogWindow::FocusControl(int id, bool selectText)
+{
+    QWidget* control = Control(id);
+    if (control == nullptr)
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control); edit != nullptr && selectText)
+        edit->selectAll();
+}
+
+void DialogWindow::FocusFirstTabStop()
+{
+    for (const ControlTemplate& line : m_template.controls)
+    {
+        if ((line.style & CTL_TABSTOP) == 0)
+            continue;
+        QWidget* control = Control(line.id);
+        if (control == nullptr || !control->isEnabled())
+            continue;
+        control->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->selectAll();
+        return;
+    }
+}
+
+void DialogWindow::done(int result)
+{
+    m_bEnded = true;
+    QDialog::done(result);
+}
+
+void DialogWindow::reject()
+{
+    if (!m_bEnded)
+        m_owner.OnCancel();
+}
+
+void DialogWindow::accept()
+{
+    if (!m_bEnded)
+        m_owner.OnOK();
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && !m_bEnded)
+    {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QVariant id = watched->property(kControlIdProperty);
+        if (mouse->button() == Qt::LeftButton && id.isValid())
+            m_owner.OnDoubleClicked(id.toInt());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogWindow::CreateControls()
+{
+    for (const ControlTemplate& line : m_template.controls)
+    {
+        QWidget* control = CreateControl(line);
+        m_bPreviousWasRadio = line.kind == ControlKind::AutoRadioButton;
+        if (control == nullptr || line.id == IDC_STATIC || m_controls.count(line.id) != 0)
+            continue;
+        control->setProperty(kControlIdProperty, line.id);
+        m_controls[line.id] = control;
+        m_lines[line.id] = &line;
+    }
+}
+
+QWidget* DialogWindow::CreateControl(const ControlTemplate& line)
+{
+    switch (line.kind)
+    {
+    case ControlKind::StaticText:
+        return CreateStaticText(line);
+    case ControlKind::EditBox:
+        return CreateEditBox(line);
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton:
+        return CreatePushButton(line);
+    case ControlKind::GroupBox:
+        return CreateGroupBox(line);
+    case ControlKind::AutoRadioButton:
+        return CreateRadioButton(line);
+    case ControlKind::Picture:
+        return CreatePicture(line);
+    }
+    return nullptr;
+}
+
+QWidget* DialogWindow::CreateStaticText(const ControlTemplate& line)
+{
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    const Qt::Alignment horizontal = (line.style & CTL_CENTER) != 0 ? Qt::AlignHCenter : Qt::AlignLeft;
+    label->setAlignment(horizontal | Qt::AlignTop);
+    label->setFocusPolicy(Qt::NoFocus);
+    ShowLabelText(*label, line, QString::fromUtf8(line.text));
+    return label;
+}
+
+QWidget* DialogWindow::CreateEditBox(const ControlTemplate& line)
+{
+    auto* edit = new QLineEdit(QString::fromUtf8(line.text), this);
+    edit->setFrame(true);
+    SetFocusPolicy(edit, line);
+    PlaceControl(edit, line);
+    return edit;
+}
+
+QWidget* DialogWindow::CreatePushButton(const ControlTemplate& line)
+{
+    auto* button = new QPushButton(QString::fromUtf8(line.text), this);
+    button->setAutoDefault(true);
+    button->setDefault(line.kind == ControlKind::DefaultPushButton);
+    SetFocusPolicy(button, line);
+    PlaceControl(button, line);
+    ConnectButton(button, line.id);
+    return button;
+}
+
+QWidget* DialogWindow::CreateGroupBox(const ControlTemplate& line)
+{
+    auto* group = new QGroupBox(QString::fromUtf8(line.text), this);
+    group->setFocusPolicy(Qt::NoFocus);
+    PlaceControl(group, line);
+    return group;
+}
+
+QWidget* DialogWindow::CreateRadioButton(const ControlTemplate& line)
+{
+    auto* radio = new QRadioButton(QString::fromUtf8(line.text), this);
+    if (m_pRadioGroup == nullptr || !m_bPreviousWasRadio || (line.style & CTL_GROUP) != 0)
+    {
+        m_pRadioGroup = new QButtonGroup(this);
+        m_pRadioGroup->setExclusive(true);
+    }
+    m_pRadioGroup->addButton(radio);
+    SetFocusPolicy(radio, line);
+    PlaceControl(radio, line);
+    ConnectButton(radio, line.id);
+    return radio;
+}
+
+QWidget* DialogWindow::CreatePicture(const ControlTemplate& line)
+{
+    auto* picture = new QLabel(this);
+    picture->setFocusPolicy(Qt::NoFocus);
+    PlaceControl(picture, line);
+    const QPixmap bitmap = LoadBitmap(line.bitmap);
+    if (!bitmap.isNull())
+    {
+        // A picture control takes the size of its bitmap, at the template's corner.
+        picture->setPixmap(bitmap);
+        picture->resize(bitmap.size());
+    }
+    return picture;
+}
+
+void DialogWindow::PlaceControl(QWidget* control, const ControlTemplate& line)
+{
+    const PixelRect rect = m_units.ToPixels(line.rect);
+    control->setGeometry(rect.x, rect.y, rect.width, rect.height);
+}
+
+void DialogWindow::ShowLabelText(QLabel& label, const ControlTemplate& line, const QString& text)
+{
+    label.setProperty(kFullTextProperty, text);
+    label.setToolTip(QString());
+    PlaceControl(&label, line);
+    if (HoldsOneLine(label, line, text))
+    {
+        FitOneLine(label, line, text);
+        return;
+    }
+    label.setWordWrap(true);
+    label.setText(text);
+}
+
+bool DialogWindow::HoldsOneLine(const QLabel& label, const ControlTemplate& line, const QString& text) const
+{
+    const int height = m_units.ToPixels(line.rect).height;
+    return !text.contains(QLatin1Char('\n')) && height < 2 * label.fontMetrics().lineSpacing();
+}
+
+void DialogWindow::FitOneLine(QLabel& label, const ControlTemplate& line, const QString& text)
+{
+    // A label with room for one line keeps its text on that line: the text
+    // may run on into free space beside it, as far as the next control or
+    // the edge of the dialog, and is shortened in the middle beyond that.
+    // Fonts differ from the ones the templates were laid out with; this
+    // keeps a text that is a pixel wider than its rectangle from wrapping
+    // out of sight, and a long name from being cut off.
+    label.setWordWrap(false);
+    const PixelRect rect = m_units.ToPixels(line.rect);
+    const int needed = label.fontMetrics().horizontalAdvance(text) + 1;
+    int left = rect.x;
+    int right = rect.x + rect.width;
+    if (needed > rect.width)
+    {
+        const bool centred = (line.style & CTL_CENTER) != 0;
+        const int grow = needed - rect.width;
+        const int wantLeft = centred ? rect.x - grow / 2 : rect.x;
+        const int wantRight = centred ? wantLeft + needed : rect.x + needed;
+        left = std::min(rect.x, std::max(wantLeft, FreeLeftEdge(line)));
+        right = std::max(rect.x + rect.width, std::min(wantRight, FreeRightEdge(line)));
+    }
+    label.setGeometry(left, rect.y, right - left, rect.height);
+    if (needed <= right - left)
+    {
+        label.setText(text);
+        return;
+    }
+    label.setText(label.fontMetrics().elidedText(text, Qt::ElideMiddle, right - left));
+    label.setToolTip(text);
+}
+
+int DialogWindow::FreeLeftEdge(const ControlTemplate& line) const
+{
+    const PixelRect rect = m_units.ToPixels(line.rect);
+    int edge = std::min(rect.x, m_units.ToPixelsX(kEdgeMarginUnits));
+    for (const ControlTemplate& other : m_template.controls)
+    {
+        const PixelRect next = m_units.ToPixels(other.rect);
+        const bool sameRow = next.y < rect.y + rect.height && rect.y < next.y + next.height;
+        if (&other != &line && other.kind != ControlKind::GroupBox && sameRow && next.x + next.width <= rect.x)
+            edge = std::max(edge, next.x + next.width + kNeighbourGap);
+    }
+    return edge;
+}
+
+int DialogWindow::FreeRightEdge(const ControlTemplate& line) const
+{
+    const PixelRect rect = m_units.ToPixels(line.rect);
+    int edge = std::max(rect.x + rect.width, width() - m_units.ToPixelsX(kEdgeMarginUnits));
+    for (const ControlTemplate& other : m_template.controls)
+    {
+        const PixelRect next = m_units.ToPixels(other.rect);
+        const bool sameRow = next.y < rect.y + rect.height && rect.y < next.y + next.height;
+        if (&other != &line && other.kind != ControlKind::GroupBox && sameRow && next.x >= rect.x + rect.width)
+            edge = std::min(edge, next.x - kNeighbourGap);
+    }
+    return edge;
+}
+
+void DialogWindow::ConnectButton(QAbstractButton* button, int id)
+{
+    button->installEventFilter(this);
+    connect(button, &QAbstractButton::clicked, this, [this, id] {
+        if (!m_bEnded)
+            m_owner.OnClicked(id);
+    });
+}
+
+} // namespace fw

@@ -1,0 +1,15 @@
+#include "framework/MessageBox.h"
+
+#include "framework/ModalHost.h"
+#include "framework/ResourceModule.h"
+#include "framework/StandardIds.h"
+
+namespace fw
+{
+
+int MessageBox(const std::string& text)
+{
+    return ModalHost::Current().ShowMessage(ResourceModule::LoadString(IDS_APP_TITLE), text);
+}
+
+} // namespace fw

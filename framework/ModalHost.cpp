@@ -1,0 +1,31 @@
+#include "framework/ModalHost.h"
+
+#include "framework/QtModalHost.h"
+
+namespace fw
+{
+namespace
+{
+
+ModalHost*& InstalledHost()
+{
+    static ModalHost* host = nullptr;
+    return host;
+}
+
+} // namespace
+
+ModalHost& ModalHost::Current()
+{
+    ModalHost* host = InstalledHost();
+    return host != nullptr ? *host : QtModalHost::Instance();
+}
+
+ModalHost* ModalHost::Install(ModalHost* host)
+{
+    ModalHost* previous = InstalledHost();
+    InstalledHost() = host;
+    return previous;
+}
+
+} // namespace fw

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class QLineEdit;
+class QWidget;
+
+namespace fw::testing
+{
+
+// Types a text into an edit box key by key, as a user would: the edit box
+// applies its limits to every key.
+void TypeKeys(QLineEdit& edit, const std::string& text);
+
+// A double click as the window system delivers it: a click, then the second
+// press as a double click, then its release.
+void DoubleClick(QWidget& control);
+
+} // namespace fw::testing

@@ -1,0 +1,230 @@
+// Dialogs built from templates, answered by the scripted host on their real widgets.
+#include "TestDialogs.h"
+
+#include "framework/DialogFont.h"
+#include "framework/MessageBox.h"
+#include "framework/QtModalHost.h"
+#include "framework/ResourceModule.h"
+#include "framework/testing/OpenedDialog.h"
+#include "framework/testing/ScriptedHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <ostream>
+
+using fw::testing::ScriptedHost;
+
+using fw::testing::OpenedDialog;
+
+TEST(Dialog, BuildsEveryControlOfItsTemplateAtItsDialogUnitRectangle)
+{
+    FormDlg dialog;
+    OpenedDialog window(dialog);
+    ASSERT_TRUE(window.IsOpen());
+    EXPECT_EQ(window.Window().windowTitle().toStdString(), "Test Form");
+
+    const fw::DialogUnits units = fw::DialogUnitsOf(fw::DialogFont("MS Sans Serif", 8));
+    EXPECT_EQ(window.Window().size(), QSize(units.ToPixelsX(177), units.ToPixelsY(75)));
+    EXPECT_EQ(window.Window().minimumSize(), window.Window().maximumSize()) << "a modal frame has a fixed size";
+
+    for (const fw::ControlTemplate& line : window.Template().controls)
+    {
+        if (line.id == IDC_STATIC)
+            continue;
+        QWidget* control = window.Control(line.id);
+        ASSERT_NE(control, nullptr) << line.id;
+        const fw::PixelRect rect = units.ToPixels(line.rect);
+        EXPECT_EQ(control->geometry(), QRect(rect.x, rect.y, rect.width, rect.height)) << line.id;
+    }
+    EXPECT_NE(qobject_cast<QLineEdit*>(window.Control(IDC_TEST_NAME)), nullptr);
+    EXPECT_NE(qobject_cast<QLabel*>(window.Control(IDC_TEST_LABEL)), nullptr);
+    EXPECT_TRUE(qobject_cast<QPushButton*>(window.Control(IDOK))->isDefault());
+    EXPECT_FALSE(qobject_cast<QPushButton*>(window.Control(IDCANCEL))->isDefault());
+    EXPECT_EQ(window.Control(IDC_STATIC), nullptr);
+    EXPECT_EQ(window.Control(4711), nullptr);
+}
+
+TEST(Dialog, StaticTextsAreAlignedAsTheTemplateSays)
+{
+    FormDlg dialog;
+    OpenedDialog window(dialog);
+    EXPECT_TRUE(qobject_cast<QLabel*>(window.Control(IDC_TEST_LABEL))->alignment() & Qt::AlignHCenter);
+    for (QLabel* label : window.Window().findChildren<QLabel*>())
+    {
+        if (label->text() == "Name:")
+        {
+            EXPECT_TRUE(label->alignment() & Qt::AlignLeft);
+        }
+    }
+}
+
+TEST(Dialog, RadioButtonsOfOneGroupUncheckEachOther)
+{
+    ChoiceDlg dialog;
+    dialog.m_nInitialCheck = IDC_TEST_LAST;
+    OpenedDialog window(dialog);
+    const auto radio = [&window](int id) { return qobject_cast<QAbstractButton*>(window.Control(id)); };
+    EXPECT_NE(window.Window().findChild<QGroupBox*>(), nullptr);
+    EXPECT_TRUE(radio(IDC_TEST_LAST)->isChecked()) << "checked by OnInitDialog";
+    EXPECT_FALSE(radio(IDC_TEST_FIRST)->isChecked());
+
+    radio(IDC_TEST_FIRST)->click();
+    EXPECT_TRUE(radio(IDC_TEST_FIRST)->isChecked());
+    EXPECT_FALSE(radio(IDC_TEST_LAST)->isChecked());
+    EXPECT_EQ(radio(IDC_TEST_FIRST)->focusPolicy(), Qt::ClickFocus) << "radio buttons are no tab stops";
+}
+
+TEST(Dialog, CheckRadioButtonChecksOneAndUnchecksTheRestOfTheRange)
+{
+    for (int check : {IDC_TEST_FIRST, IDC_TEST_FIRST + 1, IDC_TEST_LAST})
+    {
+        ScriptedHost host;
+        ChoiceDlg dialog;
+        dialog.m_nInitialCheck = check;
+        host.ExpectDialog("Test Choice")
+            .ExpectChecked(IDC_TEST_FIRST, check == IDC_TEST_FIRST)
+            .ExpectChecked(IDC_TEST_FIRST + 1, check == IDC_TEST_FIRST + 1)
+            .ExpectChecked(IDC_TEST_LAST, check == IDC_TEST_LAST)
+            .Press(IDCANCEL);
+        dialog.DoModal();
+    }
+}
+
+TEST(Dialog, WithoutTemplateDoModalGivesMinusOne)
+{
+    class MissingDlg : public fw::Dialog
+    {
+    public:
+        MissingDlg() : fw::Dialog(IDD_TEST_MISSING) {}
+    };
+    MissingDlg dialog;
+    EXPECT_EQ(fw::QtModalHost::Instance().RunDialog(dialog), -1);
+}
+
+namespace
+{
+
+// How a dialog ends, for each way a user can end it.
+struct EndCase
+{
+    const char* name;
+    void (*script)(fw::testing::DialogScript&);
+    int expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const EndCase& c)
+{
+    return out << c.name;
+}
+
+class DialogEnds : public ::testing::TestWithParam<EndCase>
+{
+};
+
+} // namespace
+
+TEST_P(DialogEnds, WithTheResultOfTheWayItWasEnded)
+{
+    ScriptedHost host;
+    GetParam().script(host.ExpectDialog("Test Form"));
+    FormDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DialogEnds,
+    ::testing::Values(EndCase{"ButtonOne", [](fw::testing::DialogScript& s) { s.Press(IDOK); }, IDOK},
+                      EndCase{"ButtonTwo", [](fw::testing::DialogScript& s) { s.Press(IDCANCEL); }, IDCANCEL},
+                      EndCase{"Enter", [](fw::testing::DialogScript& s) { s.PressEnter(); }, IDOK},
+                      EndCase{"EnterInEditBox", [](fw::testing::DialogScript& s) { s.Type(IDC_TEST_NOTE, "x").PressEnter(); }, IDOK},
+                      EndCase{"Escape", [](fw::testing::DialogScript& s) { s.PressEscape(); }, IDCANCEL},
+                      EndCase{"EscapeInEditBox", [](fw::testing::DialogScript& s) { s.Type(IDC_TEST_NAME, "ab").PressEscape(); }, IDCANCEL},
+                      EndCase{"CaptionClose", [](fw::testing::DialogScript& s) { s.CloseByCaption(); }, IDCANCEL}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST(Dialog, EnterPressesTheDefaultButtonEvenWhenItIsCancel)
+{
+    ScriptedHost host;
+    host.ExpectDialog("Test Question").ExpectFocus(IDCANCEL).PressEnter();
+    QuestionDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(Dialog, TheFirstTabStopHasTheFocusWithItsTextSelected)
+{
+    ScriptedHost host;
+    FormDlg dialog;
+    dialog.m_strName = "Old";
+    host.ExpectDialog("Test Form").ExpectFocus(IDC_TEST_NAME).PressEnter();
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_strName, "Old");
+}
+
+TEST(Dialog, ClicksAndDoubleClicksReachTheHandlers)
+{
+    ScriptedHost host;
+    host.ExpectDialog("Test Choice").Press(IDC_TEST_HELP).DoubleClick(IDC_TEST_FIRST + 1);
+    ChoiceDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), 100 + IDC_TEST_FIRST + 1);
+    ASSERT_GE(dialog.m_events.size(), 3u);
+    EXPECT_EQ(dialog.m_events[0], "click 1020");
+    EXPECT_EQ(dialog.m_events[1], "click 1011") << "a double click begins with a click";
+    EXPECT_EQ(dialog.m_events[2], "double 1011");
+}
+
+TEST(Dialog, HelpButtonWithoutHandlerLeavesTheDialogOpen)
+{
+    ScriptedHost host;
+    host.ExpectDialog("Test Choice").Press(IDC_TEST_HELP).ExpectChecked(IDC_TEST_FIRST).Press(IDCANCEL);
+    ChoiceDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(Dialog, IsBuiltAgainForEveryShowing)
+{
+    ScriptedHost host;
+    FormDlg dialog;
+    host.ExpectDialog("Test Form").Type(IDC_TEST_NAME, "one").Press(IDOK);
+    host.ExpectDialog("Test Form").ExpectText(IDC_TEST_NAME, "one").Type(IDC_TEST_NAME, "two").Press(IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.m_strName, "one") << "Cancel keeps the members as they were";
+    EXPECT_EQ(dialog.NativeWidget(), nullptr) << "no window between showings";
+}
+
+TEST(MessageBox, IsCaptionedWithTheApplicationTitle)
+{
+    ScriptedHost host;
+    host.ExpectMessage("Something happened.");
+    EXPECT_EQ(fw::MessageBox("Something happened."), IDOK);
+    EXPECT_EQ(fw::ResourceModule::LoadString(IDS_APP_TITLE), kTestAppTitle);
+}
+
+TEST(Dialog, AOneLineTextRunsOnIntoFreeSpaceAndIsShortenedBeyondIt)
+{
+    const std::string full = "A centred text that is much longer than its box and the free space beside it";
+    FormDlg dialog;
+    dialog.m_strLabel = full;
+    {
+        OpenedDialog window(dialog);
+        auto* label = qobject_cast<QLabel*>(window.Control(IDC_TEST_LABEL));
+        const fw::DialogUnits units = fw::DialogUnitsOf(label->font());
+        EXPECT_FALSE(label->wordWrap());
+        EXPECT_GT(label->width(), units.ToPixelsX(100)) << "widened beyond its template";
+        EXPECT_LT(label->geometry().right(), window.Control(IDCANCEL)->x()) << "but not over the button beside it";
+        EXPECT_GE(label->x(), 0);
+        EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+        EXPECT_EQ(label->toolTip().toStdString(), full);
+    }
+    ScriptedHost host;
+    host.ExpectDialog("Test Form").ExpectText(IDC_TEST_LABEL, full).Press(IDOK);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_strLabel, full) << "the exchange sees the whole text";
+}

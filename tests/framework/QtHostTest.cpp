@@ -1,0 +1,103 @@
+// The program's own host, in Qt's real modal loops, driven with key and mouse
+// events: it behaves as the scripted host assumes.
+#include "TestDialogs.h"
+
+#include "framework/MessageBox.h"
+#include "framework/testing/QtHostDriver.h"
+#include "framework/testing/UserInput.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using fw::testing::ControlOf;
+using fw::testing::RunWithQtHost;
+using fw::testing::WhenNextModalOpens;
+
+namespace
+{
+
+// Keys go to the control with the focus, as a user's keys do.
+void PressKey(QWidget& window, Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &window, key);
+}
+
+} // namespace
+
+TEST(QtHost, TypingAndEnterEndWithOkAndTheTypedText)
+{
+    FormDlg dialog;
+    const int result = RunWithQtHost(dialog, [](QWidget& window) {
+        EXPECT_EQ(QApplication::focusWidget(), ControlOf(window, IDC_TEST_NAME)) << "the first tab stop has the focus";
+        auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(name, nullptr);
+        fw::testing::TypeKeys(*name, "abcdefgh");
+        PressKey(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.m_strName, "abcde") << "typing stops at the limit";
+}
+
+TEST(QtHost, EscapeEndsWithCancel)
+{
+    FormDlg dialog;
+    const int result = RunWithQtHost(dialog, [](QWidget& window) {
+        QTest::keyClicks(ControlOf(window, IDC_TEST_NAME), "abc");
+        PressKey(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(dialog.m_strName, "");
+}
+
+TEST(QtHost, ClosingTheWindowEndsWithCancel)
+{
+    FormDlg dialog;
+    EXPECT_EQ(RunWithQtHost(dialog, [](QWidget& window) { window.close(); }), IDCANCEL);
+}
+
+TEST(QtHost, EnterPressesADefaultNoButton)
+{
+    QuestionDlg dialog;
+    EXPECT_EQ(RunWithQtHost(dialog, [](QWidget& window) { PressKey(window, Qt::Key_Return); }), IDCANCEL);
+}
+
+TEST(QtHost, ARefusedTextShowsAMessageAndKeepsTheDialogOpen)
+{
+    FormDlg dialog;
+    dialog.m_strName = "toolong";
+    std::string message;
+    const int result = RunWithQtHost(dialog, [&message](QWidget& window) {
+        WhenNextModalOpens([&message](QWidget& box) {
+            message = fw::testing::MessageTextOf(box);
+            EXPECT_EQ(box.windowTitle().toStdString(), kTestAppTitle);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        PressKey(window, Qt::Key_Return);
+        EXPECT_TRUE(window.isVisible()) << "the dialog stays open after the refusal";
+        auto* name = qobject_cast<QLineEdit*>(ControlOf(window, IDC_TEST_NAME));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the dialog is active again";
+        EXPECT_EQ(QApplication::focusWidget(), name) << "the refused control has the focus";
+        EXPECT_EQ(name->selectedText(), "toolong");
+        name->selectAll();
+        QTest::keyClicks(name, "ok");
+        PressKey(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(message, "Enter no more than 5 characters.");
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.m_strName, "ok");
+}
+
+TEST(QtHost, ADoubleClickWithTheMouseReachesTheHandler)
+{
+    ChoiceDlg dialog;
+    const int result = RunWithQtHost(dialog, [](QWidget& window) {
+        fw::testing::DoubleClick(*ControlOf(window, IDC_TEST_LAST));
+    });
+    EXPECT_EQ(result, 100 + IDC_TEST_LAST);
+    ASSERT_FALSE(dialog.m_events.empty());
+    EXPECT_EQ(dialog.m_events.front(), "click 1012");
+}
