@@ -1,0 +1,177 @@
+#include "res/DialogTemplates.h"
+
+#include "res/ResourceIds.h"
+
+using fw::ControlKind;
+using fw::ControlTemplate;
+using fw::DialogTemplate;
+
+namespace
+{
+
+// Styles of the usual controls.
+constexpr std::uint32_t kLeftText = fw::CTL_LEFT;
+constexpr std::uint32_t kCentredText = fw::CTL_CENTER;
+constexpr std::uint32_t kEdit = fw::CTL_TABSTOP | fw::CTL_BORDER | fw::CTL_AUTOHSCROLL;
+constexpr std::uint32_t kButton = fw::CTL_TABSTOP;
+constexpr std::uint32_t kFirstRadio = fw::CTL_GROUP; // radio buttons are no tab stops
+constexpr std::uint32_t kRadio = fw::CTL_NONE;
+
+constexpr const char* kDialogFont = "MS Sans Serif";
+constexpr const char* kPageFont = "System";
+
+// ---------------------------------------------------------------- 100 About Vorlin
+const ControlTemplate kAboutControls[] = {
+    {ControlKind::Picture, IDC_STATIC, "", {7, 7, 33, 157}, fw::CTL_NONE, IDB_ABOUT},
+    {ControlKind::StaticText, IDC_STATIC, "Vorlin\n\nVersion 3.0", {64, 7, 97, 29}, kCentredText},
+    {ControlKind::DefaultPushButton, IDOK, "OK", {95, 113, 32, 14}, kButton},
+    // The maker's notice.
+    {ControlKind::StaticText, IDC_STATIC, "Copyright \u00a9 Corvane, Inc.", {64, 60, 91, 8}, kCentredText},
+    {ControlKind::StaticText, IDC_STATIC, "All rights reserved.", {78, 71, 64, 8}, kLeftText},
+};
+const DialogTemplate kAbout{IDD_ABOUTBOX, "About Vorlin", 177, 171, kDialogFont, 8, fw::DLG_MODAL_DIALOG, kAboutControls};
+
+// ---------------------------------------------------------------- 136 Physical Constants
+// Each row: label, edit box, unit label. The labels sit two units below the
+// row's top so that their text lines up with the text of the edit box.
+const ControlTemplate kPhysicalConstantsControls[] = {
+    {ControlKind::StaticText, IDC_STATIC, "Modulus of elasticity", {7, 17, 115, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_MODULUS, "", {125, 15, 75, 12}, kEdit},
+    {ControlKind::StaticText, IDC_MODULUS_UNIT, "Young's modulus tag", {204, 17, 85, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "Poisson's Ratio", {7, 32, 115, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_POISSON, "", {125, 30, 75, 12}, kEdit},
+    {ControlKind::StaticText, IDC_POISSON_UNIT, "Poisson's ratio tag", {204, 32, 85, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "Mass Density", {7, 47, 115, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_DENSITY, "", {125, 45, 75, 12}, kEdit},
+    {ControlKind::StaticText, IDC_DENSITY_UNIT, "Mass density tag", {204, 47, 85, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "Coefficient of thermal expansion", {7, 62, 115, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_EXPANSION, "", {125, 60, 75, 12}, kEdit},
+    {ControlKind::StaticText, IDC_EXPANSION_UNIT, "Thermal expansion tag", {204, 62, 85, 8}, kLeftText},
+    {ControlKind::Picture, IDC_STATIC, "", {259, 72, 30, 22}, fw::CTL_NONE, IDB_PROPERTY_PICTURE},
+};
+const DialogTemplate kPhysicalConstants{IDD_PHYSICAL_CONSTANTS, "Physical Constants", 296, 101, kPageFont, 8,
+                                        fw::DLG_CHILD | fw::DLG_CAPTION, kPhysicalConstantsControls};
+
+// ---------------------------------------------------------------- 137 Stress Limits
+const ControlTemplate kStressLimitsControls[] = {
+    {ControlKind::StaticText, IDC_STATIC, "Tensile yield strength", {7, 17, 115, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_TENS_YIELD, "", {125, 15, 75, 12}, kEdit},
+    {ControlKind::StaticText, IDC_TENS_YIELD_UNIT, "Tensile YS tag", {205, 17, 84, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "Compressive yield strength", {7, 32, 115, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_COMP_YIELD, "", {125, 30, 75, 12}, kEdit},
+    {ControlKind::StaticText, IDC_COMP_YIELD_UNIT, "Compressive YS tag", {205, 32, 84, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "Tensile ultimate strength", {7, 47, 115, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_TENS_ULT, "", {125, 45, 75, 12}, kEdit},
+    {ControlKind::StaticText, IDC_TENS_ULT_UNIT, "Tensile ULT tag", {205, 47, 84, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "Compressive ultimate strength", {7, 62, 115, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_COMP_ULT, "", {125, 60, 75, 12}, kEdit},
+    {ControlKind::StaticText, IDC_COMP_ULT_UNIT, "Compressive ULT tag", {205, 62, 84, 8}, kLeftText},
+    {ControlKind::Picture, IDC_STATIC, "", {259, 72, 30, 22}, fw::CTL_NONE, IDB_PROPERTY_PICTURE},
+};
+const DialogTemplate kStressLimits{IDD_STRESS_LIMITS, "Stress Limits", 296, 101, kPageFont, 8,
+                                   fw::DLG_CHILD | fw::DLG_CAPTION, kStressLimitsControls};
+
+// ---------------------------------------------------------------- 147 Category
+const ControlTemplate kCategoryControls[] = {
+    {ControlKind::StaticText, IDC_STATIC, "Input a name:", {7, 7, 44, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_CATEGORY_NAME, "", {7, 22, 71, 13}, kEdit},
+    {ControlKind::DefaultPushButton, IDOK, "OK", {90, 7, 49, 14}, kButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", {90, 27, 49, 14}, kButton},
+};
+const DialogTemplate kCategory{IDD_CATEGORY, "Category", 146, 49, kDialogFont, 8, fw::DLG_MODAL_DIALOG, kCategoryControls};
+
+// ---------------------------------------------------------------- 148 Material Type
+const ControlTemplate kMatTypeControls[] = {
+    {ControlKind::EditBox, IDC_MAT_TYPE, "", {7, 20, 79, 13}, kEdit},
+    {ControlKind::EditBox, IDC_MAT_DESCRIPTION, "", {7, 54, 169, 13}, kEdit},
+    {ControlKind::DefaultPushButton, IDOK, "OK", {126, 7, 50, 14}, kButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", {126, 26, 50, 14}, kButton},
+    {ControlKind::StaticText, IDC_STATIC, "Material type:", {7, 7, 44, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "Description (up to 80 characters):", {7, 41, 110, 8}, kLeftText},
+};
+const DialogTemplate kMatType{IDD_MAT_TYPE, "Material Type", 183, 74, kDialogFont, 8, fw::DLG_MODAL_DIALOG, kMatTypeControls};
+
+// ---------------------------------------------------------------- 149 Confirmation of Data Sharing
+const ControlTemplate kDataShareControls[] = {
+    {ControlKind::DefaultPushButton, IDOK, "Yes", {34, 53, 50, 14}, kButton},
+    {ControlKind::PushButton, IDCANCEL, "No", {114, 53, 50, 14}, kButton},
+    {ControlKind::StaticText, IDC_STATIC,
+     "The same material type was found in the database. Do you wnat to create a shortcut to share the same data?",
+     {20, 18, 165, 25}, kLeftText},
+    {ControlKind::StaticText, IDC_DATA_SHARE_TYPE, "Type: ", {20, 7, 39, 8}, kLeftText},
+};
+const DialogTemplate kDataShare{IDD_DATA_SHARE, "Confirmation of Data Sharing", 203, 74, kDialogFont, 8,
+                                fw::DLG_MODAL_DIALOG, kDataShareControls};
+
+// ---------------------------------------------------------------- 151 Material Search
+const ControlTemplate kMatSearchControls[] = {
+    {ControlKind::EditBox, IDC_SEARCH_NAME, "", {7, 22, 74, 13}, kEdit},
+    {ControlKind::DefaultPushButton, IDOK, "OK", {93, 7, 50, 14}, kButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", {94, 28, 50, 14}, kButton},
+    {ControlKind::StaticText, IDC_STATIC, "Input a name:", {7, 7, 44, 8}, kLeftText},
+};
+const DialogTemplate kMatSearch{IDD_MAT_SEARCH, "Material Search", 151, 49, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
+                                kMatSearchControls};
+
+// ---------------------------------------------------------------- 156 Unit Systems
+const ControlTemplate kUnitSystemControls[] = {
+    {ControlKind::GroupBox, IDC_STATIC, "Unit Systems", {7, 7, 166, 107}, fw::CTL_NONE},
+    {ControlKind::AutoRadioButton, IDC_UNIT_SI_METER, "SI Metric (m, kg, s)", {24, 24, 107, 8}, kFirstRadio},
+    {ControlKind::AutoRadioButton, IDC_UNIT_SI_CENTIMETER, "Metric (cm, g, s)", {24, 40, 124, 8}, kRadio},
+    {ControlKind::AutoRadioButton, IDC_UNIT_SI_MILLIMETER, "Metric (mm, kg, s)", {24, 55, 107, 8}, kRadio},
+    {ControlKind::AutoRadioButton, IDC_UNIT_US_FEET, "U.S. Customary  (ft, lb mass, s)", {24, 70, 119, 8}, kRadio},
+    {ControlKind::AutoRadioButton, IDC_UNIT_US_INCH, "U.S. Customary (in, lb mass, s)", {24, 85, 117, 8}, kRadio},
+    {ControlKind::DefaultPushButton, IDOK, "OK", {10, 122, 50, 14}, kButton},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", {65, 122, 50, 14}, kButton},
+    {ControlKind::PushButton, IDC_UNIT_HELP, "Help", {121, 122, 47, 14}, kButton},
+};
+const DialogTemplate kUnitSystem{IDD_UNIT_SYSTEM, "Unit Systems", 181, 143, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
+                                 kUnitSystemControls};
+
+// ---------------------------------------------------------------- 162 Update Confirm
+const ControlTemplate kUpdateConfirmControls[] = {
+    {ControlKind::DefaultPushButton, IDOK, "Yes", {40, 90, 50, 14}, kButton},
+    {ControlKind::PushButton, IDCANCEL, "No", {115, 90, 50, 14}, kButton},
+    {ControlKind::StaticText, IDC_UPDATE_INDEX_FILE, "Index file name", {20, 7, 176, 10}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC,
+     "This database has been changed.\n\nClick \"Yes\" to save the change in to the database.\n\n"
+     "Click \"No\" to abort the change.",
+     {20, 22, 164, 59}, kLeftText},
+};
+const DialogTemplate kUpdateConfirm{IDD_UPDATE_CONFIRM, "Update Confirm", 203, 111, kDialogFont, 8,
+                                    fw::DLG_MODAL_DIALOG, kUpdateConfirmControls};
+
+// ---------------------------------------------------------------- 167 Confirmation of Shortcut Rename
+const ControlTemplate kShortcutRenameControls[] = {
+    {ControlKind::DefaultPushButton, IDOK, "Yes", {34, 53, 50, 14}, kButton},
+    {ControlKind::PushButton, IDCANCEL, "No", {114, 53, 50, 14}, kButton},
+    {ControlKind::StaticText, IDC_STATIC,
+     "Click \"Yes\", all shared shortcuts will be renamed.\n\nClick \"No\", command will be ignored.",
+     {19, 13, 165, 25}, kLeftText},
+};
+const DialogTemplate kShortcutRename{IDD_SHORTCUT_RENAME, "Confirmation of Shortcut Rename", 203, 74, kDialogFont, 8,
+                                     fw::DLG_MODAL_DIALOG, kShortcutRenameControls};
+
+// ---------------------------------------------------------------- 168 Deletion Confirmation
+// "No" is the default button and comes first.
+const ControlTemplate kDeleteConfirmControls[] = {
+    {ControlKind::DefaultPushButton, IDCANCEL, "No", {114, 53, 50, 14}, kButton},
+    {ControlKind::StaticText, IDC_STATIC,
+     "Click \"Yes\", all highlight materials will be deleted.\n\nClick \"No\", command will be ignored.",
+     {19, 13, 165, 25}, kLeftText},
+    {ControlKind::PushButton, IDOK, "Yes", {35, 53, 50, 14}, kButton},
+};
+const DialogTemplate kDeleteConfirm{IDD_DELETE_CONFIRM, "Deletion Confirmation", 203, 74, kDialogFont, 8,
+                                    fw::DLG_MODAL_DIALOG, kDeleteConfirmControls};
+
+const DialogTemplate* const kDialogs[] = {
+    &kAbout,     &kPhysicalConstants, &kStressLimits, &kCategory,      &kMatType,        &kDataShare,
+    &kMatSearch, &kUnitSystem,        &kUpdateConfirm, &kShortcutRename, &kDeleteConfirm,
+};
+
+} // namespace
+
+std::span<const fw::DialogTemplate* const> DialogTemplates()
+{
+    return kDialogs;
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+// Every id of the program's resources, grouped by the part of the program
+// that uses it. A number used for several kinds of resource (the main frame's
+// 128 is a menu, an accelerator table, a toolbar, a bitmap, an icon and a
+// string) has one constant. Dialog results (IDOK, IDCANCEL), IDC_STATIC and
+// the application's title string come from the framework.
+
+#include "framework/StandardIds.h"
+
+// ---------------------------------------------------------------- application
+// Main frame: menu, accelerator table, toolbar and its bitmap, icon, title string.
+inline constexpr int IDR_MAINFRAME = 128;
+// Document template: menu, icon and the document strings.
+inline constexpr int IDR_VORLINTYPE = 129;
+
+inline constexpr int IDS_OLE_INIT_FAILED = 100;
+
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_PRINT_SETUP = 57606;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_HELP_SHOW = 32814;
+
+// ---------------------------------------------------------------- main frame and status bar
+inline constexpr int IDS_IDLE_MESSAGE = 57345;
+
+// Status bar panes; each pane's id is also the id of the string it is sized from.
+inline constexpr int ID_SEPARATOR = 0;
+inline constexpr int ID_INDICATOR_CAPS = 59137;
+inline constexpr int ID_INDICATOR_NUM = 59138;
+inline constexpr int ID_INDICATOR_SCRL = 59139;
+inline constexpr int ID_INDICATOR_DATE = 103;
+inline constexpr int ID_INDICATOR_TIME = 104;
+
+// Bar windows of the frame (the same numbers as the View commands that toggle them).
+inline constexpr int AFX_IDW_TOOLBAR = 59392;
+inline constexpr int AFX_IDW_STATUS_BAR = 59393;
+
+inline constexpr int ID_FILE_CLOSE = 57602;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
+inline constexpr int ID_FILE_PRINT = 57607;
+inline constexpr int ID_EDIT_COPY = 57634;
+inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_PASTE = 57637;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_WINDOW_NEW = 57648;
+inline constexpr int ID_WINDOW_ARRANGE = 57649;
+inline constexpr int ID_WINDOW_CASCADE = 57650;
+inline constexpr int ID_WINDOW_TILE = 57651;
+inline constexpr int ID_NEXT_PANE = 57680;
+inline constexpr int ID_PREV_PANE = 57681;
+inline constexpr int ID_VIEW_TOOLBAR = 59392;
+inline constexpr int ID_VIEW_STATUS_BAR = 59393;
+
+// The program's own main-menu commands (no prompts).
+inline constexpr int ID_EDIT_DELETE_MATERIALS = 32808;
+inline constexpr int ID_EDIT_UNIT_SYSTEM = 32810;
+inline constexpr int ID_EDIT_SEARCH_MATERIALS = 32811;
+inline constexpr int ID_FILE_DATABASE_UPDATE = 32812;
+
+// ---------------------------------------------------------------- child frame
+inline constexpr int AFX_IDW_PANE_FIRST = 59648;
+
+// ---------------------------------------------------------------- splash window
+inline constexpr int IDB_SPLASH = 170;
+
+// ---------------------------------------------------------------- category tree view
+// Its two popup menus are built in code; these menu resources are never loaded.
+inline constexpr int IDR_TREE_ITEM_MENU = 141;
+inline constexpr int IDR_TREE_DATABASE_MENU = 143;
+
+inline constexpr int IDB_OPEN_FOLDER = 134;
+inline constexpr int IDB_CLOSED_FOLDER = 135;
+
+inline constexpr int ID_TREE_INSERT_CATEGORY = 32784;
+inline constexpr int ID_TREE_RENAME_CATEGORY = 32785;
+inline constexpr int ID_TREE_DELETE_CATEGORIES = 32786;
+inline constexpr int ID_TREE_ADD_MATERIAL = 32787;
+inline constexpr int ID_TREE_SAVE = 32788;
+inline constexpr int ID_TREE_SAVE_AS = 32789;
+inline constexpr int ID_TREE_DATABASE_UPDATE = 32790;
+inline constexpr int ID_TREE_SEARCH_MATERIAL = 32801;
+inline constexpr int ID_UNIT_SYSTEM = 32806; // in the popup menus of both views
+inline constexpr int ID_TREE_PASTE = 32809;
+inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
+inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+
+// ---------------------------------------------------------------- material list view
+// Its two popup menus are built in code; these menu resources are never loaded.
+inline constexpr int IDR_LIST_ROW_MENU = 144;
+inline constexpr int IDR_LIST_BACKGROUND_MENU = 146;
+
+inline constexpr int IDB_MATERIAL = 157;
+
+inline constexpr int ID_LIST_EDIT = 32791;
+inline constexpr int ID_LIST_CUT = 32792;
+inline constexpr int ID_LIST_COPY = 32793;
+inline constexpr int ID_LIST_PASTE = 32794;
+inline constexpr int ID_LIST_RENAME = 32795;
+inline constexpr int ID_LIST_DELETE = 32796;
+inline constexpr int ID_LIST_ADD_MATERIAL = 32797;
+inline constexpr int ID_LIST_SAVE = 32798;
+inline constexpr int ID_LIST_SAVE_AS = 32799;
+inline constexpr int ID_LIST_DATABASE_UPDATE = 32800;
+inline constexpr int ID_LIST_SEARCH_MATERIAL = 32802;
+inline constexpr int ID_LIST_SEARCH_CLICKED = 32804;
+
+// ---------------------------------------------------------------- prompt and confirmation dialogs
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDD_CATEGORY = 147;
+inline constexpr int IDD_MAT_TYPE = 148;
+inline constexpr int IDD_DATA_SHARE = 149;
+inline constexpr int IDD_MAT_SEARCH = 151;
+inline constexpr int IDD_UPDATE_CONFIRM = 162;
+inline constexpr int IDD_SHORTCUT_RENAME = 167;
+inline constexpr int IDD_DELETE_CONFIRM = 168;
+
+inline constexpr int IDC_SEARCH_NAME = 1000;
+inline constexpr int IDC_CATEGORY_NAME = 1001;
+inline constexpr int IDC_MAT_DESCRIPTION = 1002;
+inline constexpr int IDC_MAT_TYPE = 1003;
+inline constexpr int IDC_DATA_SHARE_TYPE = 1012;
+inline constexpr int IDC_UPDATE_INDEX_FILE = 1013;
+
+inline constexpr int IDB_ABOUT = 164;
+
+// ---------------------------------------------------------------- unit system dialog
+inline constexpr int IDD_UNIT_SYSTEM = 156;
+
+inline constexpr int IDC_UNIT_SI_METER = 1009;
+inline constexpr int IDC_UNIT_SI_CENTIMETER = 1010;
+inline constexpr int IDC_UNIT_SI_MILLIMETER = 1011;
+inline constexpr int IDC_UNIT_US_FEET = 1012;
+inline constexpr int IDC_UNIT_US_INCH = 1013;
+inline constexpr int IDC_UNIT_HELP = 1014;
+
+// ---------------------------------------------------------------- material property sheet
+inline constexpr int IDD_PHYSICAL_CONSTANTS = 136;
+inline constexpr int IDD_STRESS_LIMITS = 137;
+
+// Page "Physical Constants".
+inline constexpr int IDC_EXPANSION = 1009;
+inline constexpr int IDC_MODULUS = 1010;
+inline constexpr int IDC_MODULUS_UNIT = 1011;
+inline constexpr int IDC_POISSON_UNIT = 1012;
+inline constexpr int IDC_DENSITY_UNIT = 1014;
+inline constexpr int IDC_POISSON = 1015;
+inline constexpr int IDC_EXPANSION_UNIT = 1016;
+inline constexpr int IDC_DENSITY = 1027;
+
+// Page "Stress Limits".
+inline constexpr int IDC_TENS_YIELD = 1013;
+inline constexpr int IDC_TENS_ULT = 1014;
+inline constexpr int IDC_COMP_ULT = 1015;
+inline constexpr int IDC_COMP_YIELD = 1016;
+inline constexpr int IDC_TENS_YIELD_UNIT = 1017;
+inline constexpr int IDC_COMP_YIELD_UNIT = 1018;
+inline constexpr int IDC_TENS_ULT_UNIT = 1019;
+inline constexpr int IDC_COMP_ULT_UNIT = 1020;
+
+inline constexpr int IDB_PROPERTY_PICTURE = 175;

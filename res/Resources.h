@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the program's resources known to the framework: the string table,
+// the dialog templates and the bitmaps. Called once, before any window opens.
+void InstallResources();
