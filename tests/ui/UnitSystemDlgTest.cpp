@@ -1,0 +1,137 @@
+// The unit-system dialog and its selection rules.
+#include "units/UnitSystemDlg.h"
+
+#include "res/ResourceIds.h"
+
+#include "framework/testing/QtHostDriver.h"
+#include "framework/testing/ScriptedHost.h"
+#include "framework/testing/UserInput.h"
+
+#include <gtest/gtest.h>
+
+using fw::testing::ScriptedHost;
+
+namespace
+{
+
+constexpr int kSystemButtons[] = {IDC_UNIT_SI_METER, IDC_UNIT_SI_CENTIMETER, IDC_UNIT_SI_MILLIMETER,
+                                  IDC_UNIT_US_FEET, IDC_UNIT_US_INCH};
+
+// Expects exactly one of the five buttons checked.
+void ExpectOnlyChecked(fw::testing::DialogScript& script, int checkedButton)
+{
+    for (int button : kSystemButtons)
+        script.ExpectChecked(button, button == checkedButton);
+}
+
+} // namespace
+
+TEST(UnitSystemDlg, StartsWithSystemZero)
+{
+    CUnitSystemDlg dialog;
+    EXPECT_EQ(dialog.m_nSelection, 0);
+}
+
+TEST(UnitSystemDlg, OpensWithTheButtonOfTheSelectionAndOkKeepsTheCallersValue)
+{
+    const struct
+    {
+        int selection;
+        int checked;
+    } cases[] = {
+        {0, IDC_UNIT_SI_METER},  {1, IDC_UNIT_SI_CENTIMETER}, {2, IDC_UNIT_SI_MILLIMETER}, {3, IDC_UNIT_US_FEET},
+        {4, IDC_UNIT_US_INCH},   {-1, IDC_UNIT_SI_METER},     {5, IDC_UNIT_SI_METER},      {1000, IDC_UNIT_SI_METER},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("selection " + std::to_string(c.selection));
+        CUnitSystemDlg dialog;
+        dialog.m_nSelection = c.selection;
+        ScriptedHost host;
+        auto& script = host.ExpectDialog("Unit Systems");
+        ExpectOnlyChecked(script, c.checked);
+        script.Press(IDOK);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.m_nSelection, c.selection) << "nothing clicked: the caller's value comes back";
+    }
+}
+
+TEST(UnitSystemDlg, SelectionThreeShowsTheFeetSystem)
+{
+    CUnitSystemDlg dialog;
+    dialog.m_nSelection = 3;
+    ScriptedHost host;
+    host.ExpectDialog("Unit Systems")
+        .ExpectText(IDC_UNIT_US_FEET, "U.S. Customary  (ft, lb mass, s)")
+        .ExpectChecked(IDC_UNIT_US_FEET)
+        .PressEnter();
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nSelection, 3);
+}
+
+TEST(UnitSystemDlg, AClickSelectsTheSystemOfTheButton)
+{
+    for (int index = 0; index < 5; ++index)
+    {
+        CUnitSystemDlg dialog;
+        dialog.m_nSelection = (index + 2) % 5;
+        ScriptedHost host;
+        auto& script = host.ExpectDialog("Unit Systems").Press(kSystemButtons[index]);
+        ExpectOnlyChecked(script, kSystemButtons[index]);
+        script.Press(IDOK);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.m_nSelection, index);
+    }
+}
+
+TEST(UnitSystemDlg, ADoubleClickClosesAtOnceWithOk)
+{
+    CUnitSystemDlg dialog;
+    ScriptedHost host;
+    host.ExpectDialog("Unit Systems").DoubleClick(IDC_UNIT_SI_CENTIMETER);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nSelection, 1);
+}
+
+TEST(UnitSystemDlg, CancelAfterAClickEndsWithCancel)
+{
+    CUnitSystemDlg dialog;
+    dialog.m_nSelection = 4;
+    ScriptedHost host;
+    host.ExpectDialog("Unit Systems").Press(IDC_UNIT_SI_MILLIMETER).Press(IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "the caller then changes nothing";
+}
+
+TEST(UnitSystemDlg, HelpDoesNothing)
+{
+    CUnitSystemDlg dialog;
+    dialog.m_nSelection = 2;
+    ScriptedHost host;
+    auto& script = host.ExpectDialog("Unit Systems").Press(IDC_UNIT_HELP);
+    ExpectOnlyChecked(script, IDC_UNIT_SI_MILLIMETER);
+    script.Press(IDOK);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nSelection, 2);
+}
+
+TEST(UnitSystemDlg, EachShowingStartsFromTheSelectionTheCallerWrote)
+{
+    CUnitSystemDlg dialog;
+    ScriptedHost host;
+    host.ExpectDialog("Unit Systems").Press(IDC_UNIT_US_INCH).Press(IDOK);
+    host.ExpectDialog("Unit Systems").ExpectChecked(IDC_UNIT_SI_CENTIMETER).Press(IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nSelection, 4);
+    dialog.m_nSelection = 1;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(UnitSystemDlg, ADoubleClickWithTheMouseInQtsModalLoop)
+{
+    CUnitSystemDlg dialog;
+    const int result = fw::testing::RunWithQtHost(dialog, [](QWidget& window) {
+        fw::testing::DoubleClick(*fw::testing::ControlOf(window, IDC_UNIT_US_FEET));
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.m_nSelection, 3);
+}

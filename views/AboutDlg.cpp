@@ -1,0 +1,7 @@
+#include "views/AboutDlg.h"
+
+#include "res/ResourceIds.h"
+
+CAboutDlg::CAboutDlg(fw::Window* pParent) : fw::Dialog(IDD_ABOUTBOX, pParent)
+{
+}

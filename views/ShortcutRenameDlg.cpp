@@ -1,0 +1,7 @@
+#include "views/ShortcutRenameDlg.h"
+
+#include "res/ResourceIds.h"
+
+CShortcutRenameDlg::CShortcutRenameDlg(fw::Window* pParent) : fw::Dialog(IDD_SHORTCUT_RENAME, pParent)
+{
+}

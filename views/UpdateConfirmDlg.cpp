@@ -1,0 +1,13 @@
+#include "views/UpdateConfirmDlg.h"
+
+#include "framework/DataExchange.h"
+#include "res/ResourceIds.h"
+
+CUpdateConfirmDlg::CUpdateConfirmDlg(fw::Window* pParent) : fw::Dialog(IDD_UPDATE_CONFIRM, pParent)
+{
+}
+
+void CUpdateConfirmDlg::DoDataExchange(fw::DataExchange& dx)
+{
+    dx.Text(IDC_UPDATE_INDEX_FILE, m_strIndexFile);
+}
