@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds Vorlin (installing missing Debian packages first) and starts it.
 # Until the desktop program lands this starts the command-line companion:
-#   ./run.sh info examples/steels
+#   ./run.sh new mylib && ./run.sh info mylib
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh

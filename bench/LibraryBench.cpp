@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,10 +145,14 @@ void BM_Open(benchmark::State& state)
     std::int64_t nResidentAfter = 0;
     for (auto _ : state)
     {
-        CMatDatabase db(lib.base.c_str());
-        if (!db.Open(lib.base.c_str(), CMatDatabase::OpenMode::ReadOnly))
+        auto db = std::make_unique<CMatDatabase>(lib.base.c_str());
+        if (!db->Open(lib.base.c_str(), CMatDatabase::OpenMode::ReadOnly))
             state.SkipWithError("open failed");
+        // Closing is not part of opening.
+        state.PauseTiming();
         nResidentAfter = ResidentBytes();
+        db.reset();
+        state.ResumeTiming();
     }
     state.counters["rss_MB"] = static_cast<double>(nResidentAfter) / (1024 * 1024);
     state.counters["rss_growth_MB"] = static_cast<double>(nResidentAfter - nResidentBefore) / (1024 * 1024);
