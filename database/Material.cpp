@@ -264,13 +264,12 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
 
     // The whole record is read with one call and written with one call; the
     // block goes straight from the old record into the new one.
-    std::unique_ptr<unsigned char[]> record(new (std::nothrow) unsigned char[DATA_RECORD_SIZE]());
-    if (!record)
-        return 0;
-    unsigned char* pBlock = record.get() + RECORD_PREFIX_SIZE;
+    unsigned char record[DATA_RECORD_SIZE];
+    std::size_t nFilled = RECORD_PREFIX_SIZE;  // bytes past this are zero-filled
     if (m_pData)
     {
-        std::memcpy(pBlock, m_pData.get(), DATA_BLOCK_SIZE);
+        std::memcpy(record + RECORD_PREFIX_SIZE, m_pData.get(), DATA_BLOCK_SIZE);
+        nFilled = DATA_RECORD_SIZE;
     }
     else if (m_nStoredSize >= 0)
     {
@@ -278,19 +277,20 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
             return 0;
         const std::size_t nWanted =
             RECORD_PREFIX_SIZE + static_cast<std::size_t>(std::min<std::int32_t>(m_nStoredSize, DATA_BLOCK_SIZE));
-        const std::size_t nRead = oldFile.ReadAt(m_nOffset, record.get(), nWanted);
-        if (nRead < static_cast<std::size_t>(RECORD_PREFIX_SIZE))
+        nFilled = oldFile.ReadAt(m_nOffset, record, nWanted);
+        if (nFilled < static_cast<std::size_t>(RECORD_PREFIX_SIZE))
             return 0;
-        TakeRecordHeader(record.get());
+        TakeRecordHeader(record);
     }
+    std::memset(record + nFilled, 0, DATA_RECORD_SIZE - nFilled);
 
     // The new file receives nothing but these records, one after another,
     // so its end is known without asking the file (which would flush it).
     const std::int64_t nPosition = copies.GetEnd();
     if (nPosition >= RECORD_OFFSET_LIMIT)
         return 0;
-    EncodeRecordPrefix(record.get(), m_pShared->m_szCheckIn, m_pShared->m_tmUpdated);
-    if (!newFile.Write(record.get(), DATA_RECORD_SIZE))
+    EncodeRecordPrefix(record, m_pShared->m_szCheckIn, m_pShared->m_tmUpdated);
+    if (!newFile.Write(record, DATA_RECORD_SIZE))
         return 0;
     copies.Add(m_pShared, {static_cast<std::int32_t>(nPosition), m_nDataSize});
     FreeData();
