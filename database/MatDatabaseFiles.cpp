@@ -28,7 +28,7 @@ using namespace IndexFormat;
 
 namespace
 {
-constexpr std::size_t INDEX_WRITE_BUFFER = 1 << 16;
+constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 16;
 
 // True when two paths name one existing file, however they are spelt.
 bool SameFile(const char* pszA, const char* pszB)
@@ -135,7 +135,7 @@ int CMatDatabase::WriteIndexFile(const char* pszIndexFile, const CIndexHeader& h
         CBinaryFile file(temporary.string().c_str(), CBinaryFile::Mode::Write);
         if (!file.IsOpen())
             return 0;
-        file.SetBuffer(INDEX_WRITE_BUFFER);
+        file.SetBuffer(INDEX_BUFFER_SIZE);
         std::vector<unsigned char> reserved(INDEX_RESERVED_SIZE, 0);
         unsigned char headerBytes[INDEX_HEADER_SIZE];
         header.Encode(headerBytes);
@@ -165,7 +165,7 @@ int CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
     CBinaryFile file(szIndexFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen())
         return 0;
-    file.SetBuffer(INDEX_WRITE_BUFFER);
+    file.SetBuffer(INDEX_BUFFER_SIZE);
     unsigned char headerBytes[INDEX_HEADER_SIZE];
     if (file.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
         return 0;
