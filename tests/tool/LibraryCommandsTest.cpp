@@ -12,6 +12,8 @@
 #include "units/UnitConversion.h"
 #include "units/UnitSystemSet.h"
 
+#include "ToolRunner.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -37,13 +39,6 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr char ROOT_PATH[] = "~\\Material Category\\";
 constexpr char METALS_PATH[] = "~\\Material Category\\Metals\\";
-
-struct CToolRun
-{
-    int nExit = -1;
-    std::string strOut;
-    std::string strErr;
-};
 
 // Row and value of each of the eight properties of one material.
 using Values = std::array<std::pair<int, double>, 8>;
@@ -81,20 +76,6 @@ const std::array<std::pair<const char*, int>, 8> VALUE_KEYS = {{
     {"compressive_ultimate", QUANTITY_STRESS},
     {"mass_density", QUANTITY_DENSITY},
 }};
-
-std::string Quoted(const std::string& strText)
-{
-    std::string strQuoted = "'";
-    for (char c : strText)
-        strQuoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return strQuoted + "'";
-}
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 Bytes ReadBytes(const std::string& strPath)
 {
@@ -140,21 +121,7 @@ protected:
 
     std::string PathOf(const std::string& strName) const { return (m_folder / strName).string(); }
 
-    CToolRun Run(const std::vector<std::string>& args) const
-    {
-        const auto outFile = m_folder / "stdout.txt";
-        const auto errFile = m_folder / "stderr.txt";
-        std::string strCommand = Quoted(VORLIN_TOOL_PATH);
-        for (const std::string& strArg : args)
-            strCommand += " " + Quoted(strArg);
-        strCommand += " >" + Quoted(outFile.string()) + " 2>" + Quoted(errFile.string());
-        const int nStatus = std::system(strCommand.c_str());
-        CToolRun run;
-        run.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-        run.strOut = ReadText(outFile);
-        run.strErr = ReadText(errFile);
-        return run;
-    }
+    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
 
     static Json ParsedOutput(const CToolRun& run)
     {

@@ -1,7 +1,10 @@
+#include "ToolRunner.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,34 +15,14 @@
 namespace
 {
 
-struct ToolRun
+// A folder of its own for each test process: the tests may run side by side.
+CToolRun RunTool(const std::string& strArguments)
 {
-    int nExit = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(const std::string& arguments)
-{
-    // One file per test process: the tests may run side by side.
-    const std::string errPath =
-        testing::TempDir() + "units_commands_stderr_" + std::to_string(getpid()) + ".txt";
-    const std::string command =
-        std::string(VORLIN_TOOL_PATH) + " " + arguments + " 2>" + errPath;
-    ToolRun run;
-    FILE* pPipe = popen(command.c_str(), "r");
-    if (pPipe == nullptr)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pPipe)) > 0;)
-        run.out.append(buffer, n);
-    const int nStatus = pclose(pPipe);
-    run.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
-    std::ifstream errFile(errPath);
-    std::ostringstream err;
-    err << errFile.rdbuf();
-    run.err = err.str();
-    std::remove(errPath.c_str());
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("vorlin-units-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    CToolRun run = RunToolWith(strArguments, folder);
+    std::filesystem::remove_all(folder);
     return run;
 }
 
@@ -80,10 +63,10 @@ TEST(UnitsCommands, ConvertPrintsTheValueWithTheTargetLabel)
     };
     for (const auto& c : cases)
     {
-        const ToolRun run = RunTool(std::string("convert ") + c.pszArguments);
+        const CToolRun run = RunTool(std::string("convert ") + c.pszArguments);
         EXPECT_EQ(run.nExit, 0) << c.pszArguments;
-        EXPECT_EQ(run.out, c.pszOutput) << c.pszArguments;
-        EXPECT_EQ(run.err, "") << c.pszArguments;
+        EXPECT_EQ(run.strOut, c.pszOutput) << c.pszArguments;
+        EXPECT_EQ(run.strErr, "") << c.pszArguments;
     }
 }
 
@@ -97,23 +80,23 @@ TEST(UnitsCommands, BadArgumentsAreRefusedOnStandardError)
     };
     for (const char* pszArguments : cases)
     {
-        const ToolRun run = RunTool(pszArguments);
+        const CToolRun run = RunTool(pszArguments);
         EXPECT_NE(run.nExit, 0) << pszArguments;
-        EXPECT_EQ(run.out, "") << pszArguments;
-        EXPECT_NE(run.err, "") << pszArguments;
+        EXPECT_EQ(run.strOut, "") << pszArguments;
+        EXPECT_NE(run.strErr, "") << pszArguments;
     }
 }
 
 TEST(UnitsCommands, JsonListsTheFiveSystemsWithTheirQuantities)
 {
-    const ToolRun run = RunTool("units --json");
-    ASSERT_EQ(run.nExit, 0) << run.err;
+    const CToolRun run = RunTool("units --json");
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
     const std::string opening =
         R"x([{"index":0,"name":"SI units in meter","quantities":[)x"
         R"x({"slot":0,"name":"Acceleration","label":"(m)/(sec)(sec)","factor":1.0},)x";
-    EXPECT_EQ(run.out.substr(0, opening.size()), opening);
+    EXPECT_EQ(run.strOut.substr(0, opening.size()), opening);
 
-    const nlohmann::json systems = nlohmann::json::parse(run.out);
+    const nlohmann::json systems = nlohmann::json::parse(run.strOut);
     ASSERT_EQ(systems.size(), 5u);
     for (int nSystem = 0; nSystem < 5; ++nSystem)
     {
@@ -132,16 +115,16 @@ TEST(UnitsCommands, JsonListsTheFiveSystemsWithTheirQuantities)
 
 TEST(UnitsCommands, OneSystemOnly)
 {
-    const ToolRun json = RunTool("units 3 --json");
-    ASSERT_EQ(json.nExit, 0) << json.err;
-    const nlohmann::json systems = nlohmann::json::parse(json.out);
+    const CToolRun json = RunTool("units 3 --json");
+    ASSERT_EQ(json.nExit, 0) << json.strErr;
+    const nlohmann::json systems = nlohmann::json::parse(json.strOut);
     ASSERT_EQ(systems.size(), 1u);
     EXPECT_EQ(systems[0]["index"], 3);
     EXPECT_EQ(systems[0]["name"], "U.S. Customary in feet");
 
-    const ToolRun text = RunTool("units 3");
-    ASSERT_EQ(text.nExit, 0) << text.err;
-    const std::vector<std::string> lines = Lines(text.out);
+    const CToolRun text = RunTool("units 3");
+    ASSERT_EQ(text.nExit, 0) << text.strErr;
+    const std::vector<std::string> lines = Lines(text.strOut);
     ASSERT_EQ(lines.size(), 2u + 34u);
     EXPECT_EQ(lines[0], "System 3: U.S. Customary in feet");
     EXPECT_EQ(lines[2 + 5],
@@ -150,12 +133,12 @@ TEST(UnitsCommands, OneSystemOnly)
 
 TEST(UnitsCommands, TextTableMatchesTheJsonFactorForFactor)
 {
-    const ToolRun text = RunTool("units");
-    const ToolRun json = RunTool("units --json");
-    ASSERT_EQ(text.nExit, 0) << text.err;
-    ASSERT_EQ(json.nExit, 0) << json.err;
-    const nlohmann::json systems = nlohmann::json::parse(json.out);
-    const std::vector<std::string> lines = Lines(text.out);
+    const CToolRun text = RunTool("units");
+    const CToolRun json = RunTool("units --json");
+    ASSERT_EQ(text.nExit, 0) << text.strErr;
+    ASSERT_EQ(json.nExit, 0) << json.strErr;
+    const nlohmann::json systems = nlohmann::json::parse(json.strOut);
+    const std::vector<std::string> lines = Lines(text.strOut);
     // Per system: its heading, the column heading, 34 rows and a blank line.
     ASSERT_EQ(lines.size(), 5u * 37u - 1u);
     for (std::size_t nSystem = 0; nSystem < 5; ++nSystem)

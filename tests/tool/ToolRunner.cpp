@@ -1,0 +1,47 @@
+#include "ToolRunner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <sys/wait.h>
+
+namespace
+{
+std::string ReadWhole(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+std::string QuotedArgument(const std::string& strText)
+{
+    std::string strQuoted = "'";
+    for (char c : strText)
+        strQuoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return strQuoted + "'";
+}
+
+CToolRun RunToolWith(const std::string& strArguments, const std::filesystem::path& folder)
+{
+    const auto outFile = folder / "stdout.txt";
+    const auto errFile = folder / "stderr.txt";
+    const std::string strCommand = QuotedArgument(VORLIN_TOOL_PATH) + " " + strArguments + " >" +
+                                   QuotedArgument(outFile.string()) + " 2>" +
+                                   QuotedArgument(errFile.string());
+    const int nStatus = std::system(strCommand.c_str());
+    CToolRun run;
+    run.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    run.strOut = ReadWhole(outFile);
+    run.strErr = ReadWhole(errFile);
+    return run;
+}
+
+CToolRun RunToolWith(const std::vector<std::string>& args, const std::filesystem::path& folder)
+{
+    std::string strArguments;
+    for (const std::string& strArg : args)
+        strArguments += (strArguments.empty() ? "" : " ") + QuotedArgument(strArg);
+    return RunToolWith(strArguments, folder);
+}
