@@ -10,6 +10,7 @@ struct CIndexHeader;
 class CMatData;
 class CMatDataList;
 class CMaterial;
+class CLocationSnapshot;
 class CRecordCopyMap;
 
 constexpr std::int32_t DATABASE_VERSION = 300;
@@ -85,4 +86,9 @@ private:
     bool Owns(const CMatCategory* pCategory) const;
     int WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header) const;
     int CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies);
+    // Copies the records into a new data file and writes the index beside
+    // it. On success the entries point into the new file; on failure they
+    // are put back where the snapshot found them.
+    int RewriteFiles(const char* pszDataFile, const char* pszIndexFile, const CIndexHeader& header,
+                     const CLocationSnapshot& before);
 };

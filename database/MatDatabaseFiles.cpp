@@ -7,6 +7,7 @@
 #include "database/ByteCodec.h"
 #include "database/CategoryWalk.h"
 #include "database/IndexFormat.h"
+#include "database/LocationSnapshot.h"
 #include "database/MatCategory.h"
 #include "database/MatDataList.h"
 #include "database/Material.h"
@@ -57,36 +58,6 @@ void SyncFolder([[maybe_unused]] const std::filesystem::path& folder)
 #endif
 }
 
-// Where each entry's record is, so that a failed rewrite can put it back.
-class CLocationSnapshot
-{
-public:
-    explicit CLocationSnapshot(CMatCategory* pRoot) : m_pRoot(pRoot)
-    {
-        WalkCategories(pRoot, [this](CMatCategory* pCategory) {
-            for (CMaterial* p = pCategory->m_pFirstMaterial; p; p = p->m_pNext)
-                m_locations.push_back({p->m_nOffset, p->m_nStoredSize});
-            return true;
-        });
-    }
-
-    void Restore() const
-    {
-        std::size_t i = 0;
-        WalkCategories(m_pRoot, [this, &i](CMatCategory* pCategory) {
-            for (CMaterial* p = pCategory->m_pFirstMaterial; p; p = p->m_pNext, ++i)
-            {
-                p->m_nOffset = m_locations[i].first;
-                p->m_nStoredSize = m_locations[i].second;
-            }
-            return true;
-        });
-    }
-
-private:
-    CMatCategory* m_pRoot;
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_locations;
-};
 }  // namespace
 
 void CMatDatabase::FillIndexHeader(CIndexHeader& header) const
@@ -263,6 +234,21 @@ int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copi
     return 1;
 }
 
+int CMatDatabase::RewriteFiles(const char* pszDataFile, const char* pszIndexFile,
+                               const CIndexHeader& header, const CLocationSnapshot& before)
+{
+    CRecordCopyMap copies;
+    if (!CopyRecordsTo(pszDataFile, copies))
+        return 0;
+    copies.Apply(m_pRoot);
+    if (!WriteIndexFile(pszIndexFile, header))
+    {
+        before.Restore();
+        return 0;
+    }
+    return 1;
+}
+
 int CMatDatabase::SaveAs(const char* pszBasePath)
 {
     char szDataFile[DataFormat::PATH_SIZE];
@@ -276,16 +262,9 @@ int CMatDatabase::SaveAs(const char* pszBasePath)
 
     CIndexHeader header;
     FillIndexHeader(header);
-    CRecordCopyMap copies;
-    if (!CopyRecordsTo(szDataFile, copies))
-        return 0;
     const CLocationSnapshot before(m_pRoot);
-    copies.Apply(m_pRoot);
-    if (!WriteIndexFile(szIndexFile, header))
-    {
-        before.Restore();
+    if (!RewriteFiles(szDataFile, szIndexFile, header, before))
         return 0;
-    }
     std::memcpy(m_szDataFile, szDataFile, sizeof szDataFile);
     std::memcpy(m_szIndexFile, szIndexFile, sizeof szIndexFile);
     return 1;
@@ -302,17 +281,9 @@ int CMatDatabase::Compact()
     CIndexHeader header;
     FillIndexHeader(header);
     header.m_nDeleted = 0;
-    CRecordCopyMap copies;
-    if (!CopyRecordsTo(szTempData, copies))
-        return 0;
-
     const CLocationSnapshot before(m_pRoot);
-    copies.Apply(m_pRoot);
-    if (!WriteIndexFile(szTempIndex, header))
-    {
-        before.Restore();
+    if (!RewriteFiles(szTempData, szTempIndex, header, before))
         return 0;
-    }
     if (std::remove(m_szIndexFile) != 0)
     {
         before.Restore();
