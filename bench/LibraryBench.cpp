@@ -6,7 +6,7 @@
 // The libraries are generated in a temporary folder on first use, or in the
 // folder named by VORLIN_BENCH_DIR, which is then kept for later runs.
 
-#include "database/ByteCodec.h"
+#include "bench/BenchLibrary.h"
 #include "database/MatDatabase.h"
 
 #include <benchmark/benchmark.h>
@@ -25,107 +25,13 @@
 
 namespace
 {
-constexpr int kCategories = 1000;
-constexpr int kSharedTypes = 50000;
-constexpr int kRecordSize = 10000;
-
-std::filesystem::path BenchFolder()
-{
-    static const std::filesystem::path folder = [] {
-        const char* pszKept = std::getenv("VORLIN_BENCH_DIR");
-        auto path = pszKept ? std::filesystem::path(pszKept)
-                            : std::filesystem::temp_directory_path() /
-                                  ("vorlin-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
-struct Library
-{
-    std::string base;
-    std::string index;
-    std::string data;
-    std::vector<std::int32_t> recordOffsets;
-    std::int64_t nIndexBytes = 0;
-};
-
-// Writes the two files directly in their byte format: a root with 999
-// children, nMaterials entries spread over them, every type used
-// nMaterials / 50000 times, one 10000-byte record per type.
-Library Generate(int nMaterials)
-{
-    Library lib;
-    lib.base = (BenchFolder() / ("lib" + std::to_string(nMaterials))).string();
-    lib.index = lib.base + ".idx";
-    lib.data = lib.base + ".mat";
-    for (int i = 0; i < kSharedTypes; ++i)
-        lib.recordOffsets.push_back(i * kRecordSize);
-    if (std::filesystem::exists(lib.index))
-    {
-        lib.nIndexBytes = static_cast<std::int64_t>(std::filesystem::file_size(lib.index));
-        return lib;
-    }
-
-    {
-        std::ofstream data(lib.data, std::ios::binary);
-        std::vector<unsigned char> record(kRecordSize, 0);
-        for (int i = 0; i < kSharedTypes; ++i)
-        {
-            ByteCodec::PutText(record.data(), 20, ("type-" + std::to_string(i)).c_str());
-            ByteCodec::PutInt32(record.data() + 20 + 4 * 5, 126);
-            ByteCodec::PutDouble(record.data() + 256, 2.0e11 + i);
-            data.write(reinterpret_cast<const char*>(record.data()), kRecordSize);
-        }
-    }
-
-    std::vector<unsigned char> index(32000, 0);
-    ByteCodec::PutInt32(index.data() + 104, 1);
-    ByteCodec::PutInt32(index.data() + 112, 300);
-    auto category = [&index](const std::string& name, int nNext, int nChild, int nMaterials) {
-        unsigned char record[32];
-        ByteCodec::PutText(record, 20, name.c_str());
-        ByteCodec::PutInt32(record + 20, nNext);
-        ByteCodec::PutInt32(record + 24, nChild);
-        ByteCodec::PutInt32(record + 28, nMaterials);
-        index.insert(index.end(), record, record + 32);
-    };
-    int nNextMaterial = 0;
-    auto materials = [&](int nCount) {
-        for (int i = 0; i < nCount; ++i, ++nNextMaterial)
-        {
-            unsigned char record[116] = {};
-            const int nType = nNextMaterial % kSharedTypes;
-            ByteCodec::PutText(record, 20, ("type-" + std::to_string(nType)).c_str());
-            ByteCodec::PutText(record + 20, 84, "generated material for the benchmark");
-            ByteCodec::PutInt32(record + 104, 9744);
-            ByteCodec::PutInt32(record + 108, nType * kRecordSize);
-            record[112] = i + 1 < nCount ? 1 : 0;
-            index.insert(index.end(), record, record + 116);
-        }
-    };
-    const int nPerCategory = nMaterials / kCategories;
-    category("Material Category", 0, 1, 1);
-    materials(nMaterials - nPerCategory * (kCategories - 1));
-    for (int c = 1; c < kCategories; ++c)
-    {
-        category("category-" + std::to_string(c), c + 1 < kCategories ? 1 : 0, 0, 1);
-        materials(nPerCategory);
-    }
-    std::ofstream(lib.index, std::ios::binary)
-        .write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
-    lib.nIndexBytes = static_cast<std::int64_t>(index.size());
-    return lib;
-}
+using BenchLibrary::kRecordSize;
+using BenchLibrary::kSharedTypes;
+using BenchLibrary::Library;
 
 const Library& LibraryOf(int nMaterials)
 {
-    static std::map<int, Library> libraries;
-    auto it = libraries.find(nMaterials);
-    if (it == libraries.end())
-        it = libraries.emplace(nMaterials, Generate(nMaterials)).first;
-    return it->second;
+    return BenchLibrary::Of(nMaterials);
 }
 
 std::int64_t ResidentBytes()
@@ -239,7 +145,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (std::getenv("VORLIN_BENCH_DIR") == nullptr)
-        std::filesystem::remove_all(BenchFolder());
+    BenchLibrary::RemoveUnlessKept();
     return 0;
 }
