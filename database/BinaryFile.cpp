@@ -1,27 +1,19 @@
 #include "database/BinaryFile.h"
 
+#include <algorithm>
 #include <cstring>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace
 {
-// Bytes that writes may still put out; negative means no limit.
-std::int64_t g_nWriteBudget = -1;
-
-const char* ModeText(CBinaryFile::Mode mode)
+CFileSystem::Access AccessOf(CBinaryFile::Mode mode)
 {
     switch (mode)
     {
-    case CBinaryFile::Mode::Read: return "rb";
-    case CBinaryFile::Mode::Update: return "r+b";
-    case CBinaryFile::Mode::Write: return "wb";
+    case CBinaryFile::Mode::Read: return CFileSystem::Access::Read;
+    case CBinaryFile::Mode::Update: return CFileSystem::Access::Update;
+    case CBinaryFile::Mode::Write: return CFileSystem::Access::Write;
     }
-    return "rb";
+    return CFileSystem::Access::Read;
 }
 }  // namespace
 
@@ -40,70 +32,158 @@ bool CBinaryFile::Open(const char* pszPath, Mode mode)
     Close();
     if (pszPath == nullptr || *pszPath == '\0')
         return false;
-    m_pFile = std::fopen(pszPath, ModeText(mode));
-    return m_pFile != nullptr;
+    m_pFileSystem = &CFileSystem::Current();
+    m_hFile = m_pFileSystem->Open(pszPath, AccessOf(mode));
+    m_mode = mode;
+    m_nPosition = 0;
+    m_bFailed = false;
+    return IsOpen();
 }
 
 bool CBinaryFile::Close()
 {
-    if (m_pFile == nullptr)
+    if (!IsOpen())
         return true;
-    const bool bOk = std::fclose(m_pFile) == 0;
-    m_pFile = nullptr;
-    m_pBuffer.reset();
-    m_bUnbuffered = false;
-    return bOk;
+    const bool bFlushed = FlushWrites();
+    const bool bClosed = m_pFileSystem->Close(m_hFile);
+    m_hFile = CFileSystem::NO_HANDLE;
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+    m_nBufferSize = 0;
+    m_readAhead.clear();
+    m_nReadAheadSize = 0;
+    m_nLastReadEnd = -1;
+    return bFlushed && bClosed && !m_bFailed;
 }
 
 bool CBinaryFile::SetBuffer(std::size_t nBytes)
 {
-    if (m_pFile == nullptr)
+    if (!IsOpen() || !FlushWrites())
         return false;
-    m_bUnbuffered = nBytes == 0;
-    if (nBytes == 0)
-        return std::setvbuf(m_pFile, nullptr, _IONBF, 0) == 0;
-    m_pBuffer = std::make_unique<char[]>(nBytes);
-    return std::setvbuf(m_pFile, m_pBuffer.get(), _IOFBF, nBytes) == 0;
+    m_buffer.clear();
+    m_nBufferSize = nBytes;
+    return true;
 }
 
 bool CBinaryFile::Seek(std::int64_t nPosition)
 {
-    if (m_pFile == nullptr || nPosition < 0)
+    if (!IsOpen() || nPosition < 0)
         return false;
-#ifdef _WIN32
-    return _fseeki64(m_pFile, nPosition, SEEK_SET) == 0;
-#else
-    return fseeko(m_pFile, static_cast<off_t>(nPosition), SEEK_SET) == 0;
-#endif
+    if (!m_pFileSystem->Seek(m_hFile, nPosition))
+    {
+        m_bFailed = true;
+        return false;
+    }
+    m_nPosition = nPosition;
+    return true;
+}
+
+std::int64_t CBinaryFile::GetSize()
+{
+    if (!IsOpen() || !FlushWrites())
+        return -1;
+    const std::int64_t nSize = m_pFileSystem->Size(m_hFile);
+    if (nSize < 0)
+        m_bFailed = true;
+    return nSize;
 }
 
 bool CBinaryFile::SeekToEnd()
 {
-    if (m_pFile == nullptr)
-        return false;
-#ifdef _WIN32
-    return _fseeki64(m_pFile, 0, SEEK_END) == 0;
-#else
-    return fseeko(m_pFile, 0, SEEK_END) == 0;
-#endif
+    const std::int64_t nSize = GetSize();
+    return nSize >= 0 && Seek(nSize);
 }
 
-std::int64_t CBinaryFile::Tell() const
+std::size_t CBinaryFile::ReadThrough(std::int64_t nPosition, void* pBuffer, std::size_t nBytes)
 {
-    if (m_pFile == nullptr)
-        return -1;
-#ifdef _WIN32
-    return _ftelli64(m_pFile);
-#else
-    return static_cast<std::int64_t>(ftello(m_pFile));
-#endif
+    auto* pBytes = static_cast<unsigned char*>(pBuffer);
+    std::size_t nDone = 0;
+    while (nDone < nBytes)
+    {
+        const std::int64_t nRead = m_pFileSystem->ReadAt(m_hFile, pBytes + nDone, nBytes - nDone,
+                                                         nPosition + static_cast<std::int64_t>(nDone));
+        if (nRead < 0)
+        {
+            m_bFailed = true;
+            break;
+        }
+        if (nRead == 0)
+            break;  // the end of the file
+        nDone += static_cast<std::size_t>(nRead);
+    }
+    return nDone;
+}
+
+bool CBinaryFile::WriteThrough(std::int64_t nPosition, const void* pBuffer, std::size_t nBytes)
+{
+    const auto* pBytes = static_cast<const unsigned char*>(pBuffer);
+    std::size_t nDone = 0;
+    while (nDone < nBytes)
+    {
+        const std::int64_t nWritten = m_pFileSystem->WriteAt(
+            m_hFile, pBytes + nDone, nBytes - nDone, nPosition + static_cast<std::int64_t>(nDone));
+        if (nWritten <= 0)
+        {
+            m_bFailed = true;
+            return false;
+        }
+        nDone += static_cast<std::size_t>(nWritten);
+    }
+    return true;
+}
+
+bool CBinaryFile::FlushWrites()
+{
+    if (!m_bBufferDirty)
+        return true;
+    m_bBufferDirty = false;
+    const bool bWritten = WriteThrough(m_nBufferStart, m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    return bWritten;
+}
+
+std::size_t CBinaryFile::ReadBuffered(void* pBuffer, std::size_t nBytes)
+{
+    auto* pBytes = static_cast<unsigned char*>(pBuffer);
+    std::size_t nDone = 0;
+    while (nDone < nBytes)
+    {
+        const std::int64_t nBufferEnd = m_nBufferStart + static_cast<std::int64_t>(m_buffer.size());
+        if (m_nPosition >= m_nBufferStart && m_nPosition < nBufferEnd)
+        {
+            const auto nOffset = static_cast<std::size_t>(m_nPosition - m_nBufferStart);
+            const std::size_t nTaken = std::min(nBytes - nDone, m_buffer.size() - nOffset);
+            std::memcpy(pBytes + nDone, m_buffer.data() + nOffset, nTaken);
+            nDone += nTaken;
+            m_nPosition += static_cast<std::int64_t>(nTaken);
+            continue;
+        }
+        if (nBytes - nDone >= m_nBufferSize)
+        {
+            // A large read goes straight into the caller's memory.
+            const std::size_t nRead = ReadThrough(m_nPosition, pBytes + nDone, nBytes - nDone);
+            nDone += nRead;
+            m_nPosition += static_cast<std::int64_t>(nRead);
+            break;
+        }
+        m_buffer.resize(m_nBufferSize);
+        m_nBufferStart = m_nPosition;
+        m_buffer.resize(ReadThrough(m_nPosition, m_buffer.data(), m_nBufferSize));
+        if (m_buffer.empty())
+            break;
+    }
+    return nDone;
 }
 
 std::size_t CBinaryFile::Read(void* pBuffer, std::size_t nBytes)
 {
-    if (m_pFile == nullptr || nBytes == 0)
+    if (!IsOpen() || nBytes == 0 || !FlushWrites())
         return 0;
-    return std::fread(pBuffer, 1, nBytes, m_pFile);
+    if (m_nBufferSize > 0)
+        return ReadBuffered(pBuffer, nBytes);
+    const std::size_t nRead = ReadThrough(m_nPosition, pBuffer, nBytes);
+    m_nPosition += static_cast<std::int64_t>(nRead);
+    return nRead;
 }
 
 void CBinaryFile::EnableReadAhead(std::size_t nBytes)
@@ -113,73 +193,83 @@ void CBinaryFile::EnableReadAhead(std::size_t nBytes)
     m_nLastReadEnd = -1;
 }
 
+bool CBinaryFile::FillReadAhead(std::int64_t nPosition, std::size_t nBytes)
+{
+    m_readAhead.resize(std::max(m_nReadAheadSize, nBytes));
+    m_nReadAheadStart = nPosition;
+    m_readAhead.resize(ReadThrough(nPosition, m_readAhead.data(), m_readAhead.size()));
+    return !m_bFailed;
+}
+
 std::size_t CBinaryFile::ReadAt(std::int64_t nPosition, void* pBuffer, std::size_t nBytes)
 {
-    if (m_pFile == nullptr || nPosition < 0)
+    if (!IsOpen() || nPosition < 0 || nBytes == 0 || !FlushWrites())
         return 0;
-#ifndef _WIN32
-    if (m_bUnbuffered && m_nReadAheadSize > nBytes)
-    {
-        const std::int64_t nEnd = nPosition + static_cast<std::int64_t>(nBytes);
-        const bool bCached = nPosition >= m_nReadAheadStart &&
-                             nEnd <= m_nReadAheadStart + static_cast<std::int64_t>(m_readAhead.size());
-        if (!bCached && nPosition == m_nLastReadEnd)
-        {
-            m_readAhead.resize(m_nReadAheadSize);
-            const ssize_t nRead = ::pread(fileno(m_pFile), m_readAhead.data(), m_readAhead.size(),
-                                          static_cast<off_t>(nPosition));
-            m_readAhead.resize(nRead < 0 ? 0 : static_cast<std::size_t>(nRead));
-            m_nReadAheadStart = nPosition;
-        }
-        m_nLastReadEnd = nEnd;
-        const std::int64_t nCachedEnd = m_nReadAheadStart + static_cast<std::int64_t>(m_readAhead.size());
-        if (nPosition >= m_nReadAheadStart && nPosition < nCachedEnd)
-        {
-            const auto nAvailable = static_cast<std::size_t>(nCachedEnd - nPosition);
-            const std::size_t nTaken = nAvailable < nBytes ? nAvailable : nBytes;
-            std::memcpy(pBuffer, m_readAhead.data() + (nPosition - m_nReadAheadStart), nTaken);
-            return nTaken;  // a short answer only at the end of the file
-        }
-    }
-    if (m_bUnbuffered)
-    {
-        const ssize_t nRead = ::pread(fileno(m_pFile), pBuffer, nBytes, static_cast<off_t>(nPosition));
-        return nRead < 0 ? 0 : static_cast<std::size_t>(nRead);
-    }
-#endif
-    return Seek(nPosition) ? Read(pBuffer, nBytes) : 0;
+    if (m_nReadAheadSize == 0)
+        return ReadThrough(nPosition, pBuffer, nBytes);
+
+    const std::int64_t nEnd = nPosition + static_cast<std::int64_t>(nBytes);
+    auto cached = [&] {
+        return nPosition >= m_nReadAheadStart &&
+               nEnd <= m_nReadAheadStart + static_cast<std::int64_t>(m_readAhead.size());
+    };
+    // The cache answers only a request that lies wholly inside it; a read
+    // that continues the last one refills it, any other goes to the file.
+    if (!cached() && nPosition == m_nLastReadEnd && !FillReadAhead(nPosition, nBytes))
+        return 0;
+    m_nLastReadEnd = nEnd;
+    if (!cached())
+        return ReadThrough(nPosition, pBuffer, nBytes);
+    std::memcpy(pBuffer, m_readAhead.data() + (nPosition - m_nReadAheadStart), nBytes);
+    return nBytes;
 }
 
 bool CBinaryFile::Write(const void* pBuffer, std::size_t nBytes)
 {
-    if (m_pFile == nullptr)
+    if (!IsOpen() || m_mode == Mode::Read)
         return false;
-    std::size_t nAllowed = nBytes;
-    if (g_nWriteBudget >= 0 && static_cast<std::int64_t>(nBytes) > g_nWriteBudget)
-        nAllowed = static_cast<std::size_t>(g_nWriteBudget);
-    const std::size_t nWritten = nAllowed == 0 ? 0 : std::fwrite(pBuffer, 1, nAllowed, m_pFile);
-    if (g_nWriteBudget >= 0)
-        g_nWriteBudget -= static_cast<std::int64_t>(nWritten);
-    return nWritten == nBytes;
+    if (nBytes == 0)
+        return true;
+    // Bytes read ahead may be about to change.
+    m_readAhead.clear();
+    if (!m_bBufferDirty)
+        m_buffer.clear();
+    if (m_nBufferSize == 0 || nBytes >= m_nBufferSize)
+    {
+        if (!FlushWrites() || !WriteThrough(m_nPosition, pBuffer, nBytes))
+            return false;
+        m_nPosition += static_cast<std::int64_t>(nBytes);
+        return true;
+    }
+    // Bytes join the buffer when they continue it; anything else flushes it.
+    const bool bContinues = m_bBufferDirty &&
+                            m_nPosition == m_nBufferStart + static_cast<std::int64_t>(m_buffer.size());
+    if (!bContinues || m_buffer.size() + nBytes > m_nBufferSize)
+    {
+        if (!FlushWrites())
+            return false;
+    }
+    if (!m_bBufferDirty)
+    {
+        m_buffer.clear();
+        m_buffer.reserve(m_nBufferSize);
+        m_nBufferStart = m_nPosition;
+        m_bBufferDirty = true;
+    }
+    const auto* pBytes = static_cast<const unsigned char*>(pBuffer);
+    m_buffer.insert(m_buffer.end(), pBytes, pBytes + nBytes);
+    m_nPosition += static_cast<std::int64_t>(nBytes);
+    return true;
 }
 
 bool CBinaryFile::Sync()
 {
-    if (m_pFile == nullptr || std::fflush(m_pFile) != 0)
+    if (!IsOpen() || !FlushWrites())
         return false;
-#ifdef _WIN32
-    return _commit(_fileno(m_pFile)) == 0;
-#else
-    return fsync(fileno(m_pFile)) == 0;
-#endif
-}
-
-CBinaryFile::ScopedWriteBudget::ScopedWriteBudget(std::int64_t nBytes)
-{
-    g_nWriteBudget = nBytes;
-}
-
-CBinaryFile::ScopedWriteBudget::~ScopedWriteBudget()
-{
-    g_nWriteBudget = -1;
+    if (!m_pFileSystem->Sync(m_hFile))
+    {
+        m_bFailed = true;
+        return false;
+    }
+    return true;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "database/FileSystem.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
-// One data or index file opened for the duration of one operation.
-// Closes itself; positions are 64-bit even though the formats store int32.
+// One data or index file opened for the duration of one operation, through
+// the current file system. Closes itself; positions are 64-bit even though
+// the formats store int32. An I/O error is remembered (HasFailed), so that a
+// reader can tell it from the end of the file.
 class CBinaryFile
 {
 public:
@@ -25,9 +27,11 @@ public:
     CBinaryFile& operator=(const CBinaryFile&) = delete;
 
     bool Open(const char* pszPath, Mode mode);
-    bool IsOpen() const { return m_pFile != nullptr; }
-    // Flushes and closes; false when buffered data could not be written.
+    bool IsOpen() const { return m_hFile != CFileSystem::NO_HANDLE; }
+    // Writes what is buffered and closes; false when anything failed.
     bool Close();
+    // True once a read, write or seek met an error (not the end of the file).
+    bool HasFailed() const { return m_bFailed; }
 
     // Buffer size for the following reads and writes; 0 reads and writes
     // straight through, which suits scattered small reads.
@@ -35,40 +39,47 @@ public:
 
     bool Seek(std::int64_t nPosition);
     bool SeekToEnd();
-    std::int64_t Tell() const;
+    std::int64_t Tell() const { return IsOpen() ? m_nPosition : -1; }
+    // The size of the file including what is still buffered, or -1.
+    std::int64_t GetSize();
 
-    // Number of bytes actually read; fewer than asked at the end of the file.
+    // Number of bytes read; fewer than asked only at the end of the file or
+    // after an error.
     std::size_t Read(void* pBuffer, std::size_t nBytes);
-    // For unbuffered files read mostly in order (a rewrite copying records
-    // that lie end to end): a read that continues where the last one ended
-    // fetches nBytes at once and serves the following reads from memory.
+    // For reads mostly in order (a rewrite copying records that lie end to
+    // end): a read that continues where the last one ended fetches nBytes at
+    // once, and later reads that lie wholly inside it are served from memory.
     void EnableReadAhead(std::size_t nBytes);
 
-    // Reads at a position without moving the stream's own position when the
-    // file is unbuffered: one system call per record header on a large load.
+    // Reads at a position without moving the file's own position.
     std::size_t ReadAt(std::int64_t nPosition, void* pBuffer, std::size_t nBytes);
     // True only when every byte was written.
     bool Write(const void* pBuffer, std::size_t nBytes);
     // Pushes buffered data to the operating system and then to the disk.
     bool Sync();
 
-    // Test seam: lets only the next nBytes bytes written by any file succeed,
-    // so that tests can interrupt a write at a chosen byte.
-    class ScopedWriteBudget
-    {
-    public:
-        explicit ScopedWriteBudget(std::int64_t nBytes);
-        ~ScopedWriteBudget();
-        ScopedWriteBudget(const ScopedWriteBudget&) = delete;
-        ScopedWriteBudget& operator=(const ScopedWriteBudget&) = delete;
-    };
-
 private:
-    std::FILE* m_pFile = nullptr;
-    std::unique_ptr<char[]> m_pBuffer;
-    bool m_bUnbuffered = false;
+    bool FlushWrites();
+    std::size_t ReadThrough(std::int64_t nPosition, void* pBuffer, std::size_t nBytes);
+    bool WriteThrough(std::int64_t nPosition, const void* pBuffer, std::size_t nBytes);
+    std::size_t ReadBuffered(void* pBuffer, std::size_t nBytes);
+    bool FillReadAhead(std::int64_t nPosition, std::size_t nBytes);
+
+    CFileSystem* m_pFileSystem = nullptr;
+    CFileSystem::Handle m_hFile = CFileSystem::NO_HANDLE;
+    Mode m_mode = Mode::Read;
+    std::int64_t m_nPosition = 0;
+    bool m_bFailed = false;
+
+    // One buffer, holding either bytes read ahead of the position or bytes
+    // written and not yet passed on.
+    std::vector<unsigned char> m_buffer;
+    std::size_t m_nBufferSize = 0;
+    std::int64_t m_nBufferStart = 0;  // file position of m_buffer[0]
+    bool m_bBufferDirty = false;
+
     std::vector<unsigned char> m_readAhead;
     std::size_t m_nReadAheadSize = 0;
-    std::int64_t m_nReadAheadStart = 0;  // file position of m_readAhead[0]
+    std::int64_t m_nReadAheadStart = 0;
     std::int64_t m_nLastReadEnd = -1;
 };

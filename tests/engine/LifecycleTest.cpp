@@ -6,6 +6,7 @@
 #include "database/MatData.h"
 #include "database/MatDataList.h"
 #include "database/Material.h"
+#include "database/testing/FaultyFileSystem.h"
 
 class LifecycleTest : public EngineTest
 {
@@ -186,7 +187,9 @@ TEST_F(LifecycleTest, FailedSaveAsKeepsWorkingOnTheOldFiles)
     for (std::int64_t nBudget : {std::int64_t{0}, std::int64_t{15000}, std::int64_t{20000 + 100}})
     {
         {
-            CBinaryFile::ScopedWriteBudget budget(nBudget);
+            CFaultyFileSystem faulty;
+            faulty.LimitWrittenBytes(nBudget);
+            CScopedFileSystem scoped(faulty);
             EXPECT_EQ(db->SaveAs(PathOf("elsewhere").c_str()), 0) << nBudget;
         }
         EXPECT_EQ(pAl->m_nOffset, nOldOffset);
@@ -215,7 +218,9 @@ TEST_F(LifecycleTest, InterruptedSaveLeavesThePreviousIndexWhole)
                                  nNewSize - 1})
     {
         {
-            CBinaryFile::ScopedWriteBudget budget(nBudget);
+            CFaultyFileSystem faulty;
+            faulty.LimitWrittenBytes(nBudget);
+            CScopedFileSystem scoped(faulty);
             EXPECT_EQ(db->Save(), 0) << nBudget;
         }
         EXPECT_EQ(ReadBytes(PathOf("lib.idx")), saved) << nBudget;

@@ -1,0 +1,21 @@
+#include "database/FileSystem.h"
+
+#include "database/RealFileSystem.h"
+
+namespace
+{
+CFileSystem* g_pInstalled = nullptr;
+}  // namespace
+
+CFileSystem& CFileSystem::Current()
+{
+    static CRealFileSystem real;
+    return g_pInstalled != nullptr ? *g_pInstalled : real;
+}
+
+CFileSystem* CFileSystem::Install(CFileSystem* pFileSystem)
+{
+    CFileSystem* pPrevious = g_pInstalled;
+    g_pInstalled = pFileSystem;
+    return pPrevious;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Every file operation of the engine goes through one file system: the real
+// one, or in tests one that fails or stops a chosen operation. Positions are
+// 64-bit; a handle is -1 when there is none.
+class CFileSystem
+{
+public:
+    using Handle = std::intptr_t;
+    static constexpr Handle NO_HANDLE = -1;
+
+    enum class Access
+    {
+        Read,    // existing file, read only
+        Update,  // existing file, read and write, never truncated
+        Write    // created or truncated, write only
+    };
+
+    // The kinds of operation, so that a test can pick the N-th of one kind.
+    enum class Op
+    {
+        Open,
+        Read,
+        Write,
+        Seek,
+        Sync,
+        Close,
+        Rename,
+        Remove,
+        SyncFolder,
+        Count
+    };
+
+    virtual ~CFileSystem() = default;
+
+    // Opens a regular file; anything else (a folder, a pipe, a device) fails
+    // without blocking.
+    virtual Handle Open(const char* pszPath, Access access) = 0;
+    // Bytes read at the position: fewer than asked only at the end of the
+    // file or when interrupted; -1 on an error.
+    virtual std::int64_t ReadAt(Handle hFile, void* pBuffer, std::size_t nBytes,
+                                std::int64_t nPosition) = 0;
+    // Bytes written at the position, or -1 on an error.
+    virtual std::int64_t WriteAt(Handle hFile, const void* pBuffer, std::size_t nBytes,
+                                 std::int64_t nPosition) = 0;
+    // Checks a position before the next read or write (no call is made).
+    virtual bool Seek(Handle hFile, std::int64_t nPosition) = 0;
+    // The current size of the file, or -1.
+    virtual std::int64_t Size(Handle hFile) = 0;
+    // Pushes the file's data to the disk.
+    virtual bool Sync(Handle hFile) = 0;
+    virtual bool Close(Handle hFile) = 0;
+    // Gives an open file the permissions (and, where allowed, the owner and
+    // group) of another file.
+    virtual bool CopyAttributes(Handle hFile, const char* pszModelPath) = 0;
+    // Replaces the target, if any, in one step.
+    virtual bool Rename(const char* pszFrom, const char* pszTo) = 0;
+    virtual bool Remove(const char* pszPath) = 0;
+    // Makes the renames and removals inside a folder durable.
+    virtual bool SyncFolder(const char* pszFolder) = 0;
+
+    // The file system that the engine uses now.
+    static CFileSystem& Current();
+
+protected:
+    friend class CScopedFileSystem;
+    static CFileSystem* Install(CFileSystem* pFileSystem);
+};
+
+// Uses another file system for the lifetime of this object (tests).
+class CScopedFileSystem
+{
+public:
+    explicit CScopedFileSystem(CFileSystem& fileSystem)
+        : m_pPrevious(CFileSystem::Install(&fileSystem))
+    {
+    }
+    ~CScopedFileSystem() { CFileSystem::Install(m_pPrevious); }
+    CScopedFileSystem(const CScopedFileSystem&) = delete;
+    CScopedFileSystem& operator=(const CScopedFileSystem&) = delete;
+
+private:
+    CFileSystem* m_pPrevious;
+};

@@ -1,0 +1,202 @@
+#include "database/RealFileSystem.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+#ifdef _WIN32
+int OpenFlags(CFileSystem::Access access)
+{
+    switch (access)
+    {
+    case CFileSystem::Access::Read: return _O_RDONLY | _O_BINARY;
+    case CFileSystem::Access::Update: return _O_RDWR | _O_BINARY;
+    case CFileSystem::Access::Write: return _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY;
+    }
+    return _O_RDONLY | _O_BINARY;
+}
+#else
+int OpenFlags(CFileSystem::Access access)
+{
+    switch (access)
+    {
+    case CFileSystem::Access::Read: return O_RDONLY;
+    case CFileSystem::Access::Update: return O_RDWR;
+    case CFileSystem::Access::Write: return O_WRONLY | O_CREAT;
+    }
+    return O_RDONLY;
+}
+#endif
+}  // namespace
+
+#ifdef _WIN32
+
+CFileSystem::Handle CRealFileSystem::Open(const char* pszPath, Access access)
+{
+    struct _stat64 status;
+    if (_stat64(pszPath, &status) == 0 && (status.st_mode & _S_IFREG) == 0)
+        return NO_HANDLE;
+    const int fd = _open(pszPath, OpenFlags(access), _S_IREAD | _S_IWRITE);
+    return fd < 0 ? NO_HANDLE : fd;
+}
+
+std::int64_t CRealFileSystem::ReadAt(Handle hFile, void* pBuffer, std::size_t nBytes,
+                                     std::int64_t nPosition)
+{
+    const int fd = static_cast<int>(hFile);
+    if (_lseeki64(fd, nPosition, SEEK_SET) < 0)
+        return -1;
+    return _read(fd, pBuffer, static_cast<unsigned>(nBytes));
+}
+
+std::int64_t CRealFileSystem::WriteAt(Handle hFile, const void* pBuffer, std::size_t nBytes,
+                                      std::int64_t nPosition)
+{
+    const int fd = static_cast<int>(hFile);
+    if (_lseeki64(fd, nPosition, SEEK_SET) < 0)
+        return -1;
+    return _write(fd, pBuffer, static_cast<unsigned>(nBytes));
+}
+
+std::int64_t CRealFileSystem::Size(Handle hFile)
+{
+    return _filelengthi64(static_cast<int>(hFile));
+}
+
+bool CRealFileSystem::Sync(Handle hFile)
+{
+    return _commit(static_cast<int>(hFile)) == 0;
+}
+
+bool CRealFileSystem::Close(Handle hFile)
+{
+    return _close(static_cast<int>(hFile)) == 0;
+}
+
+bool CRealFileSystem::CopyAttributes(Handle /*hFile*/, const char* /*pszModelPath*/)
+{
+    return true;  // a new file inherits the folder's access rules
+}
+
+bool CRealFileSystem::SyncFolder(const char* /*pszFolder*/)
+{
+    return true;  // renames are durable once they return
+}
+
+#else
+
+CFileSystem::Handle CRealFileSystem::Open(const char* pszPath, Access access)
+{
+    // Opened without blocking so that a pipe or device cannot stall the
+    // program, then refused unless it is a regular file.
+    int nFlags = OpenFlags(access) | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::open(pszPath, nFlags, 0666);
+    if (fd < 0)
+        return NO_HANDLE;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        ::close(fd);
+        errno = EINVAL;
+        return NO_HANDLE;
+    }
+    // Truncated only once it is known to be a regular file.
+    if ((access == Access::Write && ::ftruncate(fd, 0) != 0) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    {
+        ::close(fd);
+        return NO_HANDLE;
+    }
+    return fd;
+}
+
+std::int64_t CRealFileSystem::ReadAt(Handle hFile, void* pBuffer, std::size_t nBytes,
+                                     std::int64_t nPosition)
+{
+    ssize_t nRead;
+    do
+        nRead = ::pread(static_cast<int>(hFile), pBuffer, nBytes, static_cast<off_t>(nPosition));
+    while (nRead < 0 && errno == EINTR);
+    return nRead;
+}
+
+std::int64_t CRealFileSystem::WriteAt(Handle hFile, const void* pBuffer, std::size_t nBytes,
+                                      std::int64_t nPosition)
+{
+    ssize_t nWritten;
+    do
+        nWritten = ::pwrite(static_cast<int>(hFile), pBuffer, nBytes, static_cast<off_t>(nPosition));
+    while (nWritten < 0 && errno == EINTR);
+    return nWritten;
+}
+
+std::int64_t CRealFileSystem::Size(Handle hFile)
+{
+    struct stat status;
+    return ::fstat(static_cast<int>(hFile), &status) == 0 ? static_cast<std::int64_t>(status.st_size)
+                                                           : -1;
+}
+
+bool CRealFileSystem::Sync(Handle hFile)
+{
+    return ::fsync(static_cast<int>(hFile)) == 0;
+}
+
+bool CRealFileSystem::Close(Handle hFile)
+{
+    return ::close(static_cast<int>(hFile)) == 0;
+}
+
+bool CRealFileSystem::CopyAttributes(Handle hFile, const char* pszModelPath)
+{
+    struct stat model;
+    if (::stat(pszModelPath, &model) != 0)
+        return true;  // nothing to copy from
+    const int fd = static_cast<int>(hFile);
+    // Owner and group only where permitted; the permissions always.
+    if (::fchown(fd, model.st_uid, model.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
+    return ::fchmod(fd, model.st_mode & 07777) == 0;
+}
+
+bool CRealFileSystem::SyncFolder(const char* pszFolder)
+{
+    const int fd = ::open(*pszFolder ? pszFolder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bSynced = ::fsync(fd) == 0;
+    ::close(fd);
+    return bSynced;
+}
+
+#endif
+
+bool CRealFileSystem::Seek(Handle hFile, std::int64_t nPosition)
+{
+    return hFile != NO_HANDLE && nPosition >= 0;
+}
+
+bool CRealFileSystem::Rename(const char* pszFrom, const char* pszTo)
+{
+    std::error_code error;
+    std::filesystem::rename(pszFrom, pszTo, error);
+    return !error;
+}
+
+bool CRealFileSystem::Remove(const char* pszPath)
+{
+    std::error_code error;
+    return std::filesystem::remove(pszPath, error) && !error;
+}

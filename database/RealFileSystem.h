@@ -1,0 +1,22 @@
+#pragma once
+
+#include "database/FileSystem.h"
+
+// The operating system's files.
+class CRealFileSystem : public CFileSystem
+{
+public:
+    Handle Open(const char* pszPath, Access access) override;
+    std::int64_t ReadAt(Handle hFile, void* pBuffer, std::size_t nBytes,
+                        std::int64_t nPosition) override;
+    std::int64_t WriteAt(Handle hFile, const void* pBuffer, std::size_t nBytes,
+                         std::int64_t nPosition) override;
+    bool Seek(Handle hFile, std::int64_t nPosition) override;
+    std::int64_t Size(Handle hFile) override;
+    bool Sync(Handle hFile) override;
+    bool Close(Handle hFile) override;
+    bool CopyAttributes(Handle hFile, const char* pszModelPath) override;
+    bool Rename(const char* pszFrom, const char* pszTo) override;
+    bool Remove(const char* pszPath) override;
+    bool SyncFolder(const char* pszFolder) override;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "database/FileSystem.h"
+#include "database/RealFileSystem.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A file system for tests: passes every operation to the real one, counts
+// them, and fails the ones a test has chosen. "Stopping" at an operation
+// fails it and every operation after it, as if the program had died there;
+// the files stay as the last completed operation left them.
+class CFaultyFileSystem : public CFileSystem
+{
+public:
+    using Op = CFileSystem::Op;
+
+    // Fails the n-th (1-based) operation of a kind from now on.
+    void FailNth(Op op, int nNth);
+    // Fails every operation of a kind.
+    void FailAll(Op op);
+    // Fails the n-th operation of any kind and all that follow.
+    void StopAt(int nNth);
+    // Lets only so many more bytes be written; the write that crosses the
+    // limit writes the bytes that fit and then fails.
+    void LimitWrittenBytes(std::int64_t nBytes);
+    // Every read returns at most this many bytes (a legal short read).
+    void ShortenReads(std::size_t nBytes);
+    // Fails the operations on files whose path contains the text.
+    void FailPathsContaining(const std::string& text);
+
+    int GetCount(Op op) const { return m_counts[static_cast<int>(op)]; }
+    int GetTotal() const { return m_nTotal; }
+    bool IsStopped() const { return m_bStopped; }
+    // "op path" lines for the renames, removals and opens, in order.
+    const std::vector<std::string>& GetLog() const { return m_log; }
+
+    Handle Open(const char* pszPath, Access access) override;
+    std::int64_t ReadAt(Handle hFile, void* pBuffer, std::size_t nBytes,
+                        std::int64_t nPosition) override;
+    std::int64_t WriteAt(Handle hFile, const void* pBuffer, std::size_t nBytes,
+                         std::int64_t nPosition) override;
+    bool Seek(Handle hFile, std::int64_t nPosition) override;
+    std::int64_t Size(Handle hFile) override;
+    bool Sync(Handle hFile) override;
+    bool Close(Handle hFile) override;
+    bool CopyAttributes(Handle hFile, const char* pszModelPath) override;
+    bool Rename(const char* pszFrom, const char* pszTo) override;
+    bool Remove(const char* pszPath) override;
+    bool SyncFolder(const char* pszFolder) override;
+
+private:
+    // Counts an operation and tells whether it is to fail.
+    bool Fails(Op op, const char* pszPath = nullptr);
+    bool PathFails(const char* pszPath) const;
+
+    CRealFileSystem m_real;
+    std::array<int, static_cast<int>(Op::Count)> m_counts{};
+    std::array<int, static_cast<int>(Op::Count)> m_failNth{};
+    std::array<bool, static_cast<int>(Op::Count)> m_failAll{};
+    int m_nTotal = 0;
+    int m_nStopAt = 0;
+    bool m_bStopped = false;
+    std::int64_t m_nWriteBudget = -1;
+    std::size_t m_nReadLimit = 0;
+    std::string m_failingPath;
+    std::vector<std::string> m_log;
+};
