@@ -7,7 +7,7 @@
 namespace fw
 {
 
-QPixmap LoadBitmap(int id)
+QPixmap LoadPicture(int id)
 {
     return QPixmap(QString::fromStdString(ResourceModule::BitmapPath(id)));
 }

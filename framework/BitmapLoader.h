@@ -6,6 +6,6 @@ namespace fw
 {
 
 // A bitmap of the resources by its id; a null pixmap when there is none.
-QPixmap LoadBitmap(int id);
+QPixmap LoadPicture(int id);
 
 } // namespace fw

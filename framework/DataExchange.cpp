@@ -79,7 +79,7 @@ bool DataExchange::Skipped() const
 void DataExchange::Fail(int id, const std::string& message)
 {
     m_bFailed = true;
-    MessageBox(message);
+    ShowMessageBox(message);
     m_window.FocusControl(id, true);
 }
 

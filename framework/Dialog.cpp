@@ -55,19 +55,19 @@ void Dialog::DoDataExchange(DataExchange&)
 void Dialog::OnOK()
 {
     if (UpdateData(true))
-        EndDialog(IDOK);
+        EndDialog(ID_OK);
 }
 
 void Dialog::OnCancel()
 {
-    EndDialog(IDCANCEL);
+    EndDialog(ID_CANCEL);
 }
 
 void Dialog::OnClicked(int id)
 {
-    if (id == IDOK)
+    if (id == ID_OK)
         OnOK();
-    else if (id == IDCANCEL)
+    else if (id == ID_CANCEL)
         OnCancel();
 }
 
@@ -95,12 +95,12 @@ bool Dialog::HasControl(int id) const
     return m_pWindow && m_pWindow->Control(id) != nullptr;
 }
 
-std::string Dialog::GetDlgItemText(int id) const
+std::string Dialog::GetControlText(int id) const
 {
     return m_pWindow ? m_pWindow->ControlText(id) : std::string();
 }
 
-void Dialog::SetDlgItemText(int id, const std::string& text)
+void Dialog::SetControlText(int id, const std::string& text)
 {
     if (m_pWindow)
         m_pWindow->SetControlText(id, text);

@@ -24,8 +24,8 @@ public:
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
-    // Shows the dialog through the current modal host. The result is IDOK,
-    // IDCANCEL or the value given to EndDialog; -1 when the resources hold no
+    // Shows the dialog through the current modal host. The result is ID_OK,
+    // ID_CANCEL or the value given to EndDialog; -1 when the resources hold no
     // template of this dialog.
     int DoModal();
 
@@ -45,11 +45,11 @@ protected:
     virtual bool OnInitDialog();
     // Moves members to and from controls; the base exchanges nothing.
     virtual void DoDataExchange(DataExchange& dx);
-    // Button id 1 (and the default action): validate, then end with IDOK.
+    // Button id 1 (and the default action): validate, then end with ID_OK.
     virtual void OnOK();
-    // Button id 2, Escape and the caption's close box: end with IDCANCEL.
+    // Button id 2, Escape and the caption's close box: end with ID_CANCEL.
     virtual void OnCancel();
-    // A click on a button; the base maps IDOK and IDCANCEL to OnOK and OnCancel.
+    // A click on a button; the base maps ID_OK and ID_CANCEL to OnOK and OnCancel.
     virtual void OnClicked(int id);
     // A double click on a button; the base does nothing.
     virtual void OnDoubleClicked(int id);
@@ -62,8 +62,8 @@ protected:
 
     // Controls by id while the dialog is open; nothing happens between showings.
     bool HasControl(int id) const;
-    std::string GetDlgItemText(int id) const;
-    void SetDlgItemText(int id, const std::string& text);
+    std::string GetControlText(int id) const;
+    void SetControlText(int id, const std::string& text);
     void CheckRadioButton(int firstId, int lastId, int checkId);
     bool IsDlgButtonChecked(int id) const;
 

@@ -321,7 +321,7 @@ QWidget* DialogWindow::CreatePicture(const ControlTemplate& line)
     auto* picture = new QLabel(this);
     picture->setFocusPolicy(Qt::NoFocus);
     PlaceControl(picture, line);
-    const QPixmap bitmap = LoadBitmap(line.bitmap);
+    const QPixmap bitmap = LoadPicture(line.bitmap);
     if (!bitmap.isNull())
     {
         // A picture control takes the size of its bitmap, at the template's corner.

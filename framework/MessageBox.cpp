@@ -7,9 +7,9 @@
 namespace fw
 {
 
-int MessageBox(const std::string& text)
+int ShowMessageBox(const std::string& text)
 {
-    return ModalHost::Current().ShowMessage(ResourceModule::LoadString(IDS_APP_TITLE), text);
+    return ModalHost::Current().ShowMessage(ResourceModule::LoadText(IDS_APP_TITLE), text);
 }
 
 } // namespace fw

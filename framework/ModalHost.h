@@ -18,7 +18,7 @@ public:
 
     // Shows a dialog until it ends; its result, or -1 when it has no template.
     virtual int RunDialog(Dialog& dialog) = 0;
-    // Shows a message with an OK button only; IDOK.
+    // Shows a message with an OK button only; ID_OK.
     virtual int ShowMessage(const std::string& caption, const std::string& text) = 0;
 
     // The installed host, or the program's own host when none is installed.

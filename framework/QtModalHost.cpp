@@ -49,7 +49,7 @@ int QtModalHost::ShowMessage(const std::string& caption, const std::string& text
     // Not every window system gives the keys back to the window behind.
     if (parent != nullptr)
         parent->activateWindow();
-    return IDOK;
+    return ID_OK;
 }
 
 } // namespace fw

@@ -35,7 +35,7 @@ void ResourceModule::Install(std::span<const StringEntry> strings,
     Installed() = {strings, dialogs};
 }
 
-std::string ResourceModule::LoadString(int id)
+std::string ResourceModule::LoadText(int id)
 {
     const StringEntry* entry = FindString(id);
     return entry != nullptr ? std::string(entry->text) : std::string();

@@ -25,7 +25,7 @@ public:
                         std::span<const DialogTemplate* const> dialogs);
 
     // The text of a string; empty when the table has no such id.
-    static std::string LoadString(int id);
+    static std::string LoadText(int id);
     static bool HasString(int id);
 
     // The template of a dialog; nullptr when there is none.

@@ -4,8 +4,8 @@
 // are in res/ResourceIds.h, which includes this file.
 
 // Results of a modal dialog, and the ids of the buttons that end it so.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
+inline constexpr int ID_OK = 1;
+inline constexpr int ID_CANCEL = 2;
 
 // The id of every control that is never looked up (labels, frames, pictures).
 inline constexpr int IDC_STATIC = -1;

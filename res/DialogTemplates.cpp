@@ -24,7 +24,7 @@ constexpr const char* kPageFont = "System";
 const ControlTemplate kAboutControls[] = {
     {ControlKind::Picture, IDC_STATIC, "", {7, 7, 33, 157}, fw::CTL_NONE, IDB_ABOUT},
     {ControlKind::StaticText, IDC_STATIC, "Vorlin\n\nVersion 3.0", {64, 7, 97, 29}, kCentredText},
-    {ControlKind::DefaultPushButton, IDOK, "OK", {95, 113, 32, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_OK, "OK", {95, 113, 32, 14}, kButton},
     // The maker's notice.
     {ControlKind::StaticText, IDC_STATIC, "Copyright \u00a9 Corvane, Inc.", {64, 60, 91, 8}, kCentredText},
     {ControlKind::StaticText, IDC_STATIC, "All rights reserved.", {78, 71, 64, 8}, kLeftText},
@@ -75,8 +75,8 @@ const DialogTemplate kStressLimits{IDD_STRESS_LIMITS, "Stress Limits", 296, 101,
 const ControlTemplate kCategoryControls[] = {
     {ControlKind::StaticText, IDC_STATIC, "Input a name:", {7, 7, 44, 8}, kLeftText},
     {ControlKind::EditBox, IDC_CATEGORY_NAME, "", {7, 22, 71, 13}, kEdit},
-    {ControlKind::DefaultPushButton, IDOK, "OK", {90, 7, 49, 14}, kButton},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", {90, 27, 49, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_OK, "OK", {90, 7, 49, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "Cancel", {90, 27, 49, 14}, kButton},
 };
 const DialogTemplate kCategory{IDD_CATEGORY, "Category", 146, 49, kDialogFont, 8, fw::DLG_MODAL_DIALOG, kCategoryControls};
 
@@ -84,8 +84,8 @@ const DialogTemplate kCategory{IDD_CATEGORY, "Category", 146, 49, kDialogFont, 8
 const ControlTemplate kMatTypeControls[] = {
     {ControlKind::EditBox, IDC_MAT_TYPE, "", {7, 20, 79, 13}, kEdit},
     {ControlKind::EditBox, IDC_MAT_DESCRIPTION, "", {7, 54, 169, 13}, kEdit},
-    {ControlKind::DefaultPushButton, IDOK, "OK", {126, 7, 50, 14}, kButton},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", {126, 26, 50, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_OK, "OK", {126, 7, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "Cancel", {126, 26, 50, 14}, kButton},
     {ControlKind::StaticText, IDC_STATIC, "Material type:", {7, 7, 44, 8}, kLeftText},
     {ControlKind::StaticText, IDC_STATIC, "Description (up to 80 characters):", {7, 41, 110, 8}, kLeftText},
 };
@@ -93,8 +93,8 @@ const DialogTemplate kMatType{IDD_MAT_TYPE, "Material Type", 183, 74, kDialogFon
 
 // ---------------------------------------------------------------- 149 Confirmation of Data Sharing
 const ControlTemplate kDataShareControls[] = {
-    {ControlKind::DefaultPushButton, IDOK, "Yes", {34, 53, 50, 14}, kButton},
-    {ControlKind::PushButton, IDCANCEL, "No", {114, 53, 50, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_OK, "Yes", {34, 53, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "No", {114, 53, 50, 14}, kButton},
     {ControlKind::StaticText, IDC_STATIC,
      "The same material type was found in the database. Do you wnat to create a shortcut to share the same data?",
      {20, 18, 165, 25}, kLeftText},
@@ -106,8 +106,8 @@ const DialogTemplate kDataShare{IDD_DATA_SHARE, "Confirmation of Data Sharing", 
 // ---------------------------------------------------------------- 151 Material Search
 const ControlTemplate kMatSearchControls[] = {
     {ControlKind::EditBox, IDC_SEARCH_NAME, "", {7, 22, 74, 13}, kEdit},
-    {ControlKind::DefaultPushButton, IDOK, "OK", {93, 7, 50, 14}, kButton},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", {94, 28, 50, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_OK, "OK", {93, 7, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "Cancel", {94, 28, 50, 14}, kButton},
     {ControlKind::StaticText, IDC_STATIC, "Input a name:", {7, 7, 44, 8}, kLeftText},
 };
 const DialogTemplate kMatSearch{IDD_MAT_SEARCH, "Material Search", 151, 49, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
@@ -121,8 +121,8 @@ const ControlTemplate kUnitSystemControls[] = {
     {ControlKind::AutoRadioButton, IDC_UNIT_SI_MILLIMETER, "Metric (mm, kg, s)", {24, 55, 107, 8}, kRadio},
     {ControlKind::AutoRadioButton, IDC_UNIT_US_FEET, "U.S. Customary  (ft, lb mass, s)", {24, 70, 119, 8}, kRadio},
     {ControlKind::AutoRadioButton, IDC_UNIT_US_INCH, "U.S. Customary (in, lb mass, s)", {24, 85, 117, 8}, kRadio},
-    {ControlKind::DefaultPushButton, IDOK, "OK", {10, 122, 50, 14}, kButton},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", {65, 122, 50, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_OK, "OK", {10, 122, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "Cancel", {65, 122, 50, 14}, kButton},
     {ControlKind::PushButton, IDC_UNIT_HELP, "Help", {121, 122, 47, 14}, kButton},
 };
 const DialogTemplate kUnitSystem{IDD_UNIT_SYSTEM, "Unit Systems", 181, 143, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
@@ -130,8 +130,8 @@ const DialogTemplate kUnitSystem{IDD_UNIT_SYSTEM, "Unit Systems", 181, 143, kDia
 
 // ---------------------------------------------------------------- 162 Update Confirm
 const ControlTemplate kUpdateConfirmControls[] = {
-    {ControlKind::DefaultPushButton, IDOK, "Yes", {40, 90, 50, 14}, kButton},
-    {ControlKind::PushButton, IDCANCEL, "No", {115, 90, 50, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_OK, "Yes", {40, 90, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "No", {115, 90, 50, 14}, kButton},
     {ControlKind::StaticText, IDC_UPDATE_INDEX_FILE, "Index file name", {20, 7, 176, 10}, kLeftText},
     {ControlKind::StaticText, IDC_STATIC,
      "This database has been changed.\n\nClick \"Yes\" to save the change in to the database.\n\n"
@@ -143,8 +143,8 @@ const DialogTemplate kUpdateConfirm{IDD_UPDATE_CONFIRM, "Update Confirm", 203, 1
 
 // ---------------------------------------------------------------- 167 Confirmation of Shortcut Rename
 const ControlTemplate kShortcutRenameControls[] = {
-    {ControlKind::DefaultPushButton, IDOK, "Yes", {34, 53, 50, 14}, kButton},
-    {ControlKind::PushButton, IDCANCEL, "No", {114, 53, 50, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_OK, "Yes", {34, 53, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "No", {114, 53, 50, 14}, kButton},
     {ControlKind::StaticText, IDC_STATIC,
      "Click \"Yes\", all shared shortcuts will be renamed.\n\nClick \"No\", command will be ignored.",
      {19, 13, 165, 25}, kLeftText},
@@ -155,11 +155,11 @@ const DialogTemplate kShortcutRename{IDD_SHORTCUT_RENAME, "Confirmation of Short
 // ---------------------------------------------------------------- 168 Deletion Confirmation
 // "No" is the default button and comes first.
 const ControlTemplate kDeleteConfirmControls[] = {
-    {ControlKind::DefaultPushButton, IDCANCEL, "No", {114, 53, 50, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_CANCEL, "No", {114, 53, 50, 14}, kButton},
     {ControlKind::StaticText, IDC_STATIC,
      "Click \"Yes\", all highlight materials will be deleted.\n\nClick \"No\", command will be ignored.",
      {19, 13, 165, 25}, kLeftText},
-    {ControlKind::PushButton, IDOK, "Yes", {35, 53, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_OK, "Yes", {35, 53, 50, 14}, kButton},
 };
 const DialogTemplate kDeleteConfirm{IDD_DELETE_CONFIRM, "Deletion Confirmation", 203, 74, kDialogFont, 8,
                                     fw::DLG_MODAL_DIALOG, kDeleteConfirmControls};

@@ -3,7 +3,7 @@
 // Every id of the program's resources, grouped by the part of the program
 // that uses it. A number used for several kinds of resource (the main frame's
 // 128 is a menu, an accelerator table, a toolbar, a bitmap, an icon and a
-// string) has one constant. Dialog results (IDOK, IDCANCEL), IDC_STATIC and
+// string) has one constant. Dialog results (ID_OK, ID_CANCEL), IDC_STATIC and
 // the application's title string come from the framework.
 
 #include "framework/StandardIds.h"

@@ -52,7 +52,7 @@ int ScriptedHost::RunDialog(Dialog& dialog)
         ADD_FAILURE() << "unexpected dialog \"" << caption << "\""
                       << (m_expected.empty() ? std::string() : "; expected message \"" + m_expected.front().message + "\"");
         dialog.DestroyDialogWindow();
-        return IDCANCEL;
+        return ID_CANCEL;
     }
 
     // Taken off the queue first: what the dialog shows in turn comes next.
@@ -68,7 +68,7 @@ int ScriptedHost::RunDialog(Dialog& dialog)
     if (!window->IsEnded())
     {
         ADD_FAILURE_AT(where.file_name(), where.line()) << "\"" << caption << "\" is still open after its script";
-        result = IDCANCEL;
+        result = ID_CANCEL;
     }
     dialog.DestroyDialogWindow();
     return result;
@@ -80,15 +80,15 @@ int ScriptedHost::ShowMessage(const std::string& caption, const std::string& tex
     {
         ADD_FAILURE() << "unexpected message \"" << text << "\""
                       << (m_expected.empty() ? std::string() : "; expected dialog \"" + m_expected.front().script.Caption() + "\"");
-        return IDOK;
+        return ID_OK;
     }
     const Expected expected = std::move(m_expected.front());
     m_expected.pop_front();
     const std::source_location& where = expected.script.Where();
     EXPECT_EQ(text, expected.message) << "  message expected at " << where.file_name() << ":" << where.line();
-    EXPECT_EQ(caption, ResourceModule::LoadString(IDS_APP_TITLE))
+    EXPECT_EQ(caption, ResourceModule::LoadText(IDS_APP_TITLE))
         << "  caption of the message expected at " << where.file_name() << ":" << where.line();
-    return IDOK;
+    return ID_OK;
 }
 
 } // namespace fw::testing

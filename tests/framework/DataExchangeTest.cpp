@@ -18,7 +18,7 @@ TEST(DataExchange, MembersAppearInTheirControlsWhenTheDialogOpens)
         .ExpectText(IDC_TEST_NAME, "Steel")
         .ExpectText(IDC_TEST_LABEL, "Type: A36")
         .ExpectText(IDC_TEST_VALUE, "2e+11")
-        .Press(IDCANCEL);
+        .Press(ID_CANCEL);
     dialog.DoModal();
 }
 
@@ -26,8 +26,8 @@ TEST(DataExchange, OkMovesTheControlsBackIntoTheMembers)
 {
     ScriptedHost host;
     FormDlg dialog;
-    host.ExpectDialog("Test Form").Type(IDC_TEST_NAME, "Alloy").Type(IDC_TEST_VALUE, " 7850.5 ").Type(IDC_TEST_NOTE, "note").Press(IDOK);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    host.ExpectDialog("Test Form").Type(IDC_TEST_NAME, "Alloy").Type(IDC_TEST_VALUE, " 7850.5 ").Type(IDC_TEST_NOTE, "note").Press(ID_OK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strName, "Alloy");
     EXPECT_EQ(dialog.m_fValue, 7850.5f);
     EXPECT_EQ(dialog.m_strNote, "note");
@@ -41,8 +41,8 @@ TEST(DataExchange, TypingStopsAtTheLimit)
     host.ExpectDialog("Test Form")
         .Type(IDC_TEST_NAME, "abcdefgh")
         .ExpectText(IDC_TEST_NAME, "abcde")
-        .Press(IDOK);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+        .Press(ID_OK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strName, "abcde");
 }
 
@@ -51,8 +51,8 @@ TEST(DataExchange, TheLimitCountsBytesSoTheTextFitsItsField)
     ScriptedHost host;
     FormDlg dialog;
     // "é" takes two bytes: two of them and one letter fill five.
-    host.ExpectDialog("Test Form").Type(IDC_TEST_NAME, "\u00e9\u00e9ab").ExpectText(IDC_TEST_NAME, "\u00e9\u00e9a").Press(IDOK);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    host.ExpectDialog("Test Form").Type(IDC_TEST_NAME, "\u00e9\u00e9ab").ExpectText(IDC_TEST_NAME, "\u00e9\u00e9a").Press(ID_OK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strName, "\u00e9\u00e9a");
     EXPECT_EQ(dialog.m_strName.size(), 5u);
 }
@@ -64,12 +64,12 @@ TEST(DataExchange, ALongerTextIsRefusedOnOkAndTheDialogStaysOpen)
     dialog.m_strName = "toolong"; // set by the program, so not cut
     host.ExpectDialog("Test Form")
         .ExpectText(IDC_TEST_NAME, "toolong")
-        .Press(IDOK)
+        .Press(ID_OK)
         .ExpectFocus(IDC_TEST_NAME)
         .Type(IDC_TEST_NAME, "short")
-        .Press(IDOK);
+        .Press(ID_OK);
     host.ExpectMessage("Enter no more than 5 characters.");
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strName, "short");
 }
 
@@ -78,9 +78,9 @@ TEST(DataExchange, ATextThatIsNoNumberIsRefusedOnOk)
     ScriptedHost host;
     FormDlg dialog;
     dialog.m_fValue = 1.5f;
-    host.ExpectDialog("Test Form").Type(IDC_TEST_VALUE, "12 kg").Press(IDOK).ExpectFocus(IDC_TEST_VALUE).Press(IDCANCEL);
+    host.ExpectDialog("Test Form").Type(IDC_TEST_VALUE, "12 kg").Press(ID_OK).ExpectFocus(IDC_TEST_VALUE).Press(ID_CANCEL);
     host.ExpectMessage("Enter a number.");
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
     EXPECT_EQ(dialog.m_fValue, 1.5f);
 }
 
@@ -90,8 +90,8 @@ TEST(DataExchange, OnlyTheFirstRefusalInDeclarationOrderIsReported)
     FormDlg dialog;
     dialog.m_strName = "toolong";
     dialog.m_strNote = "much too long";
-    host.ExpectDialog("Test Form").Type(IDC_TEST_VALUE, "x").Press(IDOK).Press(IDCANCEL);
+    host.ExpectDialog("Test Form").Type(IDC_TEST_VALUE, "x").Press(ID_OK).Press(ID_CANCEL);
     host.ExpectMessage("Enter no more than 5 characters.");
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
     EXPECT_EQ(dialog.m_strNote, "much too long");
 }

@@ -45,8 +45,8 @@ TEST(Dialog, BuildsEveryControlOfItsTemplateAtItsDialogUnitRectangle)
     }
     EXPECT_NE(qobject_cast<QLineEdit*>(window.Control(IDC_TEST_NAME)), nullptr);
     EXPECT_NE(qobject_cast<QLabel*>(window.Control(IDC_TEST_LABEL)), nullptr);
-    EXPECT_TRUE(qobject_cast<QPushButton*>(window.Control(IDOK))->isDefault());
-    EXPECT_FALSE(qobject_cast<QPushButton*>(window.Control(IDCANCEL))->isDefault());
+    EXPECT_TRUE(qobject_cast<QPushButton*>(window.Control(ID_OK))->isDefault());
+    EXPECT_FALSE(qobject_cast<QPushButton*>(window.Control(ID_CANCEL))->isDefault());
     EXPECT_EQ(window.Control(IDC_STATIC), nullptr);
     EXPECT_EQ(window.Control(4711), nullptr);
 }
@@ -92,7 +92,7 @@ TEST(Dialog, CheckRadioButtonChecksOneAndUnchecksTheRestOfTheRange)
             .ExpectChecked(IDC_TEST_FIRST, check == IDC_TEST_FIRST)
             .ExpectChecked(IDC_TEST_FIRST + 1, check == IDC_TEST_FIRST + 1)
             .ExpectChecked(IDC_TEST_LAST, check == IDC_TEST_LAST)
-            .Press(IDCANCEL);
+            .Press(ID_CANCEL);
         dialog.DoModal();
     }
 }
@@ -140,21 +140,21 @@ TEST_P(DialogEnds, WithTheResultOfTheWayItWasEnded)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, DialogEnds,
-    ::testing::Values(EndCase{"ButtonOne", [](fw::testing::DialogScript& s) { s.Press(IDOK); }, IDOK},
-                      EndCase{"ButtonTwo", [](fw::testing::DialogScript& s) { s.Press(IDCANCEL); }, IDCANCEL},
-                      EndCase{"Enter", [](fw::testing::DialogScript& s) { s.PressEnter(); }, IDOK},
-                      EndCase{"EnterInEditBox", [](fw::testing::DialogScript& s) { s.Type(IDC_TEST_NOTE, "x").PressEnter(); }, IDOK},
-                      EndCase{"Escape", [](fw::testing::DialogScript& s) { s.PressEscape(); }, IDCANCEL},
-                      EndCase{"EscapeInEditBox", [](fw::testing::DialogScript& s) { s.Type(IDC_TEST_NAME, "ab").PressEscape(); }, IDCANCEL},
-                      EndCase{"CaptionClose", [](fw::testing::DialogScript& s) { s.CloseByCaption(); }, IDCANCEL}),
+    ::testing::Values(EndCase{"ButtonOne", [](fw::testing::DialogScript& s) { s.Press(ID_OK); }, ID_OK},
+                      EndCase{"ButtonTwo", [](fw::testing::DialogScript& s) { s.Press(ID_CANCEL); }, ID_CANCEL},
+                      EndCase{"Enter", [](fw::testing::DialogScript& s) { s.PressEnter(); }, ID_OK},
+                      EndCase{"EnterInEditBox", [](fw::testing::DialogScript& s) { s.Type(IDC_TEST_NOTE, "x").PressEnter(); }, ID_OK},
+                      EndCase{"Escape", [](fw::testing::DialogScript& s) { s.PressEscape(); }, ID_CANCEL},
+                      EndCase{"EscapeInEditBox", [](fw::testing::DialogScript& s) { s.Type(IDC_TEST_NAME, "ab").PressEscape(); }, ID_CANCEL},
+                      EndCase{"CaptionClose", [](fw::testing::DialogScript& s) { s.CloseByCaption(); }, ID_CANCEL}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(Dialog, EnterPressesTheDefaultButtonEvenWhenItIsCancel)
 {
     ScriptedHost host;
-    host.ExpectDialog("Test Question").ExpectFocus(IDCANCEL).PressEnter();
+    host.ExpectDialog("Test Question").ExpectFocus(ID_CANCEL).PressEnter();
     QuestionDlg dialog;
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
 }
 
 TEST(Dialog, TheFirstTabStopHasTheFocusWithItsTextSelected)
@@ -163,7 +163,7 @@ TEST(Dialog, TheFirstTabStopHasTheFocusWithItsTextSelected)
     FormDlg dialog;
     dialog.m_strName = "Old";
     host.ExpectDialog("Test Form").ExpectFocus(IDC_TEST_NAME).PressEnter();
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strName, "Old");
 }
 
@@ -182,29 +182,29 @@ TEST(Dialog, ClicksAndDoubleClicksReachTheHandlers)
 TEST(Dialog, HelpButtonWithoutHandlerLeavesTheDialogOpen)
 {
     ScriptedHost host;
-    host.ExpectDialog("Test Choice").Press(IDC_TEST_HELP).ExpectChecked(IDC_TEST_FIRST).Press(IDCANCEL);
+    host.ExpectDialog("Test Choice").Press(IDC_TEST_HELP).ExpectChecked(IDC_TEST_FIRST).Press(ID_CANCEL);
     ChoiceDlg dialog;
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
 }
 
 TEST(Dialog, IsBuiltAgainForEveryShowing)
 {
     ScriptedHost host;
     FormDlg dialog;
-    host.ExpectDialog("Test Form").Type(IDC_TEST_NAME, "one").Press(IDOK);
-    host.ExpectDialog("Test Form").ExpectText(IDC_TEST_NAME, "one").Type(IDC_TEST_NAME, "two").Press(IDCANCEL);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    host.ExpectDialog("Test Form").Type(IDC_TEST_NAME, "one").Press(ID_OK);
+    host.ExpectDialog("Test Form").ExpectText(IDC_TEST_NAME, "one").Type(IDC_TEST_NAME, "two").Press(ID_CANCEL);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
+    EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
     EXPECT_EQ(dialog.m_strName, "one") << "Cancel keeps the members as they were";
     EXPECT_EQ(dialog.NativeWidget(), nullptr) << "no window between showings";
 }
 
-TEST(MessageBox, IsCaptionedWithTheApplicationTitle)
+TEST(ShowMessageBox, IsCaptionedWithTheApplicationTitle)
 {
     ScriptedHost host;
     host.ExpectMessage("Something happened.");
-    EXPECT_EQ(fw::MessageBox("Something happened."), IDOK);
-    EXPECT_EQ(fw::ResourceModule::LoadString(IDS_APP_TITLE), kTestAppTitle);
+    EXPECT_EQ(fw::ShowMessageBox("Something happened."), ID_OK);
+    EXPECT_EQ(fw::ResourceModule::LoadText(IDS_APP_TITLE), kTestAppTitle);
 }
 
 TEST(Dialog, AOneLineTextRunsOnIntoFreeSpaceAndIsShortenedBeyondIt)
@@ -218,13 +218,13 @@ TEST(Dialog, AOneLineTextRunsOnIntoFreeSpaceAndIsShortenedBeyondIt)
         const fw::DialogUnits units = fw::DialogUnitsOf(label->font());
         EXPECT_FALSE(label->wordWrap());
         EXPECT_GT(label->width(), units.ToPixelsX(100)) << "widened beyond its template";
-        EXPECT_LT(label->geometry().right(), window.Control(IDCANCEL)->x()) << "but not over the button beside it";
+        EXPECT_LT(label->geometry().right(), window.Control(ID_CANCEL)->x()) << "but not over the button beside it";
         EXPECT_GE(label->x(), 0);
         EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
         EXPECT_EQ(label->toolTip().toStdString(), full);
     }
     ScriptedHost host;
-    host.ExpectDialog("Test Form").ExpectText(IDC_TEST_LABEL, full).Press(IDOK);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    host.ExpectDialog("Test Form").ExpectText(IDC_TEST_LABEL, full).Press(ID_OK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strLabel, full) << "the exchange sees the whole text";
 }

@@ -38,7 +38,7 @@ TEST(QtHost, TypingAndEnterEndWithOkAndTheTypedText)
         fw::testing::TypeKeys(*name, "abcdefgh");
         PressKey(window, Qt::Key_Return);
     });
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(result, ID_OK);
     EXPECT_EQ(dialog.m_strName, "abcde") << "typing stops at the limit";
 }
 
@@ -49,20 +49,20 @@ TEST(QtHost, EscapeEndsWithCancel)
         QTest::keyClicks(ControlOf(window, IDC_TEST_NAME), "abc");
         PressKey(window, Qt::Key_Escape);
     });
-    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(result, ID_CANCEL);
     EXPECT_EQ(dialog.m_strName, "");
 }
 
 TEST(QtHost, ClosingTheWindowEndsWithCancel)
 {
     FormDlg dialog;
-    EXPECT_EQ(RunWithQtHost(dialog, [](QWidget& window) { window.close(); }), IDCANCEL);
+    EXPECT_EQ(RunWithQtHost(dialog, [](QWidget& window) { window.close(); }), ID_CANCEL);
 }
 
 TEST(QtHost, EnterPressesADefaultNoButton)
 {
     QuestionDlg dialog;
-    EXPECT_EQ(RunWithQtHost(dialog, [](QWidget& window) { PressKey(window, Qt::Key_Return); }), IDCANCEL);
+    EXPECT_EQ(RunWithQtHost(dialog, [](QWidget& window) { PressKey(window, Qt::Key_Return); }), ID_CANCEL);
 }
 
 TEST(QtHost, ARefusedTextShowsAMessageAndKeepsTheDialogOpen)
@@ -87,7 +87,7 @@ TEST(QtHost, ARefusedTextShowsAMessageAndKeepsTheDialogOpen)
         PressKey(window, Qt::Key_Return);
     });
     EXPECT_EQ(message, "Enter no more than 5 characters.");
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(result, ID_OK);
     EXPECT_EQ(dialog.m_strName, "ok");
 }
 

@@ -19,7 +19,7 @@ TEST(ScriptedHost, FailsOnADialogItDidNotExpect)
             result = dialog.DoModal();
         },
         "unexpected dialog \"Test Form\"");
-    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(result, ID_CANCEL);
 }
 
 TEST(ScriptedHost, FailsOnAMessageItDidNotExpect)
@@ -27,7 +27,7 @@ TEST(ScriptedHost, FailsOnAMessageItDidNotExpect)
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedHost host;
-            fw::MessageBox("Surprise.");
+            fw::ShowMessageBox("Surprise.");
         },
         "unexpected message \"Surprise.\"");
 }
@@ -53,7 +53,7 @@ TEST(ScriptedHost, FailsOnADialogStillOpenAfterItsScript)
             result = dialog.DoModal();
         },
         "is still open after its script");
-    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(result, ID_CANCEL);
 }
 
 TEST(ScriptedHost, FailsOnStepsAfterTheDialogEnded)
@@ -62,7 +62,7 @@ TEST(ScriptedHost, FailsOnStepsAfterTheDialogEnded)
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedHost host;
-            host.ExpectDialog("Test Form").Press(IDOK).Press(IDCANCEL);
+            host.ExpectDialog("Test Form").Press(ID_OK).Press(ID_CANCEL);
             dialog.DoModal();
         },
         "has already ended");
@@ -74,14 +74,14 @@ TEST(ScriptedHost, FailsOnAWrongCaptionOrText)
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedHost host;
-            host.ExpectDialog("Other Caption").Press(IDCANCEL);
+            host.ExpectDialog("Other Caption").Press(ID_CANCEL);
             dialog.DoModal();
         },
         "Other Caption");
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedHost host;
-            host.ExpectDialog("Test Form").ExpectText(IDC_TEST_LABEL, "wrong").Press(IDCANCEL);
+            host.ExpectDialog("Test Form").ExpectText(IDC_TEST_LABEL, "wrong").Press(ID_CANCEL);
             dialog.DoModal();
         },
         "wrong");
@@ -89,7 +89,7 @@ TEST(ScriptedHost, FailsOnAWrongCaptionOrText)
         {
             ScriptedHost host;
             host.ExpectMessage("Expected text.");
-            fw::MessageBox("Other text.");
+            fw::ShowMessageBox("Other text.");
         },
         "Other text.");
 }
@@ -100,7 +100,7 @@ TEST(ScriptedHost, FailsOnAControlTheDialogDoesNotHave)
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedHost host;
-            host.ExpectDialog("Test Form").Press(4711).Press(IDCANCEL);
+            host.ExpectDialog("Test Form").Press(4711).Press(ID_CANCEL);
             dialog.DoModal();
         },
         "no control 4711");
@@ -113,8 +113,8 @@ TEST(ScriptedHost, PutsThePreviousHostBack)
     {
         ScriptedHost inner;
         inner.ExpectMessage("For the inner host.");
-        fw::MessageBox("For the inner host.");
+        fw::ShowMessageBox("For the inner host.");
     }
-    fw::MessageBox("For the outer host.");
+    fw::ShowMessageBox("For the outer host.");
     EXPECT_TRUE(outer.Done());
 }

@@ -58,7 +58,7 @@ protected:
     }
 };
 
-// A question whose default and first button is "No" (IDCANCEL).
+// A question whose default and first button is "No" (ID_CANCEL).
 class QuestionDlg : public fw::Dialog
 {
 public:

@@ -44,15 +44,15 @@ std::function<std::unique_ptr<fw::Dialog>()> Make()
 }
 
 const EndingCase kEndingCases[] = {
-    {"Category", Make<CCategoryDlg>(), "Category", IDOK},
-    {"MatType", Make<CMatTypeDlg>(), "Material Type", IDOK},
-    {"DataShare", Make<CDataShareDlg>(), "Confirmation of Data Sharing", IDOK},
-    {"MatSearch", Make<CMatSearchDlg>(), "Material Search", IDOK},
-    {"UpdateConfirm", Make<CUpdateConfirmDlg>(), "Update Confirm", IDOK},
-    {"ShortcutRename", Make<CShortcutRenameDlg>(), "Confirmation of Shortcut Rename", IDOK},
-    {"DeleteConfirm", Make<CDeleteConfirmDlg>(), "Deletion Confirmation", IDCANCEL},
-    {"About", Make<CAboutDlg>(), "About Vorlin", IDOK},
-    {"UnitSystem", Make<CUnitSystemDlg>(), "Unit Systems", IDOK},
+    {"Category", Make<CCategoryDlg>(), "Category", ID_OK},
+    {"MatType", Make<CMatTypeDlg>(), "Material Type", ID_OK},
+    {"DataShare", Make<CDataShareDlg>(), "Confirmation of Data Sharing", ID_OK},
+    {"MatSearch", Make<CMatSearchDlg>(), "Material Search", ID_OK},
+    {"UpdateConfirm", Make<CUpdateConfirmDlg>(), "Update Confirm", ID_OK},
+    {"ShortcutRename", Make<CShortcutRenameDlg>(), "Confirmation of Shortcut Rename", ID_OK},
+    {"DeleteConfirm", Make<CDeleteConfirmDlg>(), "Deletion Confirmation", ID_CANCEL},
+    {"About", Make<CAboutDlg>(), "About Vorlin", ID_OK},
+    {"UnitSystem", Make<CUnitSystemDlg>(), "Unit Systems", ID_OK},
 };
 
 std::ostream& operator<<(std::ostream& out, const EndingCase& c)
@@ -77,21 +77,21 @@ TEST_P(PromptDialogEnds, EscapeAnswersLikeCancelOrNo)
 {
     ScriptedHost host;
     host.ExpectDialog(GetParam().caption).PressEscape();
-    EXPECT_EQ(GetParam().make()->DoModal(), IDCANCEL);
+    EXPECT_EQ(GetParam().make()->DoModal(), ID_CANCEL);
 }
 
 TEST_P(PromptDialogEnds, TheCaptionsCloseBoxAnswersLikeCancelOrNo)
 {
     ScriptedHost host;
     host.ExpectDialog(GetParam().caption).CloseByCaption();
-    EXPECT_EQ(GetParam().make()->DoModal(), IDCANCEL);
+    EXPECT_EQ(GetParam().make()->DoModal(), ID_CANCEL);
 }
 
 TEST_P(PromptDialogEnds, ButtonOneAnswersOk)
 {
     ScriptedHost host;
-    host.ExpectDialog(GetParam().caption).Press(IDOK);
-    EXPECT_EQ(GetParam().make()->DoModal(), IDOK);
+    host.ExpectDialog(GetParam().caption).Press(ID_OK);
+    EXPECT_EQ(GetParam().make()->DoModal(), ID_OK);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PromptDialogEnds, ::testing::ValuesIn(kEndingCases),
@@ -157,8 +157,8 @@ TEST_P(PromptDialogLimit, TakesTheLimitButNoCharacterMore)
     host.ExpectDialog(c.caption)
         .Type(c.control, Letters(c.limit + 1))
         .ExpectText(c.control, Letters(c.limit))
-        .Press(IDOK);
-    EXPECT_EQ(dialog->DoModal(), IDOK);
+        .Press(ID_OK);
+    EXPECT_EQ(dialog->DoModal(), ID_OK);
     EXPECT_EQ(*member, Letters(c.limit));
 }
 
@@ -170,12 +170,12 @@ TEST_P(PromptDialogLimit, RefusesALongerTextOnOkAndStaysOpen)
     ScriptedHost host;
     host.ExpectDialog(c.caption)
         .ExpectText(c.control, Letters(c.limit + 1))
-        .Press(IDOK)
+        .Press(ID_OK)
         .ExpectFocus(c.control)
         .Type(c.control, "ok")
-        .Press(IDOK);
+        .Press(ID_OK);
     host.ExpectMessage("Enter no more than " + std::to_string(c.limit) + " characters.");
-    EXPECT_EQ(dialog->DoModal(), IDOK);
+    EXPECT_EQ(dialog->DoModal(), ID_OK);
     EXPECT_EQ(*member, "ok");
 }
 
@@ -190,9 +190,9 @@ TEST(MatTypeDlg, ReportsATooLongDescriptionBeforeATooLongType)
     dialog.m_strType = Letters(20);
     dialog.m_strDescription = Letters(81);
     ScriptedHost host;
-    host.ExpectDialog("Material Type").Press(IDOK).ExpectFocus(IDC_MAT_DESCRIPTION).Press(IDCANCEL);
+    host.ExpectDialog("Material Type").Press(ID_OK).ExpectFocus(IDC_MAT_DESCRIPTION).Press(ID_CANCEL);
     host.ExpectMessage("Enter no more than 80 characters.");
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
 }
 
 TEST(MatTypeDlg, ShowsAndReturnsTypeAndDescription)
@@ -207,7 +207,7 @@ TEST(MatTypeDlg, ShowsAndReturnsTypeAndDescription)
         .ExpectFocus(IDC_MAT_TYPE)
         .Type(IDC_MAT_TYPE, "A572")
         .PressEnter();
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strType, "A572");
     EXPECT_EQ(dialog.m_strDescription, "Structural steel");
 }
@@ -218,8 +218,8 @@ TEST(DataShareDlg, ShowsTheTypeWhereTheTemplateSaysType)
     EXPECT_EQ(dialog.m_strType, "");
     dialog.m_strType = "AISI 4140";
     ScriptedHost host;
-    host.ExpectDialog("Confirmation of Data Sharing").ExpectText(IDC_DATA_SHARE_TYPE, "AISI 4140").Press(IDOK);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    host.ExpectDialog("Confirmation of Data Sharing").ExpectText(IDC_DATA_SHARE_TYPE, "AISI 4140").Press(ID_OK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strType, "AISI 4140");
 }
 
@@ -229,16 +229,16 @@ TEST(UpdateConfirmDlg, ShowsTheIndexFileNameInItsFirstLine)
     EXPECT_EQ(dialog.m_strIndexFile, "");
     dialog.m_strIndexFile = "/home/eng/lib/steel.idx";
     ScriptedHost host;
-    host.ExpectDialog("Update Confirm").ExpectText(IDC_UPDATE_INDEX_FILE, "/home/eng/lib/steel.idx").Press(IDCANCEL);
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    host.ExpectDialog("Update Confirm").ExpectText(IDC_UPDATE_INDEX_FILE, "/home/eng/lib/steel.idx").Press(ID_CANCEL);
+    EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
 }
 
 TEST(DeleteConfirmDlg, OpensWithTheFocusOnNo)
 {
     CDeleteConfirmDlg dialog;
     ScriptedHost host;
-    host.ExpectDialog("Deletion Confirmation").ExpectFocus(IDCANCEL).Press(IDOK);
-    EXPECT_EQ(dialog.DoModal(), IDOK) << "Yes still answers OK";
+    host.ExpectDialog("Deletion Confirmation").ExpectFocus(ID_CANCEL).Press(ID_OK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK) << "Yes still answers OK";
 }
 
 TEST(AboutDlg, ShowsTheAboutPictureAtItsOwnSize)
@@ -275,7 +275,7 @@ TEST(CategoryDlg, ItsPromptStaysOnOneLine)
     {
         EXPECT_EQ(label->text(), "Input a name:");
         EXPECT_FALSE(label->wordWrap());
-        EXPECT_LT(label->geometry().right(), opened.Control(IDOK)->x());
+        EXPECT_LT(label->geometry().right(), opened.Control(ID_OK)->x());
     }
 }
 

@@ -38,7 +38,7 @@ TEST(StringTable, HoldsTheProgramsTexts)
         {59139, "SCRL"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ResourceModule::LoadString(c.id), c.text) << c.id;
+        EXPECT_EQ(ResourceModule::LoadText(c.id), c.text) << c.id;
 }
 
 TEST(StringTable, HoldsAPromptAndTooltipForEveryFrameworkCommand)
@@ -70,7 +70,7 @@ TEST(StringTable, HoldsAPromptAndTooltipForEveryFrameworkCommand)
         {59393, "Show or hide the status bar\nToggle StatusBar"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ResourceModule::LoadString(c.id), c.text) << c.id;
+        EXPECT_EQ(ResourceModule::LoadText(c.id), c.text) << c.id;
     for (int id = 32808; id <= 32814; ++id)
         EXPECT_FALSE(ResourceModule::HasString(id)) << "the program's own command " << id << " has no prompt";
 }
@@ -135,7 +135,7 @@ TEST(DialogTemplates, ControlsLieInsideTheirDialogWithDistinctIdsAndOneDefaultBu
 
 TEST(Bitmaps, TheAboutPictureIsCompiledIn)
 {
-    const QPixmap about = fw::LoadBitmap(IDB_ABOUT);
+    const QPixmap about = fw::LoadPicture(IDB_ABOUT);
     ASSERT_FALSE(about.isNull());
     EXPECT_EQ(about.size(), QSize(65, 248));
 }

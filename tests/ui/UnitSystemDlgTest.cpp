@@ -50,8 +50,8 @@ TEST(UnitSystemDlg, OpensWithTheButtonOfTheSelectionAndOkKeepsTheCallersValue)
         ScriptedHost host;
         auto& script = host.ExpectDialog("Unit Systems");
         ExpectOnlyChecked(script, c.checked);
-        script.Press(IDOK);
-        EXPECT_EQ(dialog.DoModal(), IDOK);
+        script.Press(ID_OK);
+        EXPECT_EQ(dialog.DoModal(), ID_OK);
         EXPECT_EQ(dialog.m_nSelection, c.selection) << "nothing clicked: the caller's value comes back";
     }
 }
@@ -65,7 +65,7 @@ TEST(UnitSystemDlg, SelectionThreeShowsTheFeetSystem)
         .ExpectText(IDC_UNIT_US_FEET, "U.S. Customary  (ft, lb mass, s)")
         .ExpectChecked(IDC_UNIT_US_FEET)
         .PressEnter();
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_nSelection, 3);
 }
 
@@ -78,8 +78,8 @@ TEST(UnitSystemDlg, AClickSelectsTheSystemOfTheButton)
         ScriptedHost host;
         auto& script = host.ExpectDialog("Unit Systems").Press(kSystemButtons[index]);
         ExpectOnlyChecked(script, kSystemButtons[index]);
-        script.Press(IDOK);
-        EXPECT_EQ(dialog.DoModal(), IDOK);
+        script.Press(ID_OK);
+        EXPECT_EQ(dialog.DoModal(), ID_OK);
         EXPECT_EQ(dialog.m_nSelection, index);
     }
 }
@@ -89,7 +89,7 @@ TEST(UnitSystemDlg, ADoubleClickClosesAtOnceWithOk)
     CUnitSystemDlg dialog;
     ScriptedHost host;
     host.ExpectDialog("Unit Systems").DoubleClick(IDC_UNIT_SI_CENTIMETER);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_nSelection, 1);
 }
 
@@ -98,8 +98,8 @@ TEST(UnitSystemDlg, CancelAfterAClickEndsWithCancel)
     CUnitSystemDlg dialog;
     dialog.m_nSelection = 4;
     ScriptedHost host;
-    host.ExpectDialog("Unit Systems").Press(IDC_UNIT_SI_MILLIMETER).Press(IDCANCEL);
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "the caller then changes nothing";
+    host.ExpectDialog("Unit Systems").Press(IDC_UNIT_SI_MILLIMETER).Press(ID_CANCEL);
+    EXPECT_EQ(dialog.DoModal(), ID_CANCEL) << "the caller then changes nothing";
 }
 
 TEST(UnitSystemDlg, HelpDoesNothing)
@@ -109,8 +109,8 @@ TEST(UnitSystemDlg, HelpDoesNothing)
     ScriptedHost host;
     auto& script = host.ExpectDialog("Unit Systems").Press(IDC_UNIT_HELP);
     ExpectOnlyChecked(script, IDC_UNIT_SI_MILLIMETER);
-    script.Press(IDOK);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    script.Press(ID_OK);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_nSelection, 2);
 }
 
@@ -118,12 +118,12 @@ TEST(UnitSystemDlg, EachShowingStartsFromTheSelectionTheCallerWrote)
 {
     CUnitSystemDlg dialog;
     ScriptedHost host;
-    host.ExpectDialog("Unit Systems").Press(IDC_UNIT_US_INCH).Press(IDOK);
-    host.ExpectDialog("Unit Systems").ExpectChecked(IDC_UNIT_SI_CENTIMETER).Press(IDCANCEL);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    host.ExpectDialog("Unit Systems").Press(IDC_UNIT_US_INCH).Press(ID_OK);
+    host.ExpectDialog("Unit Systems").ExpectChecked(IDC_UNIT_SI_CENTIMETER).Press(ID_CANCEL);
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_nSelection, 4);
     dialog.m_nSelection = 1;
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
 }
 
 TEST(UnitSystemDlg, ADoubleClickWithTheMouseInQtsModalLoop)
@@ -132,6 +132,6 @@ TEST(UnitSystemDlg, ADoubleClickWithTheMouseInQtsModalLoop)
     const int result = fw::testing::RunWithQtHost(dialog, [](QWidget& window) {
         fw::testing::DoubleClick(*fw::testing::ControlOf(window, IDC_UNIT_US_FEET));
     });
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(result, ID_OK);
     EXPECT_EQ(dialog.m_nSelection, 3);
 }
