@@ -3,8 +3,9 @@
 // Every id of the program's resources, grouped by the part of the program
 // that uses it. A number used for several kinds of resource (the main frame's
 // 128 is a menu, an accelerator table, a toolbar, a bitmap, an icon and a
-// string) has one constant. Dialog results (ID_OK, ID_CANCEL), IDC_STATIC and
-// the application's title string come from the framework.
+// string) has one constant. Dialog results (ID_OK, ID_CANCEL), IDC_STATIC,
+// the application's title string, the idle message, the lock-key panes and the
+// commands the frames answer themselves (Window, View, F6) come from the framework.
 
 #include "framework/StandardIds.h"
 
@@ -24,13 +25,8 @@ inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_HELP_SHOW = 32814;
 
 // ---------------------------------------------------------------- main frame and status bar
-inline constexpr int IDS_IDLE_MESSAGE = 57345;
-
-// Status bar panes; each pane's id is also the id of the string it is sized from.
-inline constexpr int ID_SEPARATOR = 0;
-inline constexpr int ID_INDICATOR_CAPS = 59137;
-inline constexpr int ID_INDICATOR_NUM = 59138;
-inline constexpr int ID_INDICATOR_SCRL = 59139;
+// Status bar panes; each pane's id is also the id of the string it is sized
+// from. The message pane and the lock-key panes are the framework's.
 inline constexpr int ID_INDICATOR_DATE = 103;
 inline constexpr int ID_INDICATOR_TIME = 104;
 
@@ -46,14 +42,6 @@ inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
 inline constexpr int ID_EDIT_UNDO = 57643;
-inline constexpr int ID_WINDOW_NEW = 57648;
-inline constexpr int ID_WINDOW_ARRANGE = 57649;
-inline constexpr int ID_WINDOW_CASCADE = 57650;
-inline constexpr int ID_WINDOW_TILE = 57651;
-inline constexpr int ID_NEXT_PANE = 57680;
-inline constexpr int ID_PREV_PANE = 57681;
-inline constexpr int ID_VIEW_TOOLBAR = 59392;
-inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 
 // The program's own main-menu commands (no prompts).
 inline constexpr int ID_EDIT_DELETE_MATERIALS = 32808;
