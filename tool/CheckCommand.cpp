@@ -6,6 +6,7 @@
 #include "database/IndexFormat.h"
 #include "database/MatDatabase.h"
 #include "tool/CommandSupport.h"
+#include "tool/ValueCheck.h"
 
 #include <CLI/CLI.hpp>
 
@@ -32,6 +33,8 @@ struct CCheckArgs
 {
     std::string strLibrary;
     bool bJson = false;
+    bool bValues = false;
+    bool bStrict = false;
 };
 
 struct CStoredCategory
@@ -181,6 +184,8 @@ struct CCheckReport
     std::size_t nSharedRecords = 0;
     std::int64_t nUnusedRecords = 0;
     std::vector<Json> findings;
+    bool bValuesChecked = false;
+    std::vector<Json> valueWarnings;
 };
 
 Json Finding(const char* pszKind, const CStoredEntry& entry, const std::string& strPath)
@@ -280,6 +285,11 @@ void WriteReportText(const std::string& strLibrary, const CCheckReport& report)
     std::cout << "shared records: " << report.nSharedRecords << '\n'
               << "data file size: " << report.nDataFileSize << '\n'
               << "unused records: " << report.nUnusedRecords << '\n';
+    if (!report.bValuesChecked)
+        return;
+    for (const Json& warning : report.valueWarnings)
+        std::cout << ValueWarningText(warning) << '\n';
+    std::cout << "implausible values: " << report.valueWarnings.size() << '\n';
 }
 
 void WriteReportJson(const CCheckReport& report)
@@ -290,6 +300,8 @@ void WriteReportJson(const CCheckReport& report)
     result["data_file_size"] = report.nDataFileSize;
     result["unused_records"] = report.nUnusedRecords;
     result["findings"] = report.findings;
+    if (report.bValuesChecked)
+        result["value_warnings"] = report.valueWarnings;
     std::cout << JsonText(result) << '\n';
 }
 
@@ -298,12 +310,17 @@ void RunCheck(const CCheckArgs& args)
     // Opening first gives the same errors as the other commands for a
     // missing, unreadable or newer library.
     const auto pDatabase = OpenLibraryForReading(args.strLibrary);
-    const CCheckReport report = CheckLibrary(pDatabase->GetIndexFile(), pDatabase->GetDataFile());
+    CCheckReport report = CheckLibrary(pDatabase->GetIndexFile(), pDatabase->GetDataFile());
+    if (args.bValues)
+    {
+        report.bValuesChecked = true;
+        report.valueWarnings = CheckValues(*pDatabase);
+    }
     if (args.bJson)
         WriteReportJson(report);
     else
         WriteReportText(args.strLibrary, report);
-    if (!report.findings.empty())
+    if (!report.findings.empty() || (args.bStrict && !report.valueWarnings.empty()))
         throw CLI::RuntimeError(1);
 }
 }  // namespace
@@ -315,5 +332,10 @@ void AddCheckCommand(CLI::App& app)
         "check", "Integrity of the index against the data file; exit 1 with findings");
     pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
     pCommand->add_flag("--json", args->bJson, "print one line of JSON");
+    pCommand->add_flag("--values", args->bValues,
+                       "also warn about implausible values: a modulus, density or strength below "
+                       "0, Poisson's ratio outside -1 to 0.5, a yield above its ultimate, a "
+                       "value that looks entered in another unit; warnings alone exit 0");
+    pCommand->add_flag("--strict", args->bStrict, "exit 1 when there are value warnings");
     pCommand->callback([args] { RunCheck(*args); });
 }

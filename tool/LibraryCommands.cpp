@@ -1,6 +1,8 @@
 #include "tool/LibraryCommands.h"
 
 #include "tool/CheckCommand.h"
+#include "tool/ExportCommand.h"
+#include "tool/ImportCommand.h"
 #include "tool/InfoCommand.h"
 #include "tool/LifecycleCommands.h"
 #include "tool/ShowCommand.h"
@@ -13,4 +15,6 @@ void AddLibraryCommands(CLI::App& app)
     AddShowCommand(app);
     AddCheckCommand(app);
     AddLifecycleCommands(app);
+    AddExportCommand(app);
+    AddImportCommand(app);
 }

@@ -37,22 +37,52 @@ std::string FormatDigits(const std::string& digits, int nPoint)
 
 } // namespace
 
-std::string ShortestText(double dValue)
+// Shortest round-trip digits of |dValue| without leading zeros, and the
+// position of the decimal point relative to the first digit.
+static void ShortestDigits(double dValue, std::string& digits, int& nPoint)
 {
     char szBuffer[64];
-    if (!std::isfinite(dValue))
-    {
-        const auto result = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, dValue);
-        return std::string(szBuffer, result.ptr);
-    }
-    // Shortest round-trip digits as d.ddde±x, then laid out again.
     const auto result = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, std::fabs(dValue),
                                       std::chars_format::scientific);
     const std::string scientific(szBuffer, result.ptr);
     const std::size_t nE = scientific.find('e');
-    std::string digits = scientific.substr(0, nE);
+    digits = scientific.substr(0, nE);
     if (digits.size() > 1)
         digits.erase(1, 1);
-    const int nExponent = std::atoi(scientific.c_str() + nE + 1);
-    return (std::signbit(dValue) ? "-" : "") + FormatDigits(digits, nExponent + 1);
+    nPoint = std::atoi(scientific.c_str() + nE + 1) + 1;
+}
+
+std::string ShortestText(double dValue)
+{
+    if (!std::isfinite(dValue))
+    {
+        char szBuffer[64];
+        const auto result = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, dValue);
+        return std::string(szBuffer, result.ptr);
+    }
+    std::string digits;
+    int nPoint = 0;
+    ShortestDigits(dValue, digits, nPoint);
+    return (std::signbit(dValue) ? "-" : "") + FormatDigits(digits, nPoint);
+}
+
+std::string PlainDecimalText(double dValue)
+{
+    if (!std::isfinite(dValue))
+        return ShortestText(dValue);
+    if (dValue == 0.0)
+        return "0";
+    std::string digits;
+    int nPoint = 0;
+    ShortestDigits(dValue, digits, nPoint);
+    const int nDigits = static_cast<int>(digits.size());
+    std::string text;
+    if (nPoint <= 0)
+        text = "0." + std::string(static_cast<std::size_t>(-nPoint), '0') + digits;
+    else if (nPoint >= nDigits)
+        text = digits + std::string(static_cast<std::size_t>(nPoint - nDigits), '0');
+    else
+        text = digits.substr(0, static_cast<std::size_t>(nPoint)) + "." +
+               digits.substr(static_cast<std::size_t>(nPoint));
+    return (std::signbit(dValue) ? "-" : "") + text;
 }

@@ -6,3 +6,8 @@
 // the JSON writer lays out numbers: "1.0", "200000.0", "27657.590157700004",
 // "1.0000000000000001e-07". Infinities and NaN read "inf", "-inf", "nan".
 std::string ShortestText(double dValue);
+
+// The same shortest digits always in plain decimal notation, without an
+// exponent and without a fraction when there is none: "68900",
+// "0.0000236", "0.3". Infinities and NaN read as ShortestText has them.
+std::string PlainDecimalText(double dValue);

@@ -7,13 +7,12 @@
 #include "database/Material.h"
 #include "tool/CommandError.h"
 #include "tool/CommandSupport.h"
+#include "tool/MaterialValues.h"
 #include "tool/NumberText.h"
-#include "units/UnitConversion.h"
-#include "units/UnitSystemSet.h"
+#include "units/UnitSystem.h"
 
 #include <CLI/CLI.hpp>
 
-#include <array>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,9 +20,6 @@
 
 namespace
 {
-constexpr int STORAGE_SYSTEM = 0;
-constexpr int NO_QUANTITY = -1;  // shown as stored, without a unit
-
 struct CShowArgs
 {
     std::string strLibrary;
@@ -33,73 +29,23 @@ struct CShowArgs
     bool bSystemGiven = false;
 };
 
-// The eight properties in row order, each with the quantity slot through
-// which the property sheet converts it.
-struct CProperty
-{
-    const char* pszKey;
-    const char* pszTitle;
-    int nRow;
-    int nSlot;
-};
-
-constexpr std::array<CProperty, 8> PROPERTIES = {{
-    {"elastic_modulus", "modulus of elasticity", ROW_ELASTIC_MODULUS, QUANTITY_STRESS},
-    {"thermal_expansion", "thermal expansion", ROW_THERMAL_EXPANSION, QUANTITY_THERMAL_EXPANSION},
-    {"poisson_ratio", "Poisson's ratio", ROW_POISSON_RATIO, NO_QUANTITY},
-    {"tensile_yield", "tensile yield", ROW_TENSILE_YIELD, QUANTITY_STRESS},
-    {"compressive_yield", "compressive yield", ROW_COMPRESSIVE_YIELD, QUANTITY_STRESS},
-    {"tensile_ultimate", "tensile ultimate", ROW_TENSILE_ULTIMATE, QUANTITY_STRESS},
-    {"compressive_ultimate", "compressive ultimate", ROW_COMPRESSIVE_ULTIMATE, QUANTITY_STRESS},
-    {"mass_density", "mass density", ROW_MASS_DENSITY, QUANTITY_DENSITY},
-}};
-
 struct CShownValue
 {
     double dValue;
     std::string strLabel;
 };
 
-// The stored values of a shared record, read through its newest member.
-std::array<double, PROPERTIES.size()> LoadStoredValues(const CMatDatabase& database,
-                                                       const CMatData& record)
-{
-    CMaterial* pEntry = record.GetFirst();
-    CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
-    if (pEntry == nullptr || !pEntry->LoadData(file))
-        throw CCommandError(std::string(database.GetDataFile()) + ": the record of \"" +
-                            record.GetType() + "\" at offset " +
-                            std::to_string(pEntry ? pEntry->m_nOffset : -1) +
-                            " cannot be read");
-    std::array<double, PROPERTIES.size()> values{};
-    for (std::size_t i = 0; i < PROPERTIES.size(); ++i)
-        values[i] = pEntry->GetValue(PROPERTIES[i].nRow);
-    pEntry->FreeData();
-    return values;
-}
-
 // The values converted from the storage system into the chosen one, with
 // the unit labels of the chosen system.
-std::vector<CShownValue> ConvertValues(const std::array<double, PROPERTIES.size()>& stored,
-                                       int nSystem, std::string& strSystemName)
+std::vector<CShownValue> ConvertValues(const CValues& stored, int nSystem,
+                                       std::string& strSystemName)
 {
-    CUnitSystemSet systems;
-    CUnitSystem* pStorage = systems.Get(STORAGE_SYSTEM);
-    CUnitSystem* pShown = systems.Get(nSystem);
-    strSystemName = pShown ? pShown->m_szName : "";
+    const CValueConverter converter(STORAGE_SYSTEM, nSystem);
+    strSystemName = converter.TargetName();
+    const CValues converted = converter.Convert(stored);
     std::vector<CShownValue> shown;
     for (std::size_t i = 0; i < PROPERTIES.size(); ++i)
-    {
-        const int nSlot = PROPERTIES[i].nSlot;
-        if (nSlot == NO_QUANTITY)
-        {
-            shown.push_back({stored[i], ""});
-            continue;
-        }
-        const char* pszLabel = GetQuantityLabel(pShown, nSlot);
-        shown.push_back({ConvertQuantityValue(pStorage, pShown, nSlot, stored[i], nullptr),
-                         pszLabel ? pszLabel : ""});
-    }
+        shown.push_back({converted[i], converter.Labels()[i]});
     return shown;
 }
 
@@ -160,8 +106,10 @@ void RunShow(const CShowArgs& args)
     if (pRecord == nullptr)
         throw CCommandError(args.strLibrary + ": no material type \"" + args.strType + "\"");
     std::string strSystemName;
-    const std::vector<CShownValue> values =
-        ConvertValues(LoadStoredValues(*pDatabase, *pRecord), args.nSystem, strSystemName);
+    CBinaryFile dataFile(pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
+    const std::vector<CShownValue> values = ConvertValues(
+        LoadRecordValues(dataFile, pDatabase->GetDataFile(), *pRecord), args.nSystem,
+        strSystemName);
     if (args.bJson)
         WriteShowJson(args, *pRecord, values);
     else

@@ -14,6 +14,7 @@ int main(int argc, char** argv)
 {
     CLI::App app{"Reads, checks and maintains Vorlin material libraries.", "vorlin-tool"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("vorlin-tool ") + VORLIN_VERSION);
     AddLibraryCommands(app);
     AddUnitsCommands(app);
     try

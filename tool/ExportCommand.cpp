@@ -1,0 +1,113 @@
+#include "tool/ExportCommand.h"
+
+#include "tool/CommandError.h"
+#include "tool/ExportFormats.h"
+#include "tool/ExportSource.h"
+#include "units/UnitSystem.h"
+
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+struct CExportArgs
+{
+    std::string strLibrary;
+    std::string strFormat = "json";
+    int nSystem = STORAGE_SYSTEM;
+    bool bSystemGiven = false;
+    std::string strOutput;
+};
+
+using StreamWriter = void (*)(CExportSource&, std::ostream&);
+
+const std::map<std::string, StreamWriter> STREAM_FORMATS = {
+    {"json", WriteJsonExport},
+    {"csv", WriteCsvExport},
+    {"matml", WriteMatmlExport},
+    {"calculix", WriteCalculixExport},
+};
+
+constexpr char FCMAT[] = "fcmat";
+
+void WriteToFile(const std::string& strFile, StreamWriter write, CExportSource& source)
+{
+    std::ofstream out(strFile, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw CCommandError(strFile + ": cannot be created");
+    write(source, out);
+    out.close();
+    if (!out)
+        throw CCommandError(strFile + ": cannot be written completely");
+}
+
+void RunExport(const CExportArgs& args)
+{
+    if (args.strFormat == FCMAT)
+    {
+        // Cards carry their values with units of their own.
+        if (args.bSystemGiven && args.nSystem != STORAGE_SYSTEM)
+            throw CCommandError("--system does not apply to fcmat: its values carry their units");
+        if (args.strOutput.empty())
+            throw CCommandError("fcmat writes one file a material type: give --output DIR");
+        CExportSource source(args.strLibrary, STORAGE_SYSTEM);
+        const std::size_t nCards = WriteFcmatExport(source, args.strOutput);
+        std::cerr << "wrote " << nCards << " material cards into " << args.strOutput << '\n';
+        return;
+    }
+    const StreamWriter write = STREAM_FORMATS.at(args.strFormat);
+    CExportSource source(args.strLibrary, args.nSystem);
+    if (args.strOutput.empty())
+    {
+        std::ios::sync_with_stdio(false);
+        write(source, std::cout);
+        std::cout.flush();
+        if (!std::cout)
+            throw CCommandError("standard output cannot be written");
+    }
+    else
+        WriteToFile(args.strOutput, write, source);
+}
+}  // namespace
+
+void AddExportCommand(CLI::App& app)
+{
+    auto args = std::make_shared<CExportArgs>();
+    CLI::App* pCommand = app.add_subcommand(
+        "export",
+        "All materials in tree order with their category paths, descriptions, eight values, "
+        "last update and check-in name.\n"
+        "Formats:\n"
+        "  json      one document, the tree with its materials (default); import reads it\n"
+        "  csv       one row a material, RFC 4180, the unit in each value header; import reads it\n"
+        "  matml     MatML 3.1 XML, one Material a shared type\n"
+        "  fcmat     one material card a shared type into --output DIR, values in MPa, kg/m^3\n"
+        "            and m/m/K; the card has no key for compressive yield, which is left out\n"
+        "  calculix  *MATERIAL blocks with *ELASTIC, *DENSITY and *EXPANSION; a deck has no\n"
+        "            place for the four strengths, which are left out\n"
+        "Unset values are 0 and stay 0.");
+    pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
+    std::vector<std::string> formats;
+    for (const auto& format : STREAM_FORMATS)
+        formats.push_back(format.first);
+    formats.push_back(FCMAT);
+    pCommand->add_option("--format", args->strFormat, "json, csv, matml, fcmat or calculix")
+        ->check(CLI::IsMember(formats));
+    CLI::Option* pSystem =
+        pCommand
+            ->add_option("--system", args->nSystem,
+                         "unit system of the values: 0 SI in meter (default), 1 SI in "
+                         "centi-meter, 2 SI in mili-meter, 3 U.S. in feet, 4 U.S. in inch")
+            ->check(CLI::Range(0, UNIT_SYSTEM_COUNT - 1));
+    pCommand->add_option("--output", args->strOutput,
+                         "file to write (standard output when not given); a folder for fcmat");
+    pCommand->callback([args, pSystem] {
+        args->bSystemGiven = pSystem->count() > 0;
+        RunExport(*args);
+    });
+}

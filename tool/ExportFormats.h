@@ -1,0 +1,19 @@
+#pragma once
+
+// The export formats, each writing a whole library from an export source.
+
+#include <filesystem>
+#include <ostream>
+
+class CExportSource;
+
+// One document: the tree with its materials and values.
+void WriteJsonExport(CExportSource& source, std::ostream& out);
+// One row a material, RFC 4180 quoting, units in the value headers.
+void WriteCsvExport(CExportSource& source, std::ostream& out);
+// MatML 3.1: one Material a shared type, property units in the metadata.
+void WriteMatmlExport(CExportSource& source, std::ostream& out);
+// CalculiX input-deck material blocks, one a shared type.
+void WriteCalculixExport(CExportSource& source, std::ostream& out);
+// One material card a shared type in the folder; returns the files written.
+std::size_t WriteFcmatExport(CExportSource& source, const std::filesystem::path& folder);

@@ -1,0 +1,76 @@
+#include "tool/ExportSource.h"
+
+#include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDatabase.h"
+#include "database/MatTime.h"
+#include "database/Material.h"
+#include "tool/CommandSupport.h"
+#include "tool/TreeWalk.h"
+
+namespace
+{
+// Collects each shared record the first time the walk meets one of its
+// members, and the paths of all its members in walk order.
+class CTypeCollector : public CTreeVisitor
+{
+public:
+    void OpenCategory(const std::vector<const CMatCategory*>&) override {}
+    void CloseCategory(const CMatCategory&) override {}
+    void VisitMaterial(const CMaterial& entry, const std::string& strPath) override
+    {
+        if (entry.GetShared() == nullptr)
+            return;
+        const auto [found, bNew] = m_positions.emplace(entry.GetShared(), m_types.size());
+        if (bNew)
+            m_types.push_back({entry.GetShared(), &entry, {}});
+        m_types[found->second].memberPaths.push_back(strPath);
+    }
+
+    std::vector<CExportType> m_types;
+
+private:
+    std::unordered_map<const CMatData*, std::size_t> m_positions;
+};
+}  // namespace
+
+CExportSource::CExportSource(const std::string& strLibrary, int nSystem)
+    : m_pDatabase(OpenLibraryForReading(strLibrary)),
+      m_nSystem(nSystem),
+      m_converter(STORAGE_SYSTEM, nSystem)
+{
+    m_dataFile.Open(m_pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
+    // Records are read whole, mostly in the order they lie in the file.
+    m_dataFile.SetBuffer(0);
+    m_dataFile.EnableReadAhead(1 << 20);
+}
+
+CExportSource::~CExportSource() = default;
+
+const CValues& CExportSource::ValuesOf(const CMatData& record)
+{
+    const auto found = m_values.find(&record);
+    if (found != m_values.end())
+        return found->second;
+    const CValues stored = LoadRecordValues(m_dataFile, m_pDatabase->GetDataFile(), record);
+    return m_values.emplace(&record, m_converter.Convert(stored)).first->second;
+}
+
+std::vector<CExportType> CExportSource::TypesInTreeOrder() const
+{
+    CTypeCollector collector;
+    WalkTree(m_pDatabase->GetRoot(), collector);
+    return std::move(collector.m_types);
+}
+
+std::string UpdatedText(const CMaterial& entry)
+{
+    const CMatTime* pTime = entry.GetTime();
+    return (pTime ? *pTime : CMatTime{}).FormatListTime();
+}
+
+std::string CheckInText(const CMaterial& entry)
+{
+    const char* pszCheckIn = entry.GetCheckIn();
+    return pszCheckIn ? pszCheckIn : "";
+}

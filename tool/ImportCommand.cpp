@@ -1,0 +1,161 @@
+#include "tool/ImportCommand.h"
+
+#include "database/MatDatabase.h"
+#include "tool/CommandError.h"
+#include "tool/CommandSupport.h"
+#include "units/UnitSystem.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <cstdint>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+namespace
+{
+ImportFormat FormatOf(const CImportArgs& args)
+{
+    std::string strFormat = args.strFormat;
+    if (strFormat.empty())
+    {
+        std::string strExtension = std::filesystem::path(args.strFile).extension().string();
+        for (char& c : strExtension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        strFormat = strExtension == ".csv" ? "csv" : "json";
+    }
+    return strFormat == "csv" ? ImportFormat::Csv : ImportFormat::Json;
+}
+
+// What the library's files were before the import, to put them back after
+// a failed write. Records are only ever appended to the data file, and the
+// index is replaced whole by a save, so cutting the data file back to its
+// old length restores it byte for byte while the old index stands.
+class CLibrarySnapshot
+{
+public:
+    explicit CLibrarySnapshot(const CMatDatabase& database)
+        : m_dataFile(database.GetDataFile()), m_indexFile(database.GetIndexFile())
+    {
+        std::error_code error;
+        m_nDataSize = std::filesystem::file_size(m_dataFile, error);
+        m_bHadDataFile = !error;
+        m_indexStamp = Stamp();
+    }
+
+    // Puts the data file back when the old index is still in place; says
+    // what it could not do.
+    std::string Restore() const
+    {
+        if (Stamp() != m_indexStamp)
+            return "; the index file was replaced, check the library with vorlin-tool check";
+        std::error_code error;
+        if (!m_bHadDataFile)
+            std::filesystem::remove(m_dataFile, error);
+        else if (std::filesystem::file_size(m_dataFile, error) != m_nDataSize && !error)
+            std::filesystem::resize_file(m_dataFile, m_nDataSize, error);
+        if (error)
+            return "; the records written stay unused in " + m_dataFile.string() +
+                   " until the next compact";
+        return "; the library is as it was";
+    }
+
+private:
+    struct CStamp
+    {
+        std::uintmax_t nSize = 0;
+        std::filesystem::file_time_type time{};
+        bool operator!=(const CStamp& other) const
+        {
+            return nSize != other.nSize || time != other.time;
+        }
+    };
+
+    CStamp Stamp() const
+    {
+        std::error_code error;
+        CStamp stamp;
+        stamp.nSize = std::filesystem::file_size(m_indexFile, error);
+        stamp.time = std::filesystem::last_write_time(m_indexFile, error);
+        return stamp;
+    }
+
+    std::filesystem::path m_dataFile;
+    std::filesystem::path m_indexFile;
+    std::uintmax_t m_nDataSize = 0;
+    bool m_bHadDataFile = false;
+    CStamp m_indexStamp;
+};
+
+void Summarize(const CImportArgs& args, const CImportCounts& counts, std::ostream& out)
+{
+    out << (args.bDryRun ? "dry run: " : "imported ") << args.strFile
+        << (args.bDryRun ? " would add " : " into " + args.strLibrary + ": ") << counts.nAdded
+        << (args.bDryRun ? ", join " : " added, ") << counts.nJoined
+        << (args.bDryRun ? ", skip " : " joined, ") << counts.nSkipped
+        << (args.bDryRun ? " and create " : " skipped, ") << counts.nCategories
+        << (args.bDryRun ? " categories; nothing was written\n" : " categories created\n");
+}
+}  // namespace
+
+void RunImport(const CImportArgs& args, std::ostream& out)
+{
+    // The whole file is read and checked before the library is touched.
+    const CImportFile file = ReadImportFile(args.strFile, FormatOf(args), args.nSystem);
+    const auto pDatabase = OpenLibraryForReading(args.strLibrary);
+    if (!args.bDryRun && pDatabase->m_nVersion < DATABASE_VERSION)
+        throw CCommandError(args.strLibrary + ": format version " +
+                            std::to_string(pDatabase->m_nVersion) +
+                            " is older than this program's; run vorlin-tool compact first");
+    CImportPlan plan(*pDatabase, file, args.share);
+    plan.Report(out);
+    if (args.bDryRun || plan.WritesNothing())
+    {
+        Summarize(args, plan.Counts(), out);
+        return;
+    }
+    const CLibrarySnapshot before(*pDatabase);
+    if (!plan.Apply())
+        throw CCommandError(args.strLibrary + ": a material record could not be written; " +
+                            "nothing was imported" + before.Restore());
+    if (!pDatabase->Save())
+        throw CCommandError(args.strLibrary + ": the index file could not be saved; " +
+                            "nothing was imported" + before.Restore());
+    Summarize(args, plan.Counts(), out);
+}
+
+void AddImportCommand(CLI::App& app)
+{
+    auto args = std::make_shared<CImportArgs>();
+    CLI::App* pCommand = app.add_subcommand(
+        "import",
+        "Add the materials of an exported or hand-written JSON or CSV file to a library "
+        "(make one with `new` first).\n"
+        "Categories along each path are created when missing; a type new to the library gets "
+        "a record with the file's values; a type shared elsewhere in the library joins that "
+        "record and keeps its values (--share join) or is skipped (--share skip); a type "
+        "already in its category is skipped. The whole file is checked first: on any error "
+        "nothing is written.");
+    pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
+    pCommand->add_option("FILE", args->strFile, "file to import")->required();
+    pCommand->add_option("--format", args->strFormat, "json or csv (default: from the extension)")
+        ->check(CLI::IsMember({"json", "csv"}));
+    pCommand
+        ->add_option("--system", args->nSystem,
+                     "unit system of the file's values when the file does not say: 0 SI in "
+                     "meter (default), 1 SI in centi-meter, 2 SI in mili-meter, 3 U.S. in feet, "
+                     "4 U.S. in inch")
+        ->check(CLI::Range(0, UNIT_SYSTEM_COUNT - 1));
+    auto pShare = std::make_shared<std::string>("join");
+    pCommand->add_option("--share", *pShare, "join (default) or skip a type shared elsewhere")
+        ->check(CLI::IsMember({"join", "skip"}));
+    pCommand->add_flag("--dry-run", args->bDryRun, "report what would happen; write nothing");
+    pCommand->callback([args, pShare] {
+        args->share = *pShare == "skip" ? ShareRule::Skip : ShareRule::Join;
+        std::ios::sync_with_stdio(false);
+        RunImport(*args, std::cout);
+    });
+}

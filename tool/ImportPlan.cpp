@@ -1,0 +1,197 @@
+#include "tool/ImportPlan.h"
+
+#include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "tool/MaterialValues.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace
+{
+constexpr std::size_t ROOT_NODE = 0;
+constexpr std::size_t NO_NODE = static_cast<std::size_t>(-1);
+}  // namespace
+
+CImportPlan::CImportPlan(CMatDatabase& database, const CImportFile& file, ShareRule share)
+    : m_database(database), m_file(file)
+{
+    CMatCategory* pRoot = database.GetRoot();
+    const std::string strRootName =
+        pRoot ? pRoot->GetName()
+              : (file.materials.empty() ? std::string() : file.materials.front().path.front());
+    const bool bNewRoot = pRoot == nullptr && !file.materials.empty();
+    m_nodes.push_back({pRoot, NO_NODE, strRootName, "~\\" + strRootName + "\\", bNewRoot, {}, {}});
+    if (bNewRoot)
+        ++m_counts.nCategories;
+
+    std::unordered_map<std::string, std::size_t> founders;  // type -> item adding it
+    for (std::size_t nItem = 0; nItem < file.materials.size(); ++nItem)
+    {
+        const CImportMaterial& material = file.materials[nItem];
+        if (m_strRootNote.empty() && material.path.front() != strRootName)
+            m_strRootNote = "the file's root category \"" + material.path.front() +
+                            "\" is the library's root \"" + strRootName + "\"";
+        const std::size_t nNode = Resolve(material.path);
+        ImportAction action = Decide(nNode, material, share);
+        std::string strNote;
+        if (action == ImportAction::Add)
+        {
+            const auto [found, bFirst] = founders.emplace(material.strType, nItem);
+            if (!bFirst)
+            {
+                action = ImportAction::JoinImported;
+                strNote = "shares the new record of " +
+                          m_nodes[m_nodeOfItem[found->second]].strPath;
+            }
+        }
+        if (action == ImportAction::JoinLibrary)
+        {
+            const CMatData* pRecord = database.FindData(material.strType.c_str());
+            strNote = "shares the library's record of " + std::string(pRecord->GetFirst()->GetPath());
+        }
+        m_nodeOfItem.push_back(nNode);
+        m_actions.push_back(action);
+        m_notes.push_back(std::move(strNote));
+        switch (action)
+        {
+        case ImportAction::Add:
+            ++m_counts.nAdded;
+            break;
+        case ImportAction::JoinLibrary:
+        case ImportAction::JoinImported:
+            ++m_counts.nJoined;
+            break;
+        default:
+            ++m_counts.nSkipped;
+            continue;
+        }
+        m_nodes[nNode].entries.push_back(nItem);
+    }
+}
+
+std::size_t CImportPlan::Child(std::size_t nParent, const std::string& strName)
+{
+    const auto key = std::make_pair(nParent, strName);
+    const auto found = m_children.find(key);
+    if (found != m_children.end())
+        return found->second;
+    // The first existing child of that name, as the tree view would find it.
+    CMatCategory* pExisting = nullptr;
+    if (const CMatCategory* pParent = m_nodes[nParent].pCategory)
+    {
+        for (CMatCategory* p = pParent->GetFirstChild(); p && !pExisting; p = p->GetNext())
+            if (strName == p->GetName())
+                pExisting = p;
+    }
+    const std::size_t nNode = m_nodes.size();
+    m_nodes.push_back({pExisting, nParent, strName, m_nodes[nParent].strPath + strName + "\\",
+                       pExisting == nullptr, {}, {}});
+    if (pExisting == nullptr)
+    {
+        m_nodes[nParent].newChildren.push_back(nNode);
+        ++m_counts.nCategories;
+    }
+    m_children.emplace(key, nNode);
+    return nNode;
+}
+
+std::size_t CImportPlan::Resolve(const std::vector<std::string>& path)
+{
+    std::size_t nNode = ROOT_NODE;
+    for (std::size_t n = 1; n < path.size(); ++n)
+        nNode = Child(nNode, path[n]);
+    return nNode;
+}
+
+ImportAction CImportPlan::Decide(std::size_t nNode, const CImportMaterial& material,
+                                 ShareRule share)
+{
+    CMatCategory* pCategory = m_nodes[nNode].pCategory;
+    if (pCategory != nullptr && m_database.FindMaterial(pCategory, material.strType.c_str()))
+        return ImportAction::SkipInCategory;
+    if (m_database.FindData(material.strType.c_str()) != nullptr)
+        return share == ShareRule::Join ? ImportAction::JoinLibrary : ImportAction::SkipShared;
+    return ImportAction::Add;
+}
+
+void CImportPlan::Report(std::ostream& out) const
+{
+    if (!m_strRootNote.empty())
+        out << "note: " << m_strRootNote << '\n';
+    for (std::size_t nNode = 0; nNode < m_nodes.size(); ++nNode)
+        if (m_nodes[nNode].bNew)
+            out << "create category " << m_nodes[nNode].strPath << '\n';
+    for (std::size_t nItem = 0; nItem < m_actions.size(); ++nItem)
+    {
+        const CImportMaterial& material = m_file.materials[nItem];
+        const std::string& strPath = m_nodes[m_nodeOfItem[nItem]].strPath;
+        switch (m_actions[nItem])
+        {
+        case ImportAction::Add:
+            out << "add " << material.strType << " to " << strPath << '\n';
+            break;
+        case ImportAction::JoinLibrary:
+        case ImportAction::JoinImported:
+            out << "join " << material.strType << " in " << strPath << ": " << m_notes[nItem]
+                << '\n';
+            break;
+        case ImportAction::SkipInCategory:
+            out << "skip " << material.strType << " in " << strPath
+                << ": already in this category\n";
+            break;
+        case ImportAction::SkipShared:
+            out << "skip " << material.strType << " in " << strPath
+                << ": shared elsewhere in the library (--share skip)\n";
+            break;
+        }
+    }
+}
+
+bool CImportPlan::PlaceEntry(CNode& node, std::size_t nItem)
+{
+    const CImportMaterial& material = m_file.materials[nItem];
+    auto pEntry = std::make_unique<CMaterial>(material.strType.c_str(),
+                                              material.strDescription.c_str());
+    // Every entry of a type new to the library carries the values: whichever
+    // is placed first founds the record with them; the others join it.
+    if (m_actions[nItem] != ImportAction::JoinLibrary)
+    {
+        pEntry->m_pData = AllocDataBlock();
+        if (!pEntry->m_pData)
+            return false;
+        for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
+            pEntry->SetValue(PROPERTIES[i].nRow, material.values[i]);
+    }
+    // The category owns the entry from here on, whether placing succeeds or not.
+    return m_database.AddMaterial(node.pCategory, pEntry.release()) != nullptr;
+}
+
+bool CImportPlan::Apply()
+{
+    // New categories and materials go in front of existing ones, so each
+    // list is created last first to keep the file's order.
+    CNode& root = m_nodes[ROOT_NODE];
+    if (root.pCategory == nullptr)
+    {
+        root.pCategory = m_database.AddCategory(nullptr, root.strName.c_str());
+        if (root.pCategory == nullptr)
+            return false;
+    }
+    for (CNode& node : m_nodes)
+    {
+        for (auto it = node.newChildren.rbegin(); it != node.newChildren.rend(); ++it)
+        {
+            CNode& child = m_nodes[*it];
+            child.pCategory = m_database.AddCategory(node.pCategory, child.strName.c_str());
+            if (child.pCategory == nullptr)
+                return false;
+        }
+        for (auto it = node.entries.rbegin(); it != node.entries.rend(); ++it)
+            if (!PlaceEntry(node, *it))
+                return false;
+    }
+    return true;
+}

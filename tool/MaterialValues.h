@@ -1,0 +1,80 @@
+#pragma once
+
+// The eight property values of a material type as the commands see them:
+// their keys, rows and quantity slots, read from the data file and
+// converted between the storage system and a chosen unit system.
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class CBinaryFile;
+class CMatData;
+class CUnitSystem;
+class CUnitSystemSet;
+
+inline constexpr int STORAGE_SYSTEM = 0;
+inline constexpr int NO_QUANTITY = -1;  // stored and shown unconverted, without a unit
+
+// One of the eight properties, with the quantity slot through which the
+// property sheet converts it.
+struct CProperty
+{
+    const char* pszKey;
+    const char* pszTitle;
+    int nRow;
+    int nSlot;
+};
+
+inline constexpr std::size_t PROPERTY_COUNT = 8;
+
+extern const std::array<CProperty, PROPERTY_COUNT> PROPERTIES;
+
+// Index of each property in PROPERTIES and in a CValues array.
+enum PropertyIndex : std::size_t
+{
+    PROP_ELASTIC_MODULUS,
+    PROP_THERMAL_EXPANSION,
+    PROP_POISSON_RATIO,
+    PROP_TENSILE_YIELD,
+    PROP_COMPRESSIVE_YIELD,
+    PROP_TENSILE_ULTIMATE,
+    PROP_COMPRESSIVE_ULTIMATE,
+    PROP_MASS_DENSITY,
+};
+
+using CValues = std::array<double, PROPERTY_COUNT>;
+using CLabels = std::array<std::string, PROPERTY_COUNT>;
+
+// The stored values of a shared record, read through its newest member from
+// an open data file. Throws CCommandError when the record cannot be read.
+CValues LoadRecordValues(CBinaryFile& dataFile, const char* pszDataFile, const CMatData& record);
+
+// The CSV header of a value column: its key, and its unit in brackets when
+// it has one ("elastic_modulus [(Pa)]").
+std::string ValueColumnHeader(std::size_t nProperty, const std::string& strLabel);
+
+// Converts the eight values between two of the five unit systems as the
+// property sheet does; Poisson's ratio passes unchanged.
+class CValueConverter
+{
+public:
+    // Both systems must be 0 to 4.
+    CValueConverter(int nFromSystem, int nToSystem);
+    ~CValueConverter();
+    CValueConverter(const CValueConverter&) = delete;
+    CValueConverter& operator=(const CValueConverter&) = delete;
+
+    CValues Convert(const CValues& values) const;
+    // The unit labels of the target system; empty for Poisson's ratio.
+    const CLabels& Labels() const { return m_labels; }
+    const std::string& TargetName() const { return m_strTargetName; }
+
+private:
+    std::unique_ptr<CUnitSystemSet> m_pSystems;
+    const CUnitSystem* m_pFrom = nullptr;
+    const CUnitSystem* m_pTo = nullptr;
+    CLabels m_labels;
+    std::string m_strTargetName;
+};
