@@ -273,3 +273,8 @@ bool CBinaryFile::Sync()
     }
     return true;
 }
+
+bool CBinaryFile::CopyAttributesFrom(const char* pszModelPath)
+{
+    return IsOpen() && m_pFileSystem->CopyAttributes(m_hFile, pszModelPath);
+}

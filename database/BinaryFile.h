@@ -57,6 +57,8 @@ public:
     bool Write(const void* pBuffer, std::size_t nBytes);
     // Pushes buffered data to the operating system and then to the disk.
     bool Sync();
+    // Gives this file the permissions (and owner where allowed) of another.
+    bool CopyAttributesFrom(const char* pszModelPath);
 
 private:
     bool FlushWrites();

@@ -7,6 +7,7 @@
 #include "database/MatDataList.h"
 #include "database/Material.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -141,7 +142,7 @@ int CMatDatabase::DeleteMaterial(CMaterial* pEntry)
     if (pEntry == nullptr || !Owns(pEntry->m_pCategory))
         return 0;
     pEntry->m_pCategory->RemoveMaterial(pEntry);
-    ++m_nDeleted;
+    m_nDeleted = std::min(m_nDeleted + 1, MAX_DELETED_COUNT);
     return 1;
 }
 

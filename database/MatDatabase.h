@@ -3,6 +3,8 @@
 #include "database/DataFormat.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CBinaryFile;
 class CMatCategory;
@@ -15,6 +17,8 @@ class CRecordCopyMap;
 
 constexpr std::int32_t DATABASE_VERSION = 300;
 constexpr std::int32_t COMPACT_THRESHOLD = 10;
+// Deletion counts read from a file are kept within this.
+constexpr std::int32_t MAX_DELETED_COUNT = 1 << 30;
 
 // One open material library: the paths of its index and data files, its
 // category tree and its shared data records.
@@ -45,8 +49,17 @@ public:
 
     void FillIndexHeader(CIndexHeader& header) const;
     void ApplyIndexHeader(const CIndexHeader& header);
-    // The pair of names a compaction writes before renaming them into place.
+    // The pair of names a compaction writes before renaming them into place:
+    // each file (a link's target) with "$" appended, a name that no
+    // library's own file can have.
     static int MakeTempFileNames(const char* pszIndexFile, char* pszDataFile, char* pszIndexFileOut);
+
+    // Why the last operation that returned 0 failed, when it knows more
+    // than its result; empty otherwise.
+    const std::string& GetLastFailure() const { return m_strLastFailure; }
+    // Records that the last Save As or compaction found without any bytes
+    // in the data file: their entries were carried on without values.
+    const std::vector<std::string>& GetRewriteNotes() const { return m_rewriteNotes; }
 
     // Category tree.
     CMatCategory* AddCategory(CMatCategory* pParent, const char* pszName);
@@ -83,8 +96,25 @@ public:
     CMatDataList* m_pDataList = nullptr;  // owned
 
 private:
+    std::string m_strLastFailure;
+    std::vector<std::string> m_rewriteNotes;
+
+private:
     bool Owns(const CMatCategory* pCategory) const;
-    int WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header) const;
+    int Fail(const std::string& strReason);
+    int ReadFiles(const char* pszIndexFile);
+    void TakeOver(CMatDatabase& other);
+    // Finishes a compaction that was interrupted after its commit point, or
+    // discards one that was interrupted before it. With bRepair false
+    // nothing is changed; pszIndexToRead then names the index that holds
+    // the library (the pending one after the commit point).
+    void RecoverCompaction(bool bRepair, char* pszIndexToRead);
+    int SyncDataFile();
+    // 0 when an existing index may not be replaced (protected, hard-linked).
+    int CheckReplaceable(const std::string& indexFile);
+    int WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header);
+    int CommitCompaction(const std::string& tempData, const std::string& tempIndex,
+                         const CLocationSnapshot& before);
     int CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies);
     // Copies the records into a new data file and writes the index beside
     // it. On success the entries point into the new file; on failure they

@@ -1,64 +1,65 @@
 // The lifecycle of a database on disk: open, first save, save as, save and
-// compaction.
+// compaction, and the recovery of an interrupted compaction.
+//
+// A compaction writes "<data file>$" and "<index file>$" beside the files
+// (beside a link's target), each complete and flushed, the folder flushed.
+// Its commit point is the rename of the new data file over the old one.
+// Afterwards the new index is renamed over the old. So on disk:
+//   neither temporary          no compaction pending;
+//   both, or only the data one  interrupted before the commit: discard them;
+//   only the index one          interrupted after the commit: rename it.
+// Before the commit a failure removes the index temporary first, so that a
+// lone index temporary always means a committed compaction.
 
 #include "database/MatDatabase.h"
 
 #include "database/BinaryFile.h"
 #include "database/ByteCodec.h"
 #include "database/CategoryWalk.h"
+#include "database/FileFacts.h"
+#include "database/FileSystem.h"
 #include "database/IndexFormat.h"
 #include "database/LocationSnapshot.h"
 #include "database/MatCategory.h"
+#include "database/MatData.h"
 #include "database/MatDataList.h"
 #include "database/Material.h"
 #include "database/RecordCopyMap.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 using namespace IndexFormat;
 
 namespace
 {
 constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 16;
+constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
+constexpr char TEMP_SUFFIX[] = "$";
+constexpr char SAVING_SUFFIX[] = ".saving";
 
-// True when two paths name one existing file, however they are spelt.
-bool SameFile(const char* pszA, const char* pszB)
+bool CopyName(const std::string& name, char* pszOut)
 {
-    std::error_code error;
-    return std::filesystem::equivalent(pszA, pszB, error) && !error;
+    if (name.size() >= DataFormat::PATH_SIZE)
+        return false;
+    std::memcpy(pszOut, name.c_str(), name.size() + 1);
+    return true;
 }
 
-// The file a path finally names, so that replacing it keeps a link a link.
-std::filesystem::path ResolvedTarget(const char* pszPath)
+bool SyncFolderOf(const std::string& path)
 {
-    std::error_code error;
-    std::filesystem::path target = std::filesystem::weakly_canonical(pszPath, error);
-    return error ? std::filesystem::path(pszPath) : target;
+    return CFileSystem::Current().SyncFolder(FileFacts::FolderOf(path).c_str());
 }
-
-void SyncFolder([[maybe_unused]] const std::filesystem::path& folder)
-{
-#ifndef _WIN32
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0)
-    {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
-}
-
 }  // namespace
+
+int CMatDatabase::Fail(const std::string& strReason)
+{
+    m_strLastFailure = strReason;
+    return 0;
+}
 
 void CMatDatabase::FillIndexHeader(CIndexHeader& header) const
 {
@@ -70,7 +71,7 @@ void CMatDatabase::FillIndexHeader(CIndexHeader& header) const
 
 void CMatDatabase::ApplyIndexHeader(const CIndexHeader& header)
 {
-    m_nDeleted = header.m_nDeleted;
+    m_nDeleted = std::clamp(header.m_nDeleted, 0, MAX_DELETED_COUNT);
     m_nUnitSystem = header.m_nUnitSystem;
     m_nVersion = header.m_nVersion;
 }
@@ -78,96 +79,173 @@ void CMatDatabase::ApplyIndexHeader(const CIndexHeader& header)
 int CMatDatabase::MakeTempFileNames(const char* pszIndexFile, char* pszDataFile,
                                     char* pszIndexFileOut)
 {
-    std::string base = pszIndexFile ? pszIndexFile : "";
-    if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".idx") == 0)
-        base.resize(base.size() - 4);
-    if (base.empty() || base.back() == '/' || base.back() == '\\')
+    char szDataFile[DataFormat::PATH_SIZE];
+    char szIndexFile[DataFormat::PATH_SIZE];
+    if (pszIndexFile == nullptr || *pszIndexFile == '\0' ||
+        !MakeFileNames(pszIndexFile, szDataFile, szIndexFile))
         return 0;
-    base.back() = '$';
-    // The "$" base is used as it stands: stripping an extension again would
-    // turn "steel.v2" into "steel" and write over another library's files.
-    const std::string data = base + ".mat";
-    const std::string index = base + ".idx";
-    if (index.size() >= DataFormat::PATH_SIZE)
-        return 0;
-    std::memcpy(pszDataFile, data.c_str(), data.size() + 1);
-    std::memcpy(pszIndexFileOut, index.c_str(), index.size() + 1);
+    return CopyName(FileFacts::ResolvedTarget(szDataFile) + TEMP_SUFFIX, pszDataFile) &&
+                   CopyName(FileFacts::ResolvedTarget(szIndexFile) + TEMP_SUFFIX, pszIndexFileOut)
+               ? 1
+               : 0;
+}
+
+int CMatDatabase::SyncDataFile()
+{
+    // Records written while editing reach the disk before an index that
+    // refers to them does.
+    if (!FileFacts::Exists(m_szDataFile))
+        return 1;
+    CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Read);
+    if (!file.IsOpen() || !file.Sync() || !file.Close())
+        return Fail(std::string(m_szDataFile) + ": the data file cannot be flushed to disk");
     return 1;
 }
 
-int CMatDatabase::WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header) const
+int CMatDatabase::CheckReplaceable(const std::string& indexFile)
+{
+    if (FileFacts::IsWriteProtected(indexFile))
+        return Fail(indexFile + ": the index file is write-protected");
+    if (FileFacts::HasOtherLinks(indexFile))
+        return Fail(indexFile + ": the index file has other hard links; saving would separate them");
+    return 1;
+}
+
+int CMatDatabase::WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header)
 {
     // Written beside the target and renamed over it once complete and on
-    // disk, so that an interrupted save leaves the previous index whole.
-    const std::filesystem::path target = ResolvedTarget(pszIndexFile);
-    const std::filesystem::path temporary = target.string() + ".saving";
+    // disk, so that an interrupted save leaves the previous index whole. The
+    // new file takes the old one's permissions; a protected or hard-linked
+    // index is refused, since replacing it would silently undo either.
+    const std::string target = FileFacts::ResolvedTarget(pszIndexFile);
+    if (!CheckReplaceable(target))
+        return 0;
+    const std::string temporary = target + SAVING_SUFFIX;
+    CFileSystem& fileSystem = CFileSystem::Current();
     bool bWritten = false;
     {
-        CBinaryFile file(temporary.string().c_str(), CBinaryFile::Mode::Write);
+        CBinaryFile file(temporary.c_str(), CBinaryFile::Mode::Write);
         if (!file.IsOpen())
-            return 0;
+            return Fail(temporary + ": cannot be created");
         file.SetBuffer(INDEX_BUFFER_SIZE);
         std::vector<unsigned char> reserved(INDEX_RESERVED_SIZE, 0);
         unsigned char headerBytes[INDEX_HEADER_SIZE];
         header.Encode(headerBytes);
-        bWritten = file.Write(reserved.data(), reserved.size()) &&
+        bWritten = (!FileFacts::Exists(target) || file.CopyAttributesFrom(target.c_str())) &&
+                   file.Write(reserved.data(), reserved.size()) &&
                    (m_pRoot == nullptr || m_pRoot->WriteIndex(file)) && file.Seek(0) &&
                    file.Write(headerBytes, sizeof headerBytes) && file.Sync();
         bWritten = file.Close() && bWritten;
     }
-    std::error_code error;
-    if (bWritten)
-        std::filesystem::rename(temporary, target, error);
-    if (!bWritten || error)
+    if (!bWritten || !fileSystem.Rename(temporary.c_str(), target.c_str()))
     {
-        std::filesystem::remove(temporary, error);
-        return 0;
+        fileSystem.Remove(temporary.c_str());
+        return Fail(target + ": the index file cannot be written");
     }
-    SyncFolder(target.parent_path());
+    SyncFolderOf(target);
     return 1;
 }
 
-int CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
+int CMatDatabase::ReadFiles(const char* pszIndexFile)
 {
-    char szDataFile[DataFormat::PATH_SIZE];
-    char szIndexFile[DataFormat::PATH_SIZE];
-    if (!MakeFileNames(pszBasePath, szDataFile, szIndexFile))
-        return 0;
-    CBinaryFile file(szIndexFile, CBinaryFile::Mode::Read);
+    if (FileFacts::IsSpecial(pszIndexFile))
+        return Fail(std::string(pszIndexFile) + ": not a regular file");
+    CBinaryFile file(pszIndexFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen())
-        return 0;
+        return Fail(std::string(pszIndexFile) + ": cannot be opened");
     file.SetBuffer(INDEX_BUFFER_SIZE);
     unsigned char headerBytes[INDEX_HEADER_SIZE];
     if (file.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
-        return 0;
+        return Fail(std::string(pszIndexFile) + (file.HasFailed() ? ": read error" : ": too short"));
     CIndexHeader header;
     header.Decode(headerBytes);
     ApplyIndexHeader(header);
-    std::memcpy(m_szDataFile, szDataFile, sizeof szDataFile);
-    std::memcpy(m_szIndexFile, szIndexFile, sizeof szIndexFile);
-
-    delete m_pRoot;
-    m_pRoot = nullptr;
-    if (m_pDataList == nullptr)
-        m_pDataList = new CMatDataList;
+    if (FileFacts::IsSpecial(m_szDataFile))
+        return Fail(std::string(m_szDataFile) + ": not a regular file");
     if (header.m_nRootFlag == 0)
         return 1;
 
+    bool bDataFailed = false;
+    m_pRoot = new CMatCategory(this);  // owned as the root
     if (file.Seek(INDEX_RESERVED_SIZE))
     {
         // Every record header of the load is read through one open data file.
         CBinaryFile dataFile(m_szDataFile, CBinaryFile::Mode::Read);
-        dataFile.SetBuffer(0);
         m_pDataList->SetHeaderSource(&dataFile);
-        m_pRoot = new CMatCategory(this);
         m_pRoot->ReadIndex(file, nullptr);
         m_pDataList->SetHeaderSource(nullptr);
+        bDataFailed = dataFile.HasFailed();
     }
-    else
+    // Only a file that really ends early is read leniently; an error is not
+    // taken for its end.
+    if (file.HasFailed())
+        return Fail(std::string(pszIndexFile) + ": read error");
+    if (bDataFailed)
+        return Fail(std::string(m_szDataFile) + ": read error");
+    return 1;
+}
+
+void CMatDatabase::TakeOver(CMatDatabase& other)
+{
+    DeleteContents();
+    m_pRoot = other.m_pRoot;
+    m_pDataList = other.m_pDataList;
+    other.m_pRoot = nullptr;
+    other.m_pDataList = nullptr;
+    m_nDeleted = other.m_nDeleted;
+    m_nUnitSystem = other.m_nUnitSystem;
+    m_nVersion = other.m_nVersion;
+    WalkCategories(m_pRoot, [this](CMatCategory* pCategory) {
+        pCategory->m_pDatabase = this;
+        return true;
+    });
+}
+
+void CMatDatabase::RecoverCompaction(bool bRepair, char* pszIndexToRead)
+{
+    char szTempData[DataFormat::PATH_SIZE];
+    char szTempIndex[DataFormat::PATH_SIZE];
+    if (!MakeTempFileNames(m_szIndexFile, szTempData, szTempIndex))
+        return;
+    // Only regular files of these names are leftovers of a compaction.
+    const bool bIndexPending = FileFacts::IsRegularFile(szTempIndex);
+    const bool bDataPending = FileFacts::IsRegularFile(szTempData);
+    CFileSystem& fileSystem = CFileSystem::Current();
+    if (bIndexPending && !bDataPending)
     {
-        m_pRoot = new CMatCategory(this);
+        // Committed: the data file in place is the new one.
+        const std::string target = FileFacts::ResolvedTarget(m_szIndexFile);
+        if (bRepair && fileSystem.Rename(szTempIndex, target.c_str()))
+            SyncFolderOf(target);
+        else
+            std::memcpy(pszIndexToRead, szTempIndex, sizeof szTempIndex);
+        return;
     }
-    file.Close();
+    if (bRepair && bDataPending)
+    {
+        // Not committed: the old pair is whole.
+        if (!bIndexPending || fileSystem.Remove(szTempIndex))
+            fileSystem.Remove(szTempData);
+    }
+}
+
+int CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
+{
+    m_strLastFailure.clear();
+    auto fresh = std::make_unique<CMatDatabase>(pszBasePath);
+    if (!MakeFileNames(pszBasePath, fresh->m_szDataFile, fresh->m_szIndexFile))
+        return Fail("the file names are too long");
+    char szIndexToRead[DataFormat::PATH_SIZE];
+    std::memcpy(szIndexToRead, fresh->m_szIndexFile, sizeof szIndexToRead);
+    fresh->RecoverCompaction(mode == OpenMode::Upgrade, szIndexToRead);
+    // Read into a fresh object: a failed read leaves this one as it was.
+    if (!fresh->ReadFiles(szIndexToRead))
+        return Fail(fresh->m_strLastFailure);
+    std::memcpy(m_szDataFile, fresh->m_szDataFile, sizeof m_szDataFile);
+    std::memcpy(m_szIndexFile, fresh->m_szIndexFile, sizeof m_szIndexFile);
+    TakeOver(*fresh);
+    if (m_pRoot == nullptr)
+        return 1;  // no tree: whatever the version
 
     if (m_nVersion < DATABASE_VERSION && mode == OpenMode::Upgrade)
     {
@@ -179,25 +257,31 @@ int CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
             m_nVersion = nReadVersion;
             return 1;
         }
-        Reset();
-        Open(pszBasePath, OpenMode::ReadOnly);
+        // Read back what was written; what is in memory already matches it
+        // and is kept should the read fail.
+        auto reread = std::make_unique<CMatDatabase>(pszBasePath);
+        std::memcpy(reread->m_szDataFile, m_szDataFile, sizeof m_szDataFile);
+        std::memcpy(reread->m_szIndexFile, m_szIndexFile, sizeof m_szIndexFile);
+        if (reread->ReadFiles(m_szIndexFile) && reread->m_pRoot != nullptr)
+            TakeOver(*reread);
         return 1;
     }
-    return m_nVersion > DATABASE_VERSION ? 0 : 1;
+    return m_nVersion > DATABASE_VERSION ? Fail("the library was written by a newer version") : 1;
 }
 
 int CMatDatabase::CreateFiles(const char* pszBasePath)
 {
+    m_strLastFailure.clear();
     if (pszBasePath == nullptr || *pszBasePath == '\0')
         return 0;
     char szDataFile[DataFormat::PATH_SIZE];
     char szIndexFile[DataFormat::PATH_SIZE];
     if (!MakeFileNames(pszBasePath, szDataFile, szIndexFile))
-        return 0;
+        return Fail("the file names are too long");
 
     const CLocationSnapshot before(m_pRoot);
     CBinaryFile file(szDataFile, CBinaryFile::Mode::Write);
-    bool bOk = file.IsOpen() && (m_pRoot == nullptr || m_pRoot->WriteDataTo(file));
+    bool bOk = file.IsOpen() && (m_pRoot == nullptr || m_pRoot->WriteDataTo(file)) && file.Sync();
     bOk = file.Close() && bOk;
     CIndexHeader header;
     FillIndexHeader(header);
@@ -214,29 +298,31 @@ int CMatDatabase::CreateFiles(const char* pszBasePath)
 
 int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies)
 {
-    {
-        CBinaryFile newFile(pszNewDataFile, CBinaryFile::Mode::Write);
-        if (!newFile.IsOpen())
-            return 0;
-        CBinaryFile oldFile(m_szDataFile, CBinaryFile::Mode::Read);
-        if (!oldFile.IsOpen())
-            return 0;
-        newFile.SetBuffer(1 << 20);
-        oldFile.SetBuffer(0);
-        oldFile.EnableReadAhead(1 << 20);
-        if (m_pRoot != nullptr && !m_pRoot->CopyData(oldFile, newFile, copies))
-            return 0;
-        if (!newFile.Sync() || !newFile.Close())
-            return 0;
-    }
+    CBinaryFile newFile(pszNewDataFile, CBinaryFile::Mode::Write);
+    if (!newFile.IsOpen())
+        return Fail(std::string(pszNewDataFile) + ": cannot be created");
+    CBinaryFile oldFile(m_szDataFile, CBinaryFile::Mode::Read);
+    if (!oldFile.IsOpen())
+        return Fail(std::string(m_szDataFile) + ": cannot be opened as a file");
+    newFile.SetBuffer(COPY_BUFFER_SIZE);
+    oldFile.EnableReadAhead(COPY_BUFFER_SIZE);
+    if (m_pRoot != nullptr && !m_pRoot->CopyData(oldFile, newFile, copies))
+        return Fail(std::string(m_szDataFile) + ": a record cannot be read whole or copied");
+    if (!newFile.Sync() || !newFile.Close())
+        return Fail(std::string(pszNewDataFile) + ": cannot be written");
     // The entries keep their offsets into the old file; the caller moves
     // them onto the new one once the whole operation has succeeded.
+    for (const auto& [pRecord, nOffset] : copies.GetMissing())
+        m_rewriteNotes.push_back(std::string(pRecord->m_szType) + ": no record at offset " +
+                                 std::to_string(nOffset) + " (past the end of the data file); " +
+                                 "kept without values");
     return 1;
 }
 
 int CMatDatabase::RewriteFiles(const char* pszDataFile, const char* pszIndexFile,
                                const CIndexHeader& header, const CLocationSnapshot& before)
 {
+    m_rewriteNotes.clear();
     CRecordCopyMap copies;
     if (!CopyRecordsTo(pszDataFile, copies))
         return 0;
@@ -251,14 +337,17 @@ int CMatDatabase::RewriteFiles(const char* pszDataFile, const char* pszIndexFile
 
 int CMatDatabase::SaveAs(const char* pszBasePath)
 {
+    m_strLastFailure.clear();
     char szDataFile[DataFormat::PATH_SIZE];
     char szIndexFile[DataFormat::PATH_SIZE];
     if (!MakeFileNames(pszBasePath, szDataFile, szIndexFile))
-        return 0;
+        return Fail("the file names are too long");
     // The same pair under another spelling is saved in place: copying a
     // data file onto itself would truncate it first.
-    if (SameFile(szDataFile, m_szDataFile) || SameFile(szIndexFile, m_szIndexFile))
+    if (FileFacts::SameFile(szDataFile, m_szDataFile) || FileFacts::SameFile(szIndexFile, m_szIndexFile))
         return Save();
+    if (!CheckReplaceable(FileFacts::ResolvedTarget(szIndexFile)))
+        return 0;
 
     CIndexHeader header;
     FillIndexHeader(header);
@@ -272,38 +361,80 @@ int CMatDatabase::SaveAs(const char* pszBasePath)
 
 int CMatDatabase::Compact()
 {
+    m_strLastFailure.clear();
     char szTempData[DataFormat::PATH_SIZE];
     char szTempIndex[DataFormat::PATH_SIZE];
     if (!MakeTempFileNames(m_szIndexFile, szTempData, szTempIndex))
+        return Fail("the file names are too long");
+    if (!CheckReplaceable(FileFacts::ResolvedTarget(m_szIndexFile)))
         return 0;
-    if (SameFile(szTempData, m_szDataFile) || SameFile(szTempIndex, m_szIndexFile))
-        return 0;
+
+    // Regular files of these names are this library's own leftovers; a
+    // folder or anything else there is not ours to replace.
+    if (FileFacts::IsSpecial(szTempData) || FileFacts::IsSpecial(szTempIndex))
+        return Fail(std::string(szTempData) + ": the name of the temporary file is taken");
+
     CIndexHeader header;
     FillIndexHeader(header);
     header.m_nDeleted = 0;
     const CLocationSnapshot before(m_pRoot);
-    if (!RewriteFiles(szTempData, szTempIndex, header, before))
-        return 0;
-    if (std::remove(m_szIndexFile) != 0)
+    CFileSystem& fileSystem = CFileSystem::Current();
+    m_rewriteNotes.clear();
+    CRecordCopyMap copies;
+    if (!CopyRecordsTo(szTempData, copies))
     {
-        before.Restore();
+        fileSystem.Remove(szTempData);
         return 0;
     }
-    // From here the complete temporary pair holds the database.
-    if (std::remove(m_szDataFile) != 0 || std::rename(szTempIndex, m_szIndexFile) != 0 ||
-        std::rename(szTempData, m_szDataFile) != 0)
+    copies.Apply(m_pRoot);
+    if (!WriteIndexFile(szTempIndex, header) || !SyncFolderOf(szTempIndex))
+    {
+        before.Restore();
+        fileSystem.Remove(szTempIndex);
+        fileSystem.Remove(szTempData);
         return 0;
+    }
+    return CommitCompaction(szTempData, szTempIndex, before);
+}
+
+int CMatDatabase::CommitCompaction(const std::string& tempData, const std::string& tempIndex,
+                                   const CLocationSnapshot& before)
+{
+    CFileSystem& fileSystem = CFileSystem::Current();
+    const std::string data = FileFacts::ResolvedTarget(m_szDataFile);
+    const std::string index = FileFacts::ResolvedTarget(m_szIndexFile);
+    if (!fileSystem.Rename(tempData.c_str(), data.c_str()))
+    {
+        before.Restore();
+        if (fileSystem.Remove(tempIndex.c_str()))
+            fileSystem.Remove(tempData.c_str());
+        return Fail(data + ": the new data file cannot replace the old one");
+    }
+    // Committed: the entries stay on the new data file whatever follows.
     m_nDeleted = 0;
+    SyncFolderOf(data);
+    if (!fileSystem.Rename(tempIndex.c_str(), index.c_str()))
+        return Fail(index + ": the new index waits as " + tempIndex + "; the next open completes it");
+    SyncFolderOf(index);
     return 1;
 }
 
 int CMatDatabase::Save()
 {
+    m_strLastFailure.clear();
     if (m_nDeleted > COMPACT_THRESHOLD)
         return Compact();
     CIndexHeader header;
     FillIndexHeader(header);
-    return WriteIndexFile(m_szIndexFile, header);
+    if (!SyncDataFile() || !WriteIndexFile(m_szIndexFile, header))
+        return 0;
+    // A compaction whose index never replaced the old one is superseded.
+    char szTempData[DataFormat::PATH_SIZE];
+    char szTempIndex[DataFormat::PATH_SIZE];
+    if (MakeTempFileNames(m_szIndexFile, szTempData, szTempIndex) && FileFacts::IsRegularFile(szTempIndex) &&
+        !FileFacts::IsRegularFile(szTempData))
+        CFileSystem::Current().Remove(szTempIndex);
+    return 1;
 }
 
 void CMatDatabase::Reset()

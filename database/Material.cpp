@@ -96,6 +96,7 @@ CMaterial* CMaterial::CloneMaterial() const
         CBinaryFile file(pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
         if (file.IsOpen())
             pCopy->LoadData(file);
+        pCopy->SetType(m_szType);  // the copy keeps the name it was made from
     }
 
     if (!pCopy->m_pData)
@@ -155,9 +156,13 @@ int CMaterial::ReadRecordHeaderAt(CBinaryFile& file, std::int64_t nOffset)
 
 void CMaterial::TakeRecordHeader(const unsigned char* pPrefix)
 {
-    ByteCodec::GetText(m_szType, sizeof m_szType, pPrefix + OFFSET_TYPE, NAME_SIZE);
+    // Every member of a shared record keeps the record's name: a name left
+    // in the data file by a rename that was never saved must not split it.
     if (m_pShared == nullptr)
+    {
+        ByteCodec::GetText(m_szType, sizeof m_szType, pPrefix + OFFSET_TYPE, NAME_SIZE);
         return;
+    }
     std::int32_t fields[TIME_FIELD_COUNT];
     for (int i = 0; i < TIME_FIELD_COUNT; ++i)
         fields[i] = ByteCodec::GetInt32(pPrefix + OFFSET_TIME + 4 * i);
@@ -182,7 +187,10 @@ int CMaterial::LoadData(CBinaryFile& file)
         if (m_nOffset < 0 || !file.Seek(m_nOffset) || !ReadRecordHeader(file))
             return 0;
         const auto nWanted = std::min<std::int32_t>(m_nStoredSize, DATA_BLOCK_SIZE);
+        // The end of the file may cut the block short; an error may not.
         file.Read(pBlock.get(), static_cast<std::size_t>(nWanted));
+        if (file.HasFailed())
+            return 0;
     }
     m_pData = std::move(pBlock);
     return 1;
@@ -265,7 +273,7 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
     // The whole record is read with one call and written with one call; the
     // block goes straight from the old record into the new one.
     unsigned char record[DATA_RECORD_SIZE];
-    std::size_t nFilled = RECORD_PREFIX_SIZE;  // bytes past this are zero-filled
+    std::size_t nFilled = RECORD_PREFIX_SIZE;  // bytes past this are a new record's zeros
     if (m_pData)
     {
         std::memcpy(record + RECORD_PREFIX_SIZE, m_pData.get(), DATA_BLOCK_SIZE);
@@ -277,10 +285,21 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
             return 0;
         const std::size_t nWanted =
             RECORD_PREFIX_SIZE + static_cast<std::size_t>(std::min<std::int32_t>(m_nStoredSize, DATA_BLOCK_SIZE));
-        nFilled = oldFile.ReadAt(m_nOffset, record, nWanted);
-        if (nFilled < static_cast<std::size_t>(RECORD_PREFIX_SIZE))
+        const std::size_t nRead = oldFile.ReadAt(m_nOffset, record, nWanted);
+        if (oldFile.HasFailed())
+            return 0;
+        if (nRead == 0)
+        {
+            // Nothing of the record is in the file: its entries go on
+            // without values rather than failing the whole library.
+            copies.AddMissing(m_pShared, m_nOffset);
+            return 1;
+        }
+        // A record that cannot be read whole is never completed with zeros.
+        if (nRead != nWanted)
             return 0;
         TakeRecordHeader(record);
+        nFilled = nWanted;
     }
     std::memset(record + nFilled, 0, DATA_RECORD_SIZE - nFilled);
 

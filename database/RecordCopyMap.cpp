@@ -16,6 +16,12 @@ void CRecordCopyMap::Add(const CMatData* pRecord, Location location)
     m_nEnd = std::int64_t{location.nOffset} + DataFormat::DATA_RECORD_SIZE;
 }
 
+void CRecordCopyMap::AddMissing(const CMatData* pRecord, std::int32_t nOldOffset)
+{
+    m_copies.emplace(pRecord, Location{-1, -1});
+    m_missing.emplace_back(pRecord, nOldOffset);
+}
+
 void CRecordCopyMap::Apply(CMatCategory* pRoot) const
 {
     WalkCategories(pRoot, [this](CMatCategory* pCategory) {

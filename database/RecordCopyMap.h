@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CMatCategory;
 class CMatData;
@@ -21,6 +23,10 @@ public:
     const Location* Find(const CMatData* pRecord) const;
     // Records the copy of a record appended at the end of the new file.
     void Add(const CMatData* pRecord, Location location);
+    // Records a record that has no bytes in the old file: its entries go
+    // on without a record, and the rewrite reports them.
+    void AddMissing(const CMatData* pRecord, std::int32_t nOldOffset);
+    const std::vector<std::pair<const CMatData*, std::int32_t>>& GetMissing() const { return m_missing; }
     // Where the next record goes: the new file is written only by the rewrite.
     std::int64_t GetEnd() const { return m_nEnd; }
     void Apply(CMatCategory* pRoot) const;
@@ -29,4 +35,5 @@ public:
 private:
     std::unordered_map<const CMatData*, Location> m_copies;
     std::int64_t m_nEnd = 0;
+    std::vector<std::pair<const CMatData*, std::int32_t>> m_missing;
 };

@@ -85,24 +85,33 @@ TEST(FileNames, AnyExtensionIsReplaced)
     EXPECT_EQ(CMatDatabase::MakeFileNames(std::string(251, 'x').c_str(), szData, szIndex), 1);
 }
 
-TEST(FileNames, CompactionTemporariesEndTheBaseNameInDollar)
+TEST_F(LifecycleTest, CompactionTemporariesAreEachFileFollowedByDollar)
 {
-    struct Case { const char* pszIndex; const char* pszData; const char* pszTempIndex; };
+    // No library's own file can have these names: "li$", "lib" and "lim"
+    // each get temporaries of their own.
+    const std::string folder = std::filesystem::canonical(m_folder).string() + "/";
+    struct Case { std::string index; std::string tempData; std::string tempIndex; };
     const Case cases[] = {
-        {"steel.idx", "stee$.mat", "stee$.idx"},
-        {"dir/a.idx", "dir/$.mat", "dir/$.idx"},
-        // A dot in the base name stays: "steel.v$" must not become "steel".
-        {"steel.v2.idx", "steel.v$.mat", "steel.v$.idx"},
+        {PathOf("lib.idx"), folder + "lib.mat$", folder + "lib.idx$"},
+        {PathOf("li$.idx"), folder + "li$.mat$", folder + "li$.idx$"},
+        {PathOf("lim"), folder + "lim.mat$", folder + "lim.idx$"},
+        {PathOf("steel.v2.idx"), folder + "steel.v2.mat$", folder + "steel.v2.idx$"},
     };
     for (const auto& c : cases)
     {
         char szData[256], szIndex[256];
-        ASSERT_EQ(CMatDatabase::MakeTempFileNames(c.pszIndex, szData, szIndex), 1) << c.pszIndex;
-        EXPECT_STREQ(szData, c.pszData);
-        EXPECT_STREQ(szIndex, c.pszTempIndex);
+        ASSERT_EQ(CMatDatabase::MakeTempFileNames(c.index.c_str(), szData, szIndex), 1) << c.index;
+        EXPECT_EQ(szData, c.tempData);
+        EXPECT_EQ(szIndex, c.tempIndex);
     }
+    // A link's temporary lies beside the file it points to.
+    std::filesystem::create_directory(PathOf("real"));
+    WriteBytes(PathOf("real/x.idx"), {});
+    std::filesystem::create_symlink(PathOf("real/x.idx"), PathOf("link.idx"));
     char szData[256], szIndex[256];
-    EXPECT_EQ(CMatDatabase::MakeTempFileNames("dir/.idx", szData, szIndex), 0);
+    ASSERT_EQ(CMatDatabase::MakeTempFileNames(PathOf("link.idx").c_str(), szData, szIndex), 1);
+    EXPECT_EQ(std::string(szIndex), folder + "real/x.idx$");
+    EXPECT_EQ(CMatDatabase::MakeTempFileNames("", szData, szIndex), 0);
 }
 
 TEST_F(LifecycleTest, NewDatabaseIsUntitledWithARootAndNoFiles)
@@ -247,7 +256,8 @@ TEST_F(LifecycleTest, SaveCompactsFromTheEleventhDeletion)
     ASSERT_EQ(db->Save(), 1);
     EXPECT_EQ(db->m_nDeleted, 0);
     EXPECT_EQ(SizeOf(PathOf("lib.mat")), 20000);
-    EXPECT_FALSE(std::filesystem::exists(PathOf("li$.mat")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("lib.mat$")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("lib.idx$")));
     EXPECT_EQ(Int32At(ReadBytes(PathOf("lib.idx")), 100), 0);
     auto reopened = Opened("lib");
     CMaterial* pRootSteel = reopened->FindMaterial(reopened->GetRoot(), "Steel");
@@ -261,7 +271,7 @@ TEST_F(LifecycleTest, SaveCompactsFromTheEleventhDeletion)
 TEST_F(LifecycleTest, CompactFailsCleanlyWhenTheTemporaryCannotBeWritten)
 {
     auto db = SavedLibrary();
-    std::filesystem::create_directory(PathOf("li$.mat"));  // cannot be opened as a file
+    std::filesystem::create_directory(PathOf("lib.mat$"));  // cannot be opened as a file
     const auto index = ReadBytes(PathOf("lib.idx"));
     CMaterial* pAl = db->FindMaterial(db->GetRoot()->GetFirstChild(), "Aluminium");
     EXPECT_EQ(db->Compact(), 0);
@@ -310,7 +320,7 @@ TEST_F(LifecycleTest, FailedUpgradeKeepsWhatWasRead)
 {
     SavedLibrary();
     SetVersion(PathOf("lib.idx"), 250);
-    std::filesystem::create_directory(PathOf("li$.mat"));
+    std::filesystem::create_directory(PathOf("lib.mat$"));
     const auto index = ReadBytes(PathOf("lib.idx"));
     auto db = Opened("lib");
     EXPECT_EQ(m_nLastOpen, 1);

@@ -165,7 +165,12 @@ TEST_F(RobustnessTest, UnterminatedTypeInTheDataFileStaysInsideTheField)
     Bytes data = ValidRecord("");
     std::memset(data.data(), 'Z', 256);  // type, time and check-in without terminators
     EXPECT_EQ(OpenBytes(index, data), 1);
-    EXPECT_EQ(std::string(m_db->GetRoot()->GetFirstMaterial()->GetType()), std::string(19, 'Z'));
+    // A member keeps its record's name; a loose entry takes the stored one.
+    EXPECT_STREQ(m_db->GetRoot()->GetFirstMaterial()->GetType(), "Steel");
+    CMaterial loose;
+    CBinaryFile file(m_db->GetDataFile(), CBinaryFile::Mode::Read);
+    ASSERT_EQ(loose.ReadRecordHeader(file), 1);
+    EXPECT_EQ(std::string(loose.GetType()), std::string(19, 'Z'));
 }
 
 TEST_F(RobustnessTest, DeepTreesAndLongChainsAreReadWithoutRecursion)

@@ -670,7 +670,7 @@ TEST_F(LibraryCommandsTest, CompactRemovesUnusedRecords)
     EXPECT_EQ(after["shared_records"], 1);
     EXPECT_EQ(ParsedOutput(Run({"show", strBase, "Steel", "--json"})), steelBefore);
     EXPECT_EQ(Run({"check", strBase}).nExit, 0);
-    for (const char* pszLeftOver : {"li$.idx", "li$.mat", "lib.idx.saving"})
+    for (const char* pszLeftOver : {"lib.idx$", "lib.mat$", "lib.idx.saving", "lib.idx$.saving"})
         EXPECT_FALSE(std::filesystem::exists(PathOf(pszLeftOver))) << pszLeftOver;
 }
 
