@@ -211,6 +211,14 @@ void CMatDatabase::RecoverCompaction(bool bRepair, char* pszIndexToRead)
     const bool bIndexPending = FileFacts::IsRegularFile(szTempIndex);
     const bool bDataPending = FileFacts::IsRegularFile(szTempData);
     CFileSystem& fileSystem = CFileSystem::Current();
+    if (bRepair)
+    {
+        // Index files whose writing a crash interrupted are never complete.
+        for (const std::string& saving : {FileFacts::ResolvedTarget(m_szIndexFile) + SAVING_SUFFIX,
+                                          std::string(szTempIndex) + SAVING_SUFFIX})
+            if (FileFacts::IsRegularFile(saving))
+                fileSystem.Remove(saving.c_str());
+    }
     if (bIndexPending && !bDataPending)
     {
         // Committed: the data file in place is the new one.

@@ -18,6 +18,11 @@ void CFaultyFileSystem::StopAt(int nNth)
     m_nStopAt = m_nTotal + nNth;
 }
 
+void CFaultyFileSystem::FailOnlyAt(int nNth)
+{
+    m_nFailOnlyAt = m_nTotal + nNth;
+}
+
 void CFaultyFileSystem::LimitWrittenBytes(std::int64_t nBytes)
 {
     m_nWriteBudget = nBytes;
@@ -46,7 +51,8 @@ bool CFaultyFileSystem::Fails(Op op, const char* pszPath)
     ++m_nTotal;
     if (m_nStopAt > 0 && m_nTotal >= m_nStopAt)
         m_bStopped = true;
-    const bool bFails = m_bStopped || m_failAll[nKind] || nCount == m_failNth[nKind] || PathFails(pszPath);
+    const bool bFails = m_bStopped || m_failAll[nKind] || nCount == m_failNth[nKind] ||
+                        m_nTotal == m_nFailOnlyAt || PathFails(pszPath);
     if (bFails)
         errno = EIO;
     return bFails;
@@ -55,7 +61,12 @@ bool CFaultyFileSystem::Fails(Op op, const char* pszPath)
 CFileSystem::Handle CFaultyFileSystem::Open(const char* pszPath, Access access)
 {
     m_log.push_back("open " + std::string(pszPath));
-    return Fails(Op::Open, pszPath) ? NO_HANDLE : m_real.Open(pszPath, access);
+    if (Fails(Op::Open, pszPath))
+        return NO_HANDLE;
+    const Handle hFile = m_real.Open(pszPath, access);
+    if (hFile != NO_HANDLE)
+        m_paths[hFile] = pszPath;
+    return hFile;
 }
 
 std::int64_t CFaultyFileSystem::ReadAt(Handle hFile, void* pBuffer, std::size_t nBytes,
@@ -97,6 +108,7 @@ std::int64_t CFaultyFileSystem::Size(Handle hFile)
 
 bool CFaultyFileSystem::Sync(Handle hFile)
 {
+    m_log.push_back("sync " + m_paths[hFile]);
     return !Fails(Op::Sync) && m_real.Sync(hFile);
 }
 
@@ -104,6 +116,7 @@ bool CFaultyFileSystem::Close(Handle hFile)
 {
     // The handle is always released; only the result is faulty.
     const bool bFails = Fails(Op::Close);
+    m_paths.erase(hFile);
     return m_real.Close(hFile) && !bFails;
 }
 

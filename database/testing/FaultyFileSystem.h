@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     void FailAll(Op op);
     // Fails the n-th operation of any kind and all that follow.
     void StopAt(int nNth);
+    // Fails only the n-th operation of any kind.
+    void FailOnlyAt(int nNth);
     // Lets only so many more bytes be written; the write that crosses the
     // limit writes the bytes that fit and then fails.
     void LimitWrittenBytes(std::int64_t nBytes);
@@ -34,7 +37,7 @@ public:
     int GetCount(Op op) const { return m_counts[static_cast<int>(op)]; }
     int GetTotal() const { return m_nTotal; }
     bool IsStopped() const { return m_bStopped; }
-    // "op path" lines for the renames, removals and opens, in order.
+    // "op path" lines for the opens, syncs, renames and removals, in order.
     const std::vector<std::string>& GetLog() const { return m_log; }
 
     Handle Open(const char* pszPath, Access access) override;
@@ -62,9 +65,11 @@ private:
     std::array<bool, static_cast<int>(Op::Count)> m_failAll{};
     int m_nTotal = 0;
     int m_nStopAt = 0;
+    int m_nFailOnlyAt = 0;
     bool m_bStopped = false;
     std::int64_t m_nWriteBudget = -1;
     std::size_t m_nReadLimit = 0;
     std::string m_failingPath;
     std::vector<std::string> m_log;
+    std::map<Handle, std::string> m_paths;
 };

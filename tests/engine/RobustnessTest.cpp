@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "IndexBytes.h"
 
 #include "database/BinaryFile.h"
 #include "database/ByteCodec.h"
@@ -13,37 +14,8 @@
 
 namespace
 {
-using Bytes = std::vector<unsigned char>;
 
-void AppendCategory(Bytes& file, const char* pszName, int nNext, int nChild, int nMaterials)
-{
-    unsigned char record[32];
-    ByteCodec::PutText(record, 20, pszName);
-    ByteCodec::PutInt32(record + 20, nNext);
-    ByteCodec::PutInt32(record + 24, nChild);
-    ByteCodec::PutInt32(record + 28, nMaterials);
-    file.insert(file.end(), record, record + sizeof record);
-}
-
-void AppendMaterial(Bytes& file, const char* pszType, std::int32_t nStored, std::int32_t nOffset,
-                    bool bFollows)
-{
-    unsigned char record[116] = {};
-    ByteCodec::PutText(record, 20, pszType);
-    ByteCodec::PutText(record + 20, 84, "described");
-    ByteCodec::PutInt32(record + 104, nStored);
-    ByteCodec::PutInt32(record + 108, nOffset);
-    record[112] = bFollows ? 1 : 0;
-    file.insert(file.end(), record, record + sizeof record);
-}
-
-Bytes IndexHeader(std::int32_t nRootFlag = 1, std::int32_t nVersion = 300)
-{
-    Bytes file(32000, 0);
-    ByteCodec::PutInt32(file.data() + 104, nRootFlag);
-    ByteCodec::PutInt32(file.data() + 112, nVersion);
-    return file;
-}
+using namespace IndexBytes;
 
 // Uses everything that was read: every text stays inside its field, every
 // entry has a record, and every block can be asked for.
