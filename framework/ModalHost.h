@@ -6,9 +6,20 @@ namespace fw
 {
 
 class Dialog;
+class FileDialog;
 
-// The one place where modal things run: a dialog's DoModal, a message box
-// (later also file dialogs, popup menus and property sheets). The program
+// The kinds of modal thing a host runs.
+enum class ModalKind
+{
+    Dialog,
+    Message,
+    FileDialog,
+    PopupMenu,
+    PropertySheet,
+};
+
+// The one place where modal things run: a dialog's DoModal, a message box,
+// a file dialog (later also popup menus and property sheets). The program
 // runs Qt's modal loops through QtModalHost; tests install a scripted host
 // that answers each modal in turn.
 class ModalHost
@@ -20,6 +31,8 @@ public:
     virtual int RunDialog(Dialog& dialog) = 0;
     // Shows a message with an OK button only; ID_OK.
     virtual int ShowMessage(const std::string& caption, const std::string& text) = 0;
+    // Asks for a file; ID_OK once the dialog's chosen path is set, else ID_CANCEL.
+    virtual int RunFileDialog(FileDialog& dialog) = 0;
 
     // The installed host, or the program's own host when none is installed.
     static ModalHost& Current();

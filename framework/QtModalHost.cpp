@@ -2,9 +2,12 @@
 
 #include "framework/Dialog.h"
 #include "framework/DialogWindow.h"
+#include "framework/FileDialog.h"
+#include "framework/Window.h"
 #include "framework/StandardIds.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace fw
@@ -18,6 +21,21 @@ QWidget* MessageParent()
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
+}
+
+// "Index File (*.idx)|*.idx||" as Qt's name filters.
+QStringList NameFilters(const std::string& filter)
+{
+    QStringList filters;
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    {
+        if (parts[i].isEmpty())
+            break;
+        const QString pattern = parts[i + 1].split(QLatin1Char(';')).join(QLatin1Char(' '));
+        filters << (parts[i].contains(QLatin1Char('(')) ? parts[i] : parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    }
+    return filters;
 }
 
 } // namespace
@@ -49,6 +67,26 @@ int QtModalHost::ShowMessage(const std::string& caption, const std::string& text
     // Not every window system gives the keys back to the window behind.
     if (parent != nullptr)
         parent->activateWindow();
+    return ID_OK;
+}
+
+int QtModalHost::RunFileDialog(FileDialog& dialog)
+{
+    QWidget* parent = dialog.Parent() != nullptr ? dialog.Parent()->NativeWidget() : MessageParent();
+    QFileDialog box(parent);
+    box.setAcceptMode(dialog.GetMode() == FileDialog::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    box.setFileMode(dialog.GetMode() == FileDialog::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    box.setNameFilters(NameFilters(dialog.Filter()));
+    box.setDefaultSuffix(QString::fromStdString(dialog.DefaultExt()));
+    if (!dialog.OverwritePrompt())
+        box.setOption(QFileDialog::DontConfirmOverwrite);
+    // A pattern as the initial name ("*.idx") only filters; a plain name is proposed.
+    const QString initial = QString::fromStdString(dialog.InitialFileName());
+    if (!initial.isEmpty() && !initial.contains(QLatin1Char('*')))
+        box.selectFile(initial);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return ID_CANCEL;
+    dialog.SetChosenPath(box.selectedFiles().front().toStdString());
     return ID_OK;
 }
 

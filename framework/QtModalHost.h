@@ -13,6 +13,7 @@ public:
 
     int RunDialog(Dialog& dialog) override;
     int ShowMessage(const std::string& caption, const std::string& text) override;
+    int RunFileDialog(FileDialog& dialog) override;
 };
 
 } // namespace fw

@@ -9,6 +9,33 @@
 
 namespace fw::testing
 {
+namespace
+{
+
+const char* KindName(ModalKind kind)
+{
+    switch (kind)
+    {
+    case ModalKind::Dialog:
+        return "dialog";
+    case ModalKind::Message:
+        return "message";
+    case ModalKind::FileDialog:
+        return "file dialog";
+    case ModalKind::PopupMenu:
+        return "popup menu";
+    case ModalKind::PropertySheet:
+        return "property sheet";
+    }
+    return "modal";
+}
+
+std::string At(const std::source_location& where)
+{
+    return std::string(where.file_name()) + ":" + std::to_string(where.line());
+}
+
+} // namespace
 
 ScriptedHost::ScriptedHost() : m_pPrevious(ModalHost::Install(this))
 {
@@ -18,24 +45,49 @@ ScriptedHost::~ScriptedHost()
 {
     ModalHost::Install(m_pPrevious);
     for (const Expected& left : m_expected)
-    {
-        const std::source_location& where = left.script.Where();
-        ADD_FAILURE_AT(where.file_name(), where.line())
-            << (left.isDialog ? "expected dialog \"" + left.script.Caption() + "\""
-                              : "expected message \"" + left.message + "\"")
-            << " never came";
-    }
+        ADD_FAILURE_AT(left.where.file_name(), left.where.line()) << "expected " << Describe(left) << " never came";
 }
 
 DialogScript& ScriptedHost::ExpectDialog(std::string caption, std::source_location where)
 {
-    m_expected.push_back({true, {}, DialogScript(std::move(caption), where)});
-    return m_expected.back().script;
+    m_expected.push_back({ModalKind::Dialog, caption, where, DialogScript(caption, where),
+                          FileDialogScript(FileDialog::Open, where)});
+    return m_expected.back().dialog;
 }
 
 void ScriptedHost::ExpectMessage(std::string text, std::source_location where)
 {
-    m_expected.push_back({false, std::move(text), DialogScript({}, where)});
+    m_expected.push_back({ModalKind::Message, std::move(text), where, DialogScript({}, where),
+                          FileDialogScript(FileDialog::Open, where)});
+}
+
+FileDialogScript& ScriptedHost::ExpectFileDialog(FileDialog::Mode mode, std::source_location where)
+{
+    m_expected.push_back({ModalKind::FileDialog, {}, where, DialogScript({}, where), FileDialogScript(mode, where)});
+    return m_expected.back().fileDialog;
+}
+
+std::optional<ScriptedHost::Expected> ScriptedHost::Take(ModalKind kind, const std::string& what)
+{
+    if (m_expected.empty() || m_expected.front().kind != kind)
+    {
+        ADD_FAILURE() << "unexpected " << KindName(kind) << what
+                      << (m_expected.empty() ? std::string() : "; expected " + Describe(m_expected.front()) + " at " +
+                                                                   At(m_expected.front().where));
+        return std::nullopt;
+    }
+    // Taken off the queue first: what the modal shows in turn comes next.
+    Expected expected = std::move(m_expected.front());
+    m_expected.pop_front();
+    return expected;
+}
+
+std::string ScriptedHost::Describe(const Expected& expected)
+{
+    std::string text = KindName(expected.kind);
+    if (!expected.description.empty())
+        text += " \"" + expected.description + "\"";
+    return text;
 }
 
 int ScriptedHost::RunDialog(Dialog& dialog)
@@ -47,23 +99,17 @@ int ScriptedHost::RunDialog(Dialog& dialog)
         return -1;
     }
     const std::string caption = window->windowTitle().toStdString();
-    if (m_expected.empty() || !m_expected.front().isDialog)
+    const std::optional<Expected> expected = Take(ModalKind::Dialog, " \"" + caption + "\"");
+    if (!expected)
     {
-        ADD_FAILURE() << "unexpected dialog \"" << caption << "\""
-                      << (m_expected.empty() ? std::string() : "; expected message \"" + m_expected.front().message + "\"");
         dialog.DestroyDialogWindow();
         return ID_CANCEL;
     }
-
-    // Taken off the queue first: what the dialog shows in turn comes next.
-    const Expected expected = std::move(m_expected.front());
-    m_expected.pop_front();
-    const std::source_location& where = expected.script.Where();
-    EXPECT_EQ(caption, expected.script.Caption())
-        << "  caption of the dialog expected at " << where.file_name() << ":" << where.line();
+    const std::source_location& where = expected->where;
+    EXPECT_EQ(caption, expected->dialog.Caption()) << "  caption of the dialog expected at " << At(where);
 
     window->show();
-    expected.script.Play(*window);
+    expected->dialog.Play(*window);
     int result = window->result();
     if (!window->IsEnded())
     {
@@ -76,19 +122,21 @@ int ScriptedHost::RunDialog(Dialog& dialog)
 
 int ScriptedHost::ShowMessage(const std::string& caption, const std::string& text)
 {
-    if (m_expected.empty() || m_expected.front().isDialog)
-    {
-        ADD_FAILURE() << "unexpected message \"" << text << "\""
-                      << (m_expected.empty() ? std::string() : "; expected dialog \"" + m_expected.front().script.Caption() + "\"");
+    const std::optional<Expected> expected = Take(ModalKind::Message, " \"" + text + "\"");
+    if (!expected)
         return ID_OK;
-    }
-    const Expected expected = std::move(m_expected.front());
-    m_expected.pop_front();
-    const std::source_location& where = expected.script.Where();
-    EXPECT_EQ(text, expected.message) << "  message expected at " << where.file_name() << ":" << where.line();
+    EXPECT_EQ(text, expected->description) << "  message expected at " << At(expected->where);
     EXPECT_EQ(caption, ResourceModule::LoadText(IDS_APP_TITLE))
-        << "  caption of the message expected at " << where.file_name() << ":" << where.line();
+        << "  caption of the message expected at " << At(expected->where);
     return ID_OK;
+}
+
+int ScriptedHost::RunFileDialog(FileDialog& dialog)
+{
+    const std::optional<Expected> expected = Take(ModalKind::FileDialog, {});
+    if (!expected)
+        return ID_CANCEL;
+    return expected->fileDialog.Play(dialog);
 }
 
 } // namespace fw::testing

@@ -1,0 +1,541 @@
+#include "framework/MdiFrame.h"
+
+#include "framework/Application.h"
+#include "framework/BitmapLoader.h"
+#include "framework/ChildFrame.h"
+#include "framework/Document.h"
+#include "framework/FrameResources.h"
+#include "framework/LockKeys.h"
+#include "framework/MultiDocTemplate.h"
+#include "framework/ResourceModule.h"
+#include "framework/StandardIds.h"
+#include "framework/StatusBar.h"
+#include "framework/View.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStatusTipEvent>
+#include <QToolBar>
+
+#include <set>
+
+namespace fw
+{
+namespace
+{
+
+constexpr const char* kCommandProperty = "vorlinCommand";
+
+int CommandOf(const QAction& action)
+{
+    const QVariant id = action.property(kCommandProperty);
+    return id.isValid() ? id.toInt() : 0;
+}
+
+QIcon IconOf(int resourceId)
+{
+    const QPixmap icon(QString::fromStdString(FrameResources::IconPath(resourceId)));
+    return icon.isNull() ? QIcon() : QIcon(icon);
+}
+
+// Keys as a menu writes them ("Shift+Delete", "Ctrl+Insert") in Qt's terms.
+QKeySequence KeysOf(const char* keys)
+{
+    QString text = QString::fromUtf8(keys);
+    text.replace(QStringLiteral("Delete"), QStringLiteral("Del"));
+    text.replace(QStringLiteral("Insert"), QStringLiteral("Ins"));
+    return QKeySequence(text, QKeySequence::PortableText);
+}
+
+} // namespace
+
+MdiFrame::MdiFrame()
+{
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
+}
+
+MdiFrame::~MdiFrame()
+{
+    // Document windows go first, while the frame they report to is whole.
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
+        delete window;
+}
+
+bool MdiFrame::LoadFrame(int resourceId)
+{
+    m_nResourceId = resourceId;
+    if (FrameResources::FindMenu(resourceId) == nullptr)
+        return false;
+    BuildMenu(resourceId);
+    ShowMenu(resourceId);
+    if (!LoadAccelerators(resourceId))
+        return false;
+    setWindowIcon(IconOf(resourceId));
+    UpdateFrameTitle();
+    if (!OnCreate())
+        return false;
+    UpdateCommandUI();
+    return true;
+}
+
+bool MdiFrame::OnCreate()
+{
+    return true;
+}
+
+QToolBar* MdiFrame::CreateToolBar(int resourceId)
+{
+    const ToolBarTemplate* toolBar = FrameResources::FindToolBar(resourceId);
+    if (toolBar == nullptr)
+        return nullptr;
+    const QPixmap images = LoadPicture(resourceId);
+    int imageCount = 0;
+    for (int id : toolBar->buttons)
+        imageCount += id != TOOLBAR_SEPARATOR ? 1 : 0;
+    if (images.isNull() || images.width() < imageCount * toolBar->buttonWidth ||
+        images.height() < toolBar->buttonHeight)
+        return nullptr;
+
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("toolbar%1").arg(resourceId));
+    bar->setIconSize(QSize(toolBar->buttonWidth, toolBar->buttonHeight));
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    bar->setMovable(true);
+    bar->setFloatable(true);
+    int image = 0;
+    for (int id : toolBar->buttons)
+    {
+        if (id == TOOLBAR_SEPARATOR)
+        {
+            bar->addSeparator();
+            continue;
+        }
+        const std::string prompt = ResourceModule::LoadText(id);
+        QAction* action = NewCommandAction(id, QString::fromStdString(TooltipOf(prompt)), bar);
+        action->setIcon(QIcon(images.copy(image++ * toolBar->buttonWidth, 0, toolBar->buttonWidth,
+                                          toolBar->buttonHeight)));
+        action->setToolTip(QString::fromStdString(TooltipOf(prompt)));
+        bar->addAction(action);
+    }
+    addToolBar(Qt::TopToolBarArea, bar);
+    m_pToolBar = bar;
+    return bar;
+}
+
+StatusBar* MdiFrame::CreateStatusBar()
+{
+    m_pStatusBar = new StatusBar(this);
+    setStatusBar(m_pStatusBar);
+    return m_pStatusBar;
+}
+
+ChildFrame* MdiFrame::AddChildFrame(std::unique_ptr<ChildFrame> frame, int menuResourceId)
+{
+    if (FrameResources::FindMenu(menuResourceId) != nullptr && !m_menus.contains(menuResourceId))
+        BuildMenu(menuResourceId);
+    ChildFrame* added = frame.get();
+    QMdiSubWindow* window = m_pMdiArea->addSubWindow(frame.release());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(IconOf(menuResourceId));
+    m_childMenus[window] = menuResourceId;
+    connect(window, &QObject::destroyed, this, [this, window] {
+        m_childMenus.erase(window);
+        OnChildActivated();
+    });
+    return added;
+}
+
+void MdiFrame::ActivateChildFrame(ChildFrame& frame)
+{
+    QMdiSubWindow* window = frame.SubWindow();
+    if (window == nullptr)
+        return;
+    window->show();
+    m_pMdiArea->setActiveSubWindow(window);
+    if (frame.GetActiveView() != nullptr)
+        frame.GetActiveView()->setFocus(Qt::OtherFocusReason);
+    OnChildActivated();
+}
+
+ChildFrame* MdiFrame::ActiveChildFrame() const
+{
+    // The current window stays current while the whole program is inactive.
+    QMdiSubWindow* window = m_pMdiArea->currentSubWindow();
+    if (window == nullptr || !m_childMenus.contains(window))
+        return nullptr;
+    auto* frame = dynamic_cast<ChildFrame*>(window->widget());
+    return frame != nullptr && !frame->IsDestroying() ? frame : nullptr;
+}
+
+View* MdiFrame::ActiveView() const
+{
+    ChildFrame* frame = ActiveChildFrame();
+    return frame != nullptr ? frame->GetActiveView() : nullptr;
+}
+
+Document* MdiFrame::ActiveDocument() const
+{
+    ChildFrame* frame = ActiveChildFrame();
+    return frame != nullptr ? frame->GetActiveDocument() : nullptr;
+}
+
+std::vector<ChildFrame*> MdiFrame::ChildFrames() const
+{
+    std::vector<ChildFrame*> frames;
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList(QMdiArea::CreationOrder))
+    {
+        auto* frame = dynamic_cast<ChildFrame*>(window->widget());
+        if (frame != nullptr && !frame->IsDestroying())
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+CommandRoute MdiFrame::Route()
+{
+    ChildFrame* frame = ActiveChildFrame();
+    View* view = frame != nullptr ? frame->GetActiveView() : nullptr;
+    Document* document = frame != nullptr ? frame->GetActiveDocument() : nullptr;
+    return CommandRoute({view, document, frame, this, Application::Instance()});
+}
+
+bool MdiFrame::ExecuteCommand(int id)
+{
+    const bool handled = Route().Execute(id);
+    UpdateCommandUI();
+    return handled;
+}
+
+CommandState MdiFrame::QueryCommand(int id)
+{
+    return Route().Query(id);
+}
+
+void MdiFrame::UpdateCommandUI()
+{
+    if (m_bUpdating)
+        return;
+    m_bUpdating = true;
+    OnChildActivated();
+    std::map<int, CommandState> states;
+    auto apply = [&](QAction* action) {
+        const int id = CommandOf(*action);
+        if (id == 0)
+            return;
+        auto found = states.find(id);
+        if (found == states.end())
+            found = states.emplace(id, QueryCommand(id)).first;
+        ApplyState(*action, found->second);
+    };
+    for (QAction* action : MenuActions())
+        apply(action);
+    if (m_pToolBar != nullptr)
+    {
+        for (QAction* action : m_pToolBar->actions())
+            apply(action);
+    }
+    for (QAction* action : m_keyActions)
+        apply(action);
+    UpdateStatusPanes();
+    m_bUpdating = false;
+}
+
+std::vector<QAction*> MdiFrame::MenuActions() const
+{
+    std::vector<QAction*> actions;
+    const auto found = m_menus.find(m_nCurrentMenu);
+    if (found == m_menus.end())
+        return actions;
+    for (QMenu* menu : found->second)
+    {
+        for (QAction* action : menu->actions())
+        {
+            if (!action->isSeparator())
+                actions.push_back(action);
+        }
+    }
+    return actions;
+}
+
+QAction* MdiFrame::ToolBarAction(int id) const
+{
+    if (m_pToolBar == nullptr)
+        return nullptr;
+    for (QAction* action : m_pToolBar->actions())
+    {
+        if (CommandOf(*action) == id && !action->isSeparator())
+            return action;
+    }
+    return nullptr;
+}
+
+std::vector<QAction*> MdiFrame::KeyActions() const
+{
+    return m_keyActions;
+}
+
+void MdiFrame::SetMessageText(const std::string& text)
+{
+    if (m_pStatusBar == nullptr || m_pStatusBar->PaneCount() == 0)
+        return;
+    m_pStatusBar->SetPaneText(0, text.empty() ? ResourceModule::LoadText(IDS_IDLE_MESSAGE) : text);
+}
+
+std::string MdiFrame::MessageText() const
+{
+    return m_pStatusBar != nullptr ? m_pStatusBar->PaneText(0) : std::string();
+}
+
+QWidget* MdiFrame::NativeWidget() const
+{
+    return const_cast<MdiFrame*>(this);
+}
+
+bool MdiFrame::OnCommand(int id)
+{
+    switch (id)
+    {
+    case ID_VIEW_TOOLBAR:
+        if (m_pToolBar != nullptr)
+            m_pToolBar->setVisible(!m_pToolBar->isVisible());
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        if (m_pStatusBar != nullptr)
+            m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
+        return true;
+    case ID_WINDOW_NEW:
+        if (Document* document = ActiveDocument(); document != nullptr && document->GetDocTemplate() != nullptr)
+        {
+            if (ChildFrame* frame = document->GetDocTemplate()->CreateNewFrame(*document))
+            {
+                for (View* view : frame->FrameViews())
+                    view->OnInitialUpdate();
+                ActivateChildFrame(*frame);
+            }
+        }
+        return true;
+    case ID_WINDOW_CASCADE:
+        m_pMdiArea->cascadeSubWindows();
+        return true;
+    case ID_WINDOW_TILE:
+        m_pMdiArea->tileSubWindows();
+        return true;
+    case ID_WINDOW_ARRANGE:
+        ArrangeIcons();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MdiFrame::OnUpdateCommand(int id, CommandState& state)
+{
+    switch (id)
+    {
+    case ID_VIEW_TOOLBAR:
+        state.Enable(m_pToolBar != nullptr);
+        state.SetCheck(m_pToolBar != nullptr && m_pToolBar->isVisible());
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        state.Enable(m_pStatusBar != nullptr);
+        state.SetCheck(m_pStatusBar != nullptr && m_pStatusBar->isVisible());
+        return true;
+    case ID_WINDOW_NEW:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE:
+    case ID_WINDOW_ARRANGE:
+        state.Enable(ActiveChildFrame() != nullptr);
+        return true;
+    case ID_INDICATOR_CAPS:
+        state.Enable(IsLockKeyOn(LockKey::Caps));
+        return true;
+    case ID_INDICATOR_NUM:
+        state.Enable(IsLockKeyOn(LockKey::Num));
+        return true;
+    case ID_INDICATOR_SCRL:
+        state.Enable(IsLockKeyOn(LockKey::Scroll));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MdiFrame::HandlesCommand(int id) const
+{
+    switch (id)
+    {
+    case ID_VIEW_TOOLBAR:
+    case ID_VIEW_STATUS_BAR:
+    case ID_WINDOW_NEW:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE:
+    case ID_WINDOW_ARRANGE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MdiFrame::event(QEvent* event)
+{
+    // Menus and buttons report the prompt of what the pointer is over, and an
+    // empty one when it leaves.
+    if (event->type() == QEvent::StatusTip)
+    {
+        SetMessageText(static_cast<QStatusTipEvent*>(event)->tip().toStdString());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void MdiFrame::closeEvent(QCloseEvent* event)
+{
+    Application* application = Application::Instance();
+    if (application != nullptr && !application->SaveAllModified())
+    {
+        event->ignore();
+        return;
+    }
+    if (application != nullptr)
+        application->CloseAllDocuments();
+    event->accept();
+    // The program ends with its main window, whatever other windows (help) are open.
+    if (application != nullptr && application->MainFrame() == this)
+        QCoreApplication::quit();
+}
+
+void MdiFrame::BuildMenu(int resourceId)
+{
+    const MenuTemplate* menu = FrameResources::FindMenu(resourceId);
+    if (menu == nullptr)
+        return;
+    std::vector<QMenu*>& popups = m_menus[resourceId];
+    for (const PopupTemplate& popup : menu->popups)
+    {
+        auto* qmenu = new QMenu(QString::fromUtf8(popup.text), this);
+        for (const MenuItemTemplate& item : popup.items)
+        {
+            if (item.id == 0)
+            {
+                qmenu->addSeparator();
+                continue;
+            }
+            qmenu->addAction(NewCommandAction(item.id, QString::fromUtf8(item.text), qmenu));
+        }
+        // Enabling and check marks are brought up to date before the menu opens.
+        connect(qmenu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
+        connect(qmenu, &QMenu::aboutToHide, this, [this] { SetMessageText({}); });
+        popups.push_back(qmenu);
+    }
+}
+
+void MdiFrame::ShowMenu(int resourceId)
+{
+    if (resourceId == m_nCurrentMenu || !m_menus.contains(resourceId))
+        return;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* popup : m_menus[resourceId])
+        bar->addMenu(popup);
+    m_nCurrentMenu = resourceId;
+}
+
+bool MdiFrame::LoadAccelerators(int resourceId)
+{
+    const AcceleratorTemplate* table = FrameResources::FindAccelerators(resourceId);
+    if (table == nullptr)
+        return false;
+    for (const AcceleratorEntry& entry : table->entries)
+    {
+        const QKeySequence keys = KeysOf(entry.keys);
+        if (keys.isEmpty())
+            return false;
+        QAction* action = NewCommandAction(entry.id, QString::fromUtf8(entry.keys), this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        m_keyActions.push_back(action);
+    }
+    return true;
+}
+
+QAction* MdiFrame::NewCommandAction(int id, const QString& text, QObject* parent)
+{
+    auto* action = new QAction(text, parent);
+    action->setProperty(kCommandProperty, id);
+    action->setStatusTip(QString::fromStdString(PromptOf(ResourceModule::LoadText(id))));
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    return action;
+}
+
+void MdiFrame::ApplyState(QAction& action, const CommandState& state)
+{
+    action.setEnabled(state.IsEnabled());
+    if (state.IsChecked() || action.isCheckable())
+    {
+        action.setCheckable(true);
+        action.setChecked(state.IsChecked());
+    }
+}
+
+void MdiFrame::UpdateStatusPanes()
+{
+    if (m_pStatusBar == nullptr)
+        return;
+    for (int index = 1; index < m_pStatusBar->PaneCount(); ++index)
+    {
+        const CommandState state = QueryCommand(m_pStatusBar->PaneId(index));
+        m_pStatusBar->EnablePane(index, state.IsEnabled());
+        if (state.Text())
+            m_pStatusBar->SetPaneText(index, *state.Text());
+    }
+}
+
+void MdiFrame::UpdateFrameTitle()
+{
+    std::string title = PromptOf(ResourceModule::LoadText(m_nResourceId));
+    if (Document* document = ActiveDocument())
+        title += " - " + document->GetTitle();
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void MdiFrame::OnChildActivated()
+{
+    ChildFrame* frame = ActiveChildFrame();
+    ShowMenu(frame != nullptr ? MenuIdOf(frame->SubWindow()) : m_nResourceId);
+    UpdateFrameTitle();
+}
+
+void MdiFrame::ArrangeIcons()
+{
+    // Minimised windows line up along the bottom of the area, left to right.
+    int x = 0;
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList(QMdiArea::CreationOrder))
+    {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        window->move(x, m_pMdiArea->viewport()->height() - size.height());
+        x += size.width();
+    }
+}
+
+int MdiFrame::MenuIdOf(const QMdiSubWindow* window) const
+{
+    const auto found = m_childMenus.find(window);
+    return found != m_childMenus.end() && m_menus.contains(found->second) ? found->second : m_nResourceId;
+}
+
+} // namespace fw

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "framework/CommandTarget.h"
+#include "framework/Window.h"
+
+#include <QWidget>
+
+namespace fw
+{
+
+class ChildFrame;
+class Document;
+
+// A window that shows a document inside a child frame. The frame's widget
+// tree owns it; while it lives it is one of its document's views.
+class View : public QWidget, public CommandTarget, public Window
+{
+public:
+    explicit View(QWidget* parent = nullptr);
+    ~View() override;
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    Document* GetDocument() const { return m_pDocument; }
+    // The child frame the view sits in; nullptr outside one.
+    ChildFrame* GetParentFrame() const;
+
+    QWidget* NativeWidget() const override;
+
+    // Once the frame is complete, before it shows.
+    virtual void OnInitialUpdate();
+    // The view became (or stopped being) its frame's active view.
+    virtual void OnActivateView(bool active);
+
+private:
+    friend class Document;
+    Document* m_pDocument = nullptr;
+};
+
+} // namespace fw
