@@ -1,7 +1,8 @@
 # Window layers on Qt 6: the framework, the program's resources and user
 # interface, and their tests. Included by the top-level CMakeLists.txt.
 
-find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Network Test)
+find_package(X11 QUIET)
 
 # ---------------------------------------------------------------- framework
 # Window machinery of our own on Qt; knows nothing of materials.
@@ -9,7 +10,12 @@ file(GLOB FRAMEWORK_SOURCES CONFIGURE_DEPENDS framework/*.cpp framework/*.h)
 add_library(vorlin_framework STATIC ${FRAMEWORK_SOURCES})
 set_target_properties(vorlin_framework PROPERTIES AUTOMOC ON)
 target_include_directories(vorlin_framework PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(vorlin_framework PUBLIC Qt6::Widgets Qt6::PrintSupport)
+target_link_libraries(vorlin_framework PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Network)
+# The lock keys' lights come from the X server where there is one.
+if(X11_FOUND AND X11_Xkblib_INCLUDE_PATH)
+  target_compile_definitions(vorlin_framework PRIVATE VORLIN_HAVE_X11)
+  target_link_libraries(vorlin_framework PRIVATE X11::X11)
+endif()
 
 # Modal hosts and helpers for window tests (scripted answers, key events, screenshots).
 file(GLOB FRAMEWORK_TESTING_SOURCES CONFIGURE_DEPENDS framework/testing/*.cpp framework/testing/*.h)
@@ -32,6 +38,17 @@ if(UI_SOURCES)
   add_library(vorlin_ui STATIC ${UI_SOURCES})
   set_target_properties(vorlin_ui PROPERTIES AUTOMOC ON AUTORCC ON)
   target_link_libraries(vorlin_ui PUBLIC vorlin_engine vorlin_framework)
+endif()
+
+# ---------------------------------------------------------------- the program
+# The desktop program, with its help document where it looks for it: the
+# Help folder beside the program.
+if(TARGET vorlin_ui AND EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
+  add_executable(vorlin app/main.cpp)
+  target_link_libraries(vorlin PRIVATE vorlin_ui)
+  add_custom_command(TARGET vorlin POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                             ${CMAKE_SOURCE_DIR}/res/help/LIBRARY.HLP $<TARGET_FILE_DIR:vorlin>/Help/LIBRARY.HLP)
 endif()
 
 # ---------------------------------------------------------------- tests

@@ -16,6 +16,8 @@ inline constexpr int IDR_MAINFRAME = 128;
 inline constexpr int IDR_VORLINTYPE = 129;
 
 inline constexpr int IDS_OLE_INIT_FAILED = 100;
+inline constexpr int IDS_PREVIOUS_INSTANCE = 110;
+inline constexpr int IDS_HELP_MISSING = 111; // followed by the path it looked for
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

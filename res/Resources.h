@@ -1,5 +1,6 @@
 #pragma once
 
 // Makes the program's resources known to the framework: the string table,
-// the dialog templates and the bitmaps. Called once, before any window opens.
+// the dialog templates, menus, keys, toolbars and the bitmaps. Called once,
+// before any window opens.
 void InstallResources();

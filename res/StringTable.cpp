@@ -11,6 +11,9 @@ const fw::ResourceModule::StringEntry kStrings[] = {
     {IDS_APP_TITLE, "Vorlin for Teldane"},
     {IDR_VORLINTYPE, "\nVorlin\nVorlin\n\n\nVorlin.Document\nVorlin Document"},
     {IDS_OLE_INIT_FAILED, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
+    {IDS_PREVIOUS_INSTANCE, "A previous launched Vorlin V3.0 was found on your desktop.\nIf you couldn't find it on the "
+                            "screen, it may be either minimized or hidden behind your current window."},
+    {IDS_HELP_MISSING, "The help file could not be opened:\n"},
 
     // Status bar.
     {IDS_IDLE_MESSAGE, "Ready"},

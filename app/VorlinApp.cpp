@@ -1,0 +1,192 @@
+#include "app/VorlinApp.h"
+
+#include "app/InstallPath.h"
+#include "app/LibraryTemplate.h"
+#include "app/MainFrame.h"
+#include "app/SplashWindow.h"
+#include "framework/CommandState.h"
+#include "framework/FileDialog.h"
+#include "framework/HelpWindow.h"
+#include "framework/MessageBox.h"
+#include "framework/ResourceModule.h"
+#include "framework/SingleInstance.h"
+#include "framework/StandardIds.h"
+#include "res/ResourceIds.h"
+#include "views/AboutDlg.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace
+{
+
+constexpr int kRecentFiles = 4;
+const QString kInstanceName = QStringLiteral("vorlin");
+
+} // namespace
+
+CVorlinApp::CVorlinApp(std::vector<std::string> arguments) : CVorlinApp(std::move(arguments), Places())
+{
+}
+
+CVorlinApp::CVorlinApp(std::vector<std::string> arguments, Places places)
+    : m_arguments(std::move(arguments)), m_places(std::move(places))
+{
+}
+
+CVorlinApp::~CVorlinApp()
+{
+    CSplashWindow::HideSplash();
+    m_pHelpWindow.reset();
+    CloseAllDocuments();
+}
+
+bool CVorlinApp::InitInstance()
+{
+    if (RefuseSecondCopy())
+        return false;
+
+    m_options = StartupOptions::Parse(m_arguments);
+    CSplashWindow::EnableSplash(m_options.showSplash);
+
+    SetRegistryKey(m_places.settingsKey);
+    LoadStdProfileSettings(kRecentFiles);
+    AddDocTemplate(CreateLibraryTemplate());
+
+    // Every start builds the unit systems, a server start too: its documents need them.
+    m_pUnitSystem = std::make_unique<CUnitSystemSet>();
+
+    auto frame = std::make_unique<CMainFrame>();
+    if (!frame->LoadFrame(IDR_MAINFRAME))
+    {
+        CSplashWindow::HideSplash();
+        return false;
+    }
+    SetMainFrame(std::move(frame));
+    if (m_options.IsServer())
+        return true;
+
+    const std::string programFolder = m_places.programFolder.empty()
+                                          ? QCoreApplication::applicationDirPath().toStdString()
+                                          : m_places.programFolder;
+    m_strInstallPath = ResolveInstallPath(ReadInstallKey(m_places.settingsKey), programFolder);
+
+    // The splash reveals the frame when it ends; without a splash nothing would.
+    if (CSplashWindow::Current() == nullptr)
+        RevealMainFrame();
+    if (!m_options.openPath.empty())
+        OpenLibrary(m_options.openPath);
+    return true;
+}
+
+bool CVorlinApp::PreTranslateMessage(QObject* receiver, QEvent* event)
+{
+    if (CSplashWindow::HandleStartupInput(event))
+        return true;
+    return fw::Application::PreTranslateMessage(receiver, event);
+}
+
+bool CVorlinApp::OnCommand(int id)
+{
+    switch (id)
+    {
+    case ID_FILE_NEW:
+        OnFileNew();
+        return true;
+    case ID_FILE_OPEN:
+        OpenDatabaseFile();
+        return true;
+    case ID_APP_EXIT:
+        OnAppExit();
+        return true;
+    case ID_APP_ABOUT:
+    {
+        CAboutDlg about;
+        about.DoModal();
+        return true;
+    }
+    case ID_HELP_SHOW:
+        ShowHelp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CVorlinApp::OnUpdateCommand(int id, fw::CommandState& state)
+{
+    if (id == ID_HELP_SHOW)
+    {
+        state.Enable();
+        return true;
+    }
+    return false;
+}
+
+bool CVorlinApp::HandlesCommand(int id) const
+{
+    return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_APP_EXIT || id == ID_APP_ABOUT || id == ID_HELP_SHOW;
+}
+
+void CVorlinApp::OpenDatabaseFile()
+{
+    fw::FileDialog dialog(fw::FileDialog::Open, "idx", "*.idx", "Index File (*.idx)|*.idx||", true, MainFrame());
+    if (dialog.DoModal() != ID_OK)
+        return;
+    m_strOpenPath = dialog.GetPathName();
+    OpenLibrary(m_strOpenPath);
+}
+
+fw::Document* CVorlinApp::OpenLibrary(const std::string& path)
+{
+    return OpenDocumentFile(path);
+}
+
+void CVorlinApp::ShowHelp()
+{
+    const std::string path = HelpFilePath(m_strInstallPath);
+    if (!m_pHelpWindow)
+        m_pHelpWindow = std::make_unique<fw::HelpWindow>();
+    if (!QFileInfo(QString::fromStdString(path)).isFile() || !m_pHelpWindow->Load(path))
+    {
+        fw::ShowMessageBox(fw::ResourceModule::LoadText(IDS_HELP_MISSING) + path);
+        return;
+    }
+    m_pHelpWindow->show();
+    m_pHelpWindow->raise();
+    m_pHelpWindow->activateWindow();
+}
+
+CUnitSystem* CVorlinApp::GetUnitSystem(int index)
+{
+    return m_pUnitSystem ? m_pUnitSystem->Get(index) : nullptr;
+}
+
+bool CVorlinApp::RefuseSecondCopy()
+{
+    m_pInstance = std::make_unique<fw::SingleInstance>(kInstanceName, m_places.lockFolder);
+    if (m_pInstance->TryLock())
+    {
+        m_pInstance->ListenForOthers([this] {
+            if (MainFrame() != nullptr && MainFrame()->isVisible())
+            {
+                MainFrame()->showNormal();
+                MainFrame()->raise();
+                MainFrame()->activateWindow();
+            }
+        });
+        return false;
+    }
+    m_pInstance->AskRunningCopyToRaise();
+    fw::ShowMessageBox(fw::ResourceModule::LoadText(IDS_PREVIOUS_INSTANCE));
+    m_pInstance.reset();
+    return true;
+}
+
+void CVorlinApp::RevealMainFrame()
+{
+    if (MainFrame() == nullptr)
+        return;
+    MainFrame()->show();
+    MainFrame()->update();
+}

@@ -1,0 +1,81 @@
+// Menus 128 and 129, popup by popup, item by item.
+#include "res/FrameTables.h"
+
+#include "res/ResourceIds.h"
+
+namespace
+{
+
+using fw::MENU_SEPARATOR;
+using fw::MenuItemTemplate;
+using fw::PopupTemplate;
+
+// ---------------------------------------------------------------- menu 128
+const MenuItemTemplate kMainFile[] = {
+    {ID_FILE_NEW, "&New\tCtrl+N"},
+    {ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    MENU_SEPARATOR,
+    {ID_APP_EXIT, "E&xit"},
+};
+const MenuItemTemplate kView[] = {
+    {ID_VIEW_TOOLBAR, "&Toolbar"},
+    {ID_VIEW_STATUS_BAR, "&Status Bar"},
+};
+const MenuItemTemplate kHelp[] = {
+    {ID_HELP_SHOW, "Help..."},
+    MENU_SEPARATOR,
+    {ID_APP_ABOUT, "&About Vorlin..."},
+};
+const PopupTemplate kMainPopups[] = {
+    {"&File", kMainFile},
+    {"&View", kView},
+    {"&Help", kHelp},
+};
+
+// ---------------------------------------------------------------- menu 129
+const MenuItemTemplate kDocFile[] = {
+    {ID_FILE_NEW, "&New\tCtrl+N"},
+    {ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {ID_FILE_CLOSE, "&Close"},
+    {ID_FILE_SAVE, "&Save\tCtrl+S"},
+    {ID_FILE_SAVE_AS, "Save &As..."},
+    MENU_SEPARATOR,
+    {ID_FILE_DATABASE_UPDATE, "&Database Update"},
+    MENU_SEPARATOR,
+    {ID_APP_EXIT, "E&xit"},
+};
+const MenuItemTemplate kDocEdit[] = {
+    {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
+    {ID_EDIT_COPY, "&Copy\tCtrl+C"},
+    {ID_EDIT_PASTE, "&Paste\tCtrl+V"},
+    MENU_SEPARATOR,
+    {ID_EDIT_DELETE_MATERIALS, "&Delete Materials\tCtrl+Del"},
+    MENU_SEPARATOR,
+    {ID_EDIT_SEARCH_MATERIALS, "Search Materials..."},
+    MENU_SEPARATOR,
+    {ID_EDIT_UNIT_SYSTEM, "&Unit System..."},
+};
+const MenuItemTemplate kDocWindow[] = {
+    {ID_WINDOW_NEW, "&New Window"},
+    {ID_WINDOW_CASCADE, "&Cascade"},
+    {ID_WINDOW_TILE, "&Tile"},
+    {ID_WINDOW_ARRANGE, "&Arrange Icons"},
+};
+const PopupTemplate kDocPopups[] = {
+    {"&File", kDocFile},
+    {"&Edit", kDocEdit},
+    {"&View", kView},
+    {"&Window", kDocWindow},
+    {"&Help", kHelp},
+};
+
+const fw::MenuTemplate kMainMenu{IDR_MAINFRAME, kMainPopups};
+const fw::MenuTemplate kDocMenu{IDR_VORLINTYPE, kDocPopups};
+const fw::MenuTemplate* const kMenus[] = {&kMainMenu, &kDocMenu};
+
+} // namespace
+
+std::span<const fw::MenuTemplate* const> MenuTables()
+{
+    return kMenus;
+}
