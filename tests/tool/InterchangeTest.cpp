@@ -1,0 +1,563 @@
+// export, import and check --values of the built vorlin-tool, and import
+// run in-process where a write has to fail.
+
+#include "database/BinaryFile.h"
+#include "database/DataFormat.h"
+#include "database/FileSystem.h"
+#include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "database/testing/FaultyFileSystem.h"
+#include "tool/CommandError.h"
+#include "tool/ImportCommand.h"
+
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using Json = nlohmann::ordered_json;
+using Values = std::array<std::pair<int, double>, 8>;
+
+const std::filesystem::path EXPECTED = std::filesystem::path(VORLIN_SOURCE_DIR) / "tests" /
+                                       "tool" / "expected";
+
+const Values STEEL = {{{ROW_ELASTIC_MODULUS, 210.0e9},
+                       {ROW_THERMAL_EXPANSION, 1.2e-5},
+                       {ROW_POISSON_RATIO, 0.1 + 0.2},  // needs all 17 digits
+                       {ROW_TENSILE_YIELD, 355.0e6},
+                       {ROW_COMPRESSIVE_YIELD, 0.0},
+                       {ROW_TENSILE_ULTIMATE, 510.0e6},
+                       {ROW_COMPRESSIVE_ULTIMATE, 0.0},
+                       {ROW_MASS_DENSITY, 7850.0}}};
+
+const Values ALUMINIUM = {{{ROW_ELASTIC_MODULUS, 68.9e9},
+                           {ROW_THERMAL_EXPANSION, 2.36e-5},
+                           {ROW_POISSON_RATIO, 0.33},
+                           {ROW_TENSILE_YIELD, 276.0e6},
+                           {ROW_COMPRESSIVE_YIELD, 0.0},
+                           {ROW_TENSILE_ULTIMATE, 310.0e6},
+                           {ROW_COMPRESSIVE_ULTIMATE, 0.0},
+                           {ROW_MASS_DENSITY, 2700.0}}};
+
+const Values PEEK = {{{ROW_ELASTIC_MODULUS, 3.6e9},
+                      {ROW_THERMAL_EXPANSION, 4.5e-5},
+                      {ROW_POISSON_RATIO, 0.37},
+                      {ROW_TENSILE_YIELD, 0.0},
+                      {ROW_COMPRESSIVE_YIELD, 0.0},
+                      {ROW_TENSILE_ULTIMATE, 70.0e6},
+                      {ROW_COMPRESSIVE_ULTIMATE, 0.0},
+                      {ROW_MASS_DENSITY, 1300.0}}};
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& strText)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << strText;
+}
+
+// The last-update times change from run to run; the expected files show them
+// as <updated>.
+std::string WithoutTimes(const std::string& strText)
+{
+    static const std::regex TIME(R"(\d\d/\d\d/\d{4}  \d\d:\d\d:\d\d)");
+    return std::regex_replace(strText, TIME, "<updated>");
+}
+
+class InterchangeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vorlin-interchange-" + std::string(info->name()) + "-" +
+                    std::to_string(::getpid()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+
+    std::string PathOf(const std::string& strName) const { return (m_folder / strName).string(); }
+
+    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
+
+    static void SetValues(CMatDatabase& database, CMaterial* pEntry, const Values& values,
+                          const char* pszCheckIn = nullptr)
+    {
+        CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
+        ASSERT_TRUE(pEntry->LoadData(file));
+        for (const auto& [nRow, dValue] : values)
+            pEntry->SetValue(nRow, dValue);
+        file.Close();
+        ASSERT_EQ(database.WriteMaterialData(pEntry, pszCheckIn), 1);
+    }
+
+    // Metals with S355 and 6061-T6, Metals\Steels with a second S355 sharing
+    // the first's record, Polymers with PEEK and "peek", which differ only in
+    // case. Names and descriptions carry commas and quotes.
+    std::string BuildSmallLibrary(const std::string& strName = "small")
+    {
+        const std::string strBase = PathOf(strName);
+        CMatDatabase database(strBase.c_str(), "Material Category");
+        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        CMatCategory* pRoot = database.GetRoot();
+        CMatCategory* pPolymers = database.AddCategory(pRoot, "Polymers");
+        CMatCategory* pMetals = database.AddCategory(pRoot, "Metals");
+        CMatCategory* pSteels = database.AddCategory(pMetals, "Steels");
+        CMaterial* pLower = database.NewMaterial(pPolymers, "peek", "lower case, unset values");
+        CMaterial* pPeek = database.NewMaterial(pPolymers, "PEEK", "Unfilled PEEK");
+        CMaterial* pAluminium = database.NewMaterial(pMetals, "6061-T6", "Aluminium \"T6\"");
+        CMaterial* pSteel = database.NewMaterial(pMetals, "S355", "Structural steel, EN 10025");
+        database.NewMaterial(pSteels, "S355", "S355 filed under steels");
+        SetValues(database, pSteel, STEEL, "alice");
+        SetValues(database, pAluminium, ALUMINIUM);
+        SetValues(database, pPeek, PEEK);
+        (void)pLower;
+        EXPECT_EQ(database.Save(), 1);
+        return strBase;
+    }
+
+    std::string NewLibrary(const std::string& strName)
+    {
+        const CToolRun run = Run({"new", PathOf(strName)});
+        EXPECT_EQ(run.nExit, 0) << run.strErr;
+        return PathOf(strName);
+    }
+
+    std::string LibraryBytes(const std::string& strBase) const
+    {
+        return ReadText(strBase + ".idx") + '|' + ReadText(strBase + ".mat");
+    }
+
+    std::filesystem::path m_folder;
+};
+
+// ------------------------------------------------------------------ export
+
+struct CFormatCase
+{
+    std::vector<std::string> args;
+    const char* pszExpected;
+};
+
+TEST_F(InterchangeTest, EachFormatWritesTheExpectedText)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    const CFormatCase cases[] = {
+        {{}, "small.json"},
+        {{"--format", "csv"}, "small.csv"},
+        {{"--format", "csv", "--system", "4"}, "small-system4.csv"},
+        {{"--format", "matml"}, "small.matml.xml"},
+        {{"--format", "calculix", "--system", "2"}, "small-system2.inp"},
+    };
+    for (const CFormatCase& test : cases)
+    {
+        std::vector<std::string> args = {"export", strLibrary};
+        args.insert(args.end(), test.args.begin(), test.args.end());
+        const CToolRun run = Run(args);
+        EXPECT_EQ(run.nExit, 0) << test.pszExpected << ": " << run.strErr;
+        EXPECT_EQ(WithoutTimes(run.strOut), ReadText(EXPECTED / test.pszExpected))
+            << test.pszExpected;
+    }
+}
+
+TEST_F(InterchangeTest, OutputOptionWritesTheSameBytesAsStandardOutput)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    const CToolRun toStdout = Run({"export", strLibrary, "--format", "csv"});
+    const CToolRun toFile =
+        Run({"export", strLibrary, "--format", "csv", "--output", PathOf("out.csv")});
+    EXPECT_EQ(toFile.nExit, 0) << toFile.strErr;
+    EXPECT_EQ(toFile.strOut, "");
+    EXPECT_EQ(ReadText(PathOf("out.csv")), toStdout.strOut);
+}
+
+TEST_F(InterchangeTest, FcmatWritesOneCardATypeWithNamesUniqueInAnyCase)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    const CToolRun run =
+        Run({"export", strLibrary, "--format", "fcmat", "--output", PathOf("cards")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf("cards")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"6061-T6.FCMat", "PEEK.FCMat", "S355.FCMat",
+                                               "peek_2.FCMat"}));
+    for (const std::string& strName : names)
+        EXPECT_EQ(ReadText(m_folder / "cards" / strName), ReadText(EXPECTED / "fcmat" / strName))
+            << strName;
+}
+
+TEST_F(InterchangeTest, FcmatRefusesAUnitSystemAndNeedsAFolder)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    const CToolRun withSystem = Run({"export", strLibrary, "--format", "fcmat", "--system", "2",
+                                     "--output", PathOf("cards")});
+    EXPECT_NE(withSystem.nExit, 0);
+    EXPECT_NE(withSystem.strErr.find("--system does not apply to fcmat"), std::string::npos);
+    const CToolRun withoutFolder = Run({"export", strLibrary, "--format", "fcmat"});
+    EXPECT_NE(withoutFolder.nExit, 0);
+    EXPECT_NE(withoutFolder.strErr.find("--output DIR"), std::string::npos);
+}
+
+TEST_F(InterchangeTest, VersionIsPrinted)
+{
+    const CToolRun run = Run({"--version"});
+    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.strOut, "vorlin-tool 3.0\n");
+}
+
+// ------------------------------------------------------------------ import
+
+TEST_F(InterchangeTest, JsonAndCsvRoundTripThroughImport)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    for (const std::string strFormat : {"json", "csv"})
+    {
+        const std::string strFile = PathOf("first." + strFormat);
+        ASSERT_EQ(Run({"export", strLibrary, "--format", strFormat, "--output", strFile}).nExit, 0);
+        const std::string strCopy = NewLibrary("copy-" + strFormat);
+        const CToolRun import = Run({"import", strCopy, strFile});
+        ASSERT_EQ(import.nExit, 0) << import.strErr;
+        const CToolRun again = Run({"export", strCopy, "--format", strFormat});
+        // Times and check-in names are the import's own.
+        std::string strFirst = WithoutTimes(ReadText(strFile));
+        strFirst = std::regex_replace(strFirst, std::regex("alice"), "");
+        EXPECT_EQ(WithoutTimes(again.strOut), strFirst) << strFormat;
+        EXPECT_EQ(Run({"check", strCopy}).nExit, 0);
+    }
+}
+
+TEST_F(InterchangeTest, ImportReportsAddsJoinsAndSkips)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    // S355 in Metals is there already; S355 in Alloys joins the library's
+    // record; NEW appears twice and founds one record.
+    const std::string strCsv =
+        "path,type,description,elastic_modulus,thermal_expansion,poisson_ratio,tensile_yield,"
+        "compressive_yield,tensile_ultimate,compressive_ultimate,mass_density\r\n"
+        "~\\Material Category\\Metals\\,S355,again,1,0,0,0,0,0,0,0\r\n"
+        "~\\Material Category\\Alloys\\,S355,other values,1,0,0,0,0,0,0,0\r\n"
+        "~\\Material Category\\Alloys\\,NEW,first,5e9,0,0.25,0,0,0,0,1000\r\n"
+        "~\\Material Category\\Alloys\\Deep\\,NEW,second,5e9,0,0.25,0,0,0,0,1000\r\n";
+    WriteText(PathOf("in.csv"), strCsv);
+
+    const std::string strBefore = LibraryBytes(strLibrary);
+    const CToolRun dry = Run({"import", strLibrary, PathOf("in.csv"), "--dry-run"});
+    ASSERT_EQ(dry.nExit, 0) << dry.strErr;
+    EXPECT_EQ(LibraryBytes(strLibrary), strBefore);
+    EXPECT_EQ(dry.strOut,
+              "create category ~\\Material Category\\Alloys\\\n"
+              "create category ~\\Material Category\\Alloys\\Deep\\\n"
+              "skip S355 in ~\\Material Category\\Metals\\: already in this category\n"
+              "join S355 in ~\\Material Category\\Alloys\\: shares the library's record of "
+              "~\\Material Category\\Metals\\Steels\\\n"
+              "add NEW to ~\\Material Category\\Alloys\\\n"
+              "join NEW in ~\\Material Category\\Alloys\\Deep\\: shares the new record of "
+              "~\\Material Category\\Alloys\\\n"
+              "dry run: " + PathOf("in.csv") +
+                  " would add 1, join 2, skip 1 and create 2 categories; nothing was written\n");
+
+    const CToolRun skip = Run({"import", strLibrary, PathOf("in.csv"), "--share", "skip",
+                               "--dry-run"});
+    EXPECT_NE(skip.strOut.find("skip S355 in ~\\Material Category\\Alloys\\: shared elsewhere"),
+              std::string::npos);
+
+    const CToolRun real = Run({"import", strLibrary, PathOf("in.csv")});
+    ASSERT_EQ(real.nExit, 0) << real.strErr;
+    // The joined S355 shows the library's values, not the file's.
+    const Json shown = Json::parse(Run({"show", strLibrary, "S355", "--json"}).strOut);
+    EXPECT_EQ(shown["values"]["elastic_modulus"], 210.0e9);
+    EXPECT_EQ(shown["members"].size(), 3u);
+    const Json added = Json::parse(Run({"show", strLibrary, "NEW", "--json"}).strOut);
+    EXPECT_EQ(added["values"]["elastic_modulus"], 5.0e9);
+    EXPECT_EQ(added["members"].size(), 2u);
+    EXPECT_EQ(Run({"check", strLibrary}).nExit, 0);
+}
+
+TEST_F(InterchangeTest, ImportConvertsFromTheUnitSystemTheFileNames)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    const std::string strFile = PathOf("mm.json");
+    ASSERT_EQ(Run({"export", strLibrary, "--system", "2", "--output", strFile}).nExit, 0);
+    const std::string strCopy = NewLibrary("copy");
+    ASSERT_EQ(Run({"import", strCopy, strFile}).nExit, 0);
+    const Json shown = Json::parse(Run({"show", strCopy, "6061-T6", "--json"}).strOut);
+    EXPECT_EQ(shown["values"]["elastic_modulus"], 68.9e9);
+    EXPECT_EQ(shown["values"]["mass_density"], 2700.0);
+    // A --system that contradicts the file is refused.
+    const CToolRun contradicting = Run({"import", strCopy, strFile, "--system", "0"});
+    EXPECT_NE(contradicting.nExit, 0);
+    EXPECT_NE(contradicting.strErr.find("in unit system 2, not in the 0"), std::string::npos);
+}
+
+struct CRefusal
+{
+    const char* pszName;
+    const char* pszFile;  // file name: its extension chooses the format
+    std::string strText;
+    std::vector<std::string> extraArgs;
+    std::string strMessage;  // expected in standard error after the folder
+};
+
+const std::string HEADER =
+    "path,type,description,elastic_modulus,thermal_expansion,poisson_ratio,tensile_yield,"
+    "compressive_yield,tensile_ultimate,compressive_ultimate,mass_density\n";
+const std::string GOOD_ROW = "~\\Material Category\\A\\,T,d,1,0,0,0,0,0,0,0\n";
+
+std::string Row(const std::string& strPath, const std::string& strType,
+                const std::string& strDescription, const std::string& strModulus = "1")
+{
+    return strPath + "," + strType + "," + strDescription + "," + strModulus + ",0,0,0,0,0,0,0\n";
+}
+
+std::string JsonWith(const std::string& strMaterial)
+{
+    return R"({"format":"vorlin-library","version":1,"system":0,"root":{"name":"Material Category","materials":[)" +
+           strMaterial + R"(],"children":[]}})";
+}
+
+const std::string JSON_VALUES =
+    R"("values":{"elastic_modulus":1,"thermal_expansion":0,"poisson_ratio":0,"tensile_yield":0,"compressive_yield":0,"tensile_ultimate":0,"compressive_ultimate":0,"mass_density":0})";
+
+TEST_F(InterchangeTest, BadInputIsRefusedWithItsPlaceAndLeavesTheLibraryAsItWas)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    const std::string strDeep = "~\\Material Category\\" + [] {
+        std::string strPath;
+        for (int n = 0; n < 13; ++n)
+            strPath += "Nineteen-characters\\";
+        return strPath;
+    }();
+    const CRefusal refusals[] = {
+        {"quote left open", "a.csv", HEADER + "~\\Material Category\\A\\,\"T,d,1,0,0,0,0,0,0,0\n",
+         {}, "a.csv:2: a quoted field is not closed"},
+        {"quote inside a field", "a.csv", HEADER + Row("~\\Material Category\\A\\", "T\"x", "d"),
+         {}, "a.csv:2: a double quote inside an unquoted field"},
+        {"text after a quote", "a.csv", HEADER + Row("~\\Material Category\\A\\", "\"T\"x", "d"),
+         {}, "a.csv:2: text after the closing quote"},
+        {"missing column", "a.csv",
+         "path,type,description,elastic_modulus\n~\\Material Category\\A\\,T,d,1\n", {},
+         "a.csv:1: missing column \"thermal_expansion\""},
+        {"unknown column", "a.csv", "colour," + HEADER, {}, "a.csv:1: unknown column \"colour\""},
+        {"short row", "a.csv", HEADER + GOOD_ROW + "~\\Material Category\\A\\,U,d,1\n", {},
+         "a.csv:3: the row has 4 fields; the header has 11"},
+        {"not a number", "a.csv", HEADER + Row("~\\Material Category\\A\\", "T", "d", "1,5"), {},
+         "a.csv:2: the row has 12 fields"},
+        {"words for a number", "a.csv", HEADER + Row("~\\Material Category\\A\\", "T", "d", "stiff"),
+         {}, "a.csv:2: elastic_modulus \"stiff\" is not a finite number"},
+        {"empty number", "a.csv", HEADER + Row("~\\Material Category\\A\\", "T", "d", ""), {},
+         "a.csv:2: elastic_modulus \"\" is not a finite number"},
+        {"infinite number", "a.csv", HEADER + Row("~\\Material Category\\A\\", "T", "d", "1e999"),
+         {}, "a.csv:2: elastic_modulus \"1e999\" is not a finite number"},
+        {"type of 20 bytes", "a.csv",
+         HEADER + Row("~\\Material Category\\A\\", "Twenty-bytes-type-xx", "d"), {},
+         "a.csv:2: type name \"Twenty-bytes-type-xx\" has 20 bytes; at most 19 fit"},
+        {"empty type", "a.csv", HEADER + Row("~\\Material Category\\A\\", "", "d"), {},
+         "a.csv:2: empty type name"},
+        {"description of 81 bytes", "a.csv",
+         HEADER + Row("~\\Material Category\\A\\", "T", std::string(81, 'd')), {},
+         "a.csv:2: description \"" + std::string(81, 'd') + "\" has 81 bytes; at most 80 fit"},
+        {"category of 20 bytes", "a.csv",
+         HEADER + Row("~\\Material Category\\Twenty-bytes-name-xx\\", "T", "d"), {},
+         "a.csv:2: category name \"Twenty-bytes-name-xx\" has 20 bytes"},
+        {"empty category", "a.csv", HEADER + Row("~\\Material Category\\\\", "T", "d"), {},
+         "a.csv:2: empty category name"},
+        {"path without the prefix", "a.csv", HEADER + Row("Material Category\\A\\", "T", "d"), {},
+         "a.csv:2: path \"Material Category\\A\\\" is not of the form"},
+        {"path too deep", "a.csv", HEADER + Row(strDeep, "T", "d"), {},
+         "a.csv:2: the category path needs 281 bytes"},
+        {"units of no system", "a.csv",
+         "path,type,description,elastic_modulus [(MPa)],thermal_expansion,poisson_ratio,"
+         "tensile_yield,compressive_yield,tensile_ultimate,compressive_ultimate,"
+         "mass_density [(kg)/(m)(m)(m)]\n" + GOOD_ROW,
+         {}, "a.csv:1: the units of the value columns are not those of one unit system"},
+        {"twice in one category", "a.csv", HEADER + GOOD_ROW + GOOD_ROW, {},
+         "a.csv:3: type \"T\" is already in ~\\Material Category\\A\\ at "},
+        {"one type, two sets of values", "a.csv",
+         HEADER + GOOD_ROW + Row("~\\Material Category\\B\\", "T", "d", "2"), {},
+         "a.csv:3: type \"T\" has other values than at "},
+        {"unknown unit system in json", "a.json",
+         R"({"system":9,"root":{"name":"R","materials":[],"children":[]}})", {},
+         "a.json: /system: unknown unit system 9"},
+        {"not json", "a.json", "{\"root\":", {}, "a.json: not valid JSON"},
+        {"json value not a number", "a.json",
+         JsonWith(R"({"type":"T","description":"d","values":{"elastic_modulus":"1"}})"), {},
+         "a.json: /root/materials/0/values/elastic_modulus: not a finite number"},
+        {"json value missing", "a.json",
+         JsonWith(R"({"type":"T","description":"d","values":{"elastic_modulus":1}})"), {},
+         "a.json: /root/materials/0/values: missing \"thermal_expansion\""},
+        {"json type too long", "a.json",
+         JsonWith(R"({"type":"Twenty-bytes-type-xx","description":"d",)" + JSON_VALUES + "}"), {},
+         "a.json: /root/materials/0: type name \"Twenty-bytes-type-xx\" has 20 bytes"},
+        {"json newer version", "a.json",
+         R"({"format":"vorlin-library","version":2,"root":null})", {},
+         "a.json: /version: version 2 is newer"},
+    };
+    const std::string strBefore = LibraryBytes(strLibrary);
+    for (const CRefusal& refusal : refusals)
+    {
+        const std::string strFile = PathOf(refusal.pszFile);
+        WriteText(strFile, refusal.strText);
+        std::vector<std::string> args = {"import", strLibrary, strFile};
+        args.insert(args.end(), refusal.extraArgs.begin(), refusal.extraArgs.end());
+        const CToolRun run = Run(args);
+        EXPECT_EQ(run.nExit, 2) << refusal.pszName;
+        EXPECT_NE(run.strErr.find(m_folder.string() + "/" + refusal.strMessage), std::string::npos)
+            << refusal.pszName << ": " << run.strErr;
+        EXPECT_EQ(LibraryBytes(strLibrary), strBefore) << refusal.pszName;
+    }
+    // An unknown unit system on the command line is refused before any reading.
+    WriteText(PathOf("ok.csv"), HEADER + GOOD_ROW);
+    const CToolRun badSystem = Run({"import", strLibrary, PathOf("ok.csv"), "--system", "7"});
+    EXPECT_NE(badSystem.nExit, 0);
+    EXPECT_NE(badSystem.strErr.find("--system"), std::string::npos);
+    EXPECT_EQ(LibraryBytes(strLibrary), strBefore);
+}
+
+// A write that fails part-way leaves both files byte for byte as they were:
+// the records appended so far are cut off again and the index is untouched.
+TEST_F(InterchangeTest, AFailedWriteDuringImportLeavesTheLibraryAsItWas)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    const std::string strCsv =
+        HEADER + Row("~\\Material Category\\A\\", "T1", "d") +
+        Row("~\\Material Category\\A\\", "T2", "d") + Row("~\\Material Category\\B\\", "T3", "d");
+    WriteText(PathOf("in.csv"), strCsv);
+    const std::string strBefore = LibraryBytes(strLibrary);
+
+    CImportArgs args;
+    args.strLibrary = strLibrary;
+    args.strFile = PathOf("in.csv");
+    struct CFault
+    {
+        const char* pszName;
+        void (*arm)(CFaultyFileSystem&);
+    };
+    const CFault faults[] = {
+        {"second record write", [](CFaultyFileSystem& fs) { fs.FailNth(CFileSystem::Op::Write, 2); }},
+        {"third record write", [](CFaultyFileSystem& fs) { fs.FailNth(CFileSystem::Op::Write, 3); }},
+        {"index flush", [](CFaultyFileSystem& fs) { fs.FailAll(CFileSystem::Op::Sync); }},
+        {"index rename", [](CFaultyFileSystem& fs) { fs.FailAll(CFileSystem::Op::Rename); }},
+    };
+    for (const CFault& fault : faults)
+    {
+        std::ostringstream out;
+        {
+            CFaultyFileSystem faulty;
+            fault.arm(faulty);
+            CScopedFileSystem scoped(faulty);
+            try
+            {
+                RunImport(args, out);
+                ADD_FAILURE() << fault.pszName << ": the import did not fail";
+            }
+            catch (const CCommandError& error)
+            {
+                EXPECT_NE(std::string(error.what()).find("the library is as it was"),
+                          std::string::npos)
+                    << fault.pszName << ": " << error.what();
+            }
+        }
+        EXPECT_EQ(LibraryBytes(strLibrary), strBefore) << fault.pszName;
+    }
+    // Without a fault the same import goes through.
+    std::ostringstream out;
+    RunImport(args, out);
+    EXPECT_NE(LibraryBytes(strLibrary), strBefore);
+}
+
+// ------------------------------------------------------------------ check --values
+
+TEST_F(InterchangeTest, CheckValuesWarnsOfImplausibleValuesWithoutFailing)
+{
+    struct CCase
+    {
+        const char* pszType;
+        std::string strValues;  // the eight value cells
+        const char* pszProperty;
+        const char* pszRule;
+    };
+    const CCase cases[] = {
+        {"NegModulus", "-1e9,0,0.3,0,0,0,0,1000", "elastic_modulus", "below 0"},
+        {"NegDensity", "1e9,0,0.3,0,0,0,0,-5", "mass_density", "below 0"},
+        {"NegStrength", "1e9,0,0.3,0,0,0,-2e6,1000", "compressive_ultimate", "below 0"},
+        {"Poisson high", "1e9,0,0.6,0,0,0,0,1000", "poisson_ratio", "outside -1 to 0.5"},
+        {"Poisson low", "1e9,0,-1.5,0,0,0,0,1000", "poisson_ratio", "outside -1 to 0.5"},
+        {"Yield over ult", "1e9,0,0.3,5e8,0,4e8,0,1000", "tensile_yield", "above tensile_ultimate"},
+        {"CYield over ult", "1e9,0,0.3,0,5e8,0,4e8,1000", "compressive_yield",
+         "above compressive_ultimate"},
+        {"Modulus in GPa", "210,0,0.3,0,0,0,0,7850", "elastic_modulus", "under 1e5 Pa"},
+        {"Density in g/m3", "1e9,0,0.3,0,0,0,0,7.85e6", "mass_density", "over 1e5 kg/m3"},
+        {"Expansion in ppm", "1e9,12,0.3,0,0,0,0,1000", "thermal_expansion", "over 1e-3"},
+    };
+    std::string strCsv = HEADER + "~\\Material Category\\Fine\\,Sound,all set,2.1e11,1.2e-5,0.3,"
+                                  "3.55e8,3.55e8,5.1e8,5.1e8,7850\n" +
+                         "~\\Material Category\\Fine\\,Unset,nothing set,0,0,0,0,0,0,0,0\n";
+    for (const CCase& test : cases)
+        strCsv += std::string("~\\Material Category\\Odd\\,") + test.pszType + ",d," +
+                  test.strValues + "\n";
+    WriteText(PathOf("odd.csv"), strCsv);
+    const std::string strLibrary = NewLibrary("odd");
+    ASSERT_EQ(Run({"import", strLibrary, PathOf("odd.csv")}).nExit, 0);
+    const std::string strBefore = LibraryBytes(strLibrary);
+
+    const CToolRun run = Run({"check", strLibrary, "--values", "--json"});
+    EXPECT_EQ(run.nExit, 0) << run.strErr;
+    const Json report = Json::parse(run.strOut);
+    EXPECT_TRUE(report["sound"].get<bool>());
+    const Json& warnings = report["value_warnings"];
+    ASSERT_EQ(warnings.size(), std::size(cases));
+    for (std::size_t n = 0; n < std::size(cases); ++n)
+    {
+        EXPECT_EQ(warnings[n]["type"], cases[n].pszType);
+        EXPECT_EQ(warnings[n]["path"], "~\\Material Category\\Odd\\");
+        EXPECT_EQ(warnings[n]["property"], cases[n].pszProperty) << cases[n].pszType;
+        EXPECT_NE(warnings[n]["rule"].get<std::string>().find(cases[n].pszRule), std::string::npos)
+            << cases[n].pszType;
+    }
+    const CToolRun strict = Run({"check", strLibrary, "--values", "--strict"});
+    EXPECT_EQ(strict.nExit, 1);
+    EXPECT_NE(strict.strOut.find("implausible value: Modulus in GPa in ~\\Material Category\\Odd\\: "
+                                 "elastic_modulus 210.0 is under 1e5 Pa"),
+              std::string::npos)
+        << strict.strOut;
+    EXPECT_NE(strict.strOut.find("implausible values: 10\n"), std::string::npos);
+    EXPECT_EQ(LibraryBytes(strLibrary), strBefore);
+
+    // The sample values pass.
+    const std::string strSample = NewLibrary("sample");
+    ASSERT_EQ(Run({"import", strSample,
+                   (std::filesystem::path(VORLIN_SOURCE_DIR) / "examples" / "sample-materials.csv")
+                       .string()})
+                  .nExit,
+              0);
+    EXPECT_EQ(Run({"check", strSample, "--values", "--strict"}).nExit, 0);
+}
+}  // namespace
