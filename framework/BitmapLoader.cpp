@@ -2,6 +2,7 @@
 
 #include "framework/ResourceModule.h"
 
+#include <QFile>
 #include <QString>
 
 namespace fw
@@ -10,6 +11,12 @@ namespace fw
 QPixmap LoadPicture(int id)
 {
     return QPixmap(QString::fromStdString(ResourceModule::BitmapPath(id)));
+}
+
+QIcon LoadWindowIcon(int id)
+{
+    const QString path = QString::fromStdString(ResourceModule::IconPath(id));
+    return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
 } // namespace fw

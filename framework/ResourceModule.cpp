@@ -58,7 +58,17 @@ const DialogTemplate* ResourceModule::FindDialog(int id)
 
 std::string ResourceModule::BitmapPath(int id)
 {
-    return ":/bitmaps/" + std::to_string(id) + ".png";
+    return BitmapPath(std::to_string(id));
+}
+
+std::string ResourceModule::BitmapPath(const std::string& name)
+{
+    return ":/bitmaps/" + name + ".bmp";
+}
+
+std::string ResourceModule::IconPath(int id)
+{
+    return ":/icons/" + std::to_string(id) + ".ico";
 }
 
 } // namespace fw

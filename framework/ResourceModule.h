@@ -10,7 +10,8 @@ namespace fw
 
 // The program's resources as the framework finds them: the string table and
 // the dialog templates, installed once at start-up from the tables in res/.
-// Bitmaps are files compiled in with Qt's resource system under BitmapPath.
+// Bitmaps and icons are files compiled in with Qt's resource system under
+// BitmapPath and IconPath.
 class ResourceModule
 {
 public:
@@ -31,8 +32,12 @@ public:
     // The template of a dialog; nullptr when there is none.
     static const DialogTemplate* FindDialog(int id);
 
-    // The resource path of a bitmap: ":/bitmaps/<id>.png".
+    // The resource path of a bitmap: ":/bitmaps/<id>.bmp" (a bitmap file:
+    // file header, bitmap header, colour table, rows), or of a named one.
     static std::string BitmapPath(int id);
+    static std::string BitmapPath(const std::string& name);
+    // The resource path of an icon: ":/icons/<id>.ico".
+    static std::string IconPath(int id);
 };
 
 } // namespace fw

@@ -13,7 +13,8 @@
 
 #include "tests/framework/WindowsHeaderMacros.h"
 
-// The headers of res/, views/ and the unit-system dialog; new ones belong here too.
+// The headers of res/, views/, the unit-system dialog and the resource picture;
+// new ones belong here too.
 #include "res/DialogTemplates.h"
 #include "res/ResourceIds.h"
 #include "res/Resources.h"
@@ -27,6 +28,7 @@
 #include "views/ShortcutRenameDlg.h"
 #include "views/UpdateConfirmDlg.h"
 #include "units/UnitSystemDlg.h"
+#include "app/ResourceDib.h"
 
 TEST(WindowsHeaderMacros, LeaveTheProgramNamesAndValuesAlone)
 {
