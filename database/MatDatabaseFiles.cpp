@@ -322,7 +322,7 @@ int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copi
     // them onto the new one once the whole operation has succeeded.
     for (const auto& [pRecord, nOffset] : copies.GetMissing())
         m_rewriteNotes.push_back(std::string(pRecord->m_szType) + ": no record at offset " +
-                                 std::to_string(nOffset) + " (past the end of the data file); " +
+                                 std::to_string(nOffset) + " (outside the data file); " +
                                  "kept without values");
     return 1;
 }

@@ -282,7 +282,11 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
     else if (m_nStoredSize >= 0)
     {
         if (m_nOffset < 0)
-            return 0;
+        {
+            // No position to read from: carried on like a record past the end.
+            copies.AddMissing(m_pShared, m_nOffset);
+            return 1;
+        }
         const std::size_t nWanted =
             RECORD_PREFIX_SIZE + static_cast<std::size_t>(std::min<std::int32_t>(m_nStoredSize, DATA_BLOCK_SIZE));
         const std::size_t nRead = oldFile.ReadAt(m_nOffset, record, nWanted);

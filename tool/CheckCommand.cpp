@@ -48,6 +48,7 @@ struct CStoredEntry
 {
     std::string strType;
     std::int32_t nOffset;
+    std::int32_t nStoredSize;
     std::size_t nCategory;
 };
 
@@ -78,11 +79,12 @@ void ReadMaterialChain(CBinaryFile& file, std::size_t nCategory, CStoredIndex& i
         unsigned char record[MATERIAL_RECORD_SIZE];
         if (file.Read(record, sizeof record) != sizeof record)
         {
-            chain.push_back({"", -1, nCategory});
+            chain.push_back({"", -1, -1, nCategory});
             break;
         }
         chain.push_back({TextField(record, DataFormat::NAME_SIZE),
-                         ByteCodec::GetInt32(record + OFFSET_DATA_OFFSET), nCategory});
+                         ByteCodec::GetInt32(record + OFFSET_DATA_OFFSET),
+                         ByteCodec::GetInt32(record + OFFSET_STORED_SIZE), nCategory});
         if (record[OFFSET_FOLLOWS] == 0)
             break;
     }
@@ -198,11 +200,21 @@ Json Finding(const char* pszKind, const CStoredEntry& entry, const std::string& 
     return finding;
 }
 
+// Every entry's offset must lie inside the data file (-1: no record yet),
+// with the whole record its stored size asks for, and an entry with a record
+// must have a stored size.
 void CheckOffset(const CStoredIndex& index, const CStoredEntry& entry, CCheckReport& report)
 {
     if (entry.nOffset == -1 || RecordInsideDataFile(entry.nOffset, report.nDataFileSize))
+    {
+        if (entry.nOffset != -1 && entry.nStoredSize < 0)
+            report.findings.push_back(
+                Finding("record_without_stored_size", entry, CategoryPath(index, entry.nCategory)));
         return;
-    Json finding = Finding("offset_outside_data_file", entry, CategoryPath(index, entry.nCategory));
+    }
+    const bool bCutShort = entry.nOffset >= 0 && entry.nOffset < report.nDataFileSize;
+    Json finding = Finding(bCutShort ? "record_cut_short" : "offset_outside_data_file", entry,
+                           CategoryPath(index, entry.nCategory));
     finding["data_file_size"] = report.nDataFileSize;
     report.findings.push_back(std::move(finding));
 }
@@ -228,7 +240,6 @@ void CheckRecordType(const CStoredIndex& index, const CStoredEntry& founder,
     report.findings.push_back(std::move(finding));
 }
 
-// Every entry's offset must lie inside the data file (-1: no record yet).
 // The first entry registered under a type name founds the shared record:
 // the record at its offset must bear the type name, and every later entry
 // of that name must point at the same offset.
@@ -266,11 +277,33 @@ std::string FindingText(const Json& finding)
     if (strKind == "offset_outside_data_file")
         return "offset outside the data file: " + strText + " (data file " +
                std::to_string(finding["data_file_size"].get<std::int64_t>()) + " bytes)";
+    if (strKind == "record_cut_short")
+        return "record cut short by the end of the data file: " + strText + " (data file " +
+               std::to_string(finding["data_file_size"].get<std::int64_t>()) + " bytes)";
+    if (strKind == "record_without_stored_size")
+        return "stored size -1 with a record: " + strText + " (its values read as zeros)";
     if (strKind == "type_mismatch")
         return "record type differs: " + strText + " holds a record of \"" +
                finding["stored_type"].get<std::string>() + "\"";
     return "members apart: " + strText + ", its shared record at offset " +
            std::to_string(finding["record_offset"].get<std::int32_t>());
+}
+
+// What a compaction does about a finding, by the library's rules.
+std::string CompactionConsequence(const Json& finding)
+{
+    const std::string strKind = finding["kind"];
+    if (strKind == "offset_outside_data_file")
+        return "the entry is kept without values";
+    if (strKind == "record_cut_short")
+        return "the compaction fails: the record cannot be read whole";
+    if (strKind == "record_without_stored_size")
+        return "the record at that offset is dropped and the entry gets zero values";
+    if (strKind == "type_mismatch")
+        return "the record is rewritten under the index's name \"" + finding["type"].get<std::string>() +
+               "\"";
+    return "the entry joins its shared record; the record at offset " +
+           std::to_string(finding["offset"].get<std::int32_t>()) + " is dropped for it";
 }
 
 void WriteReportText(const std::string& strLibrary, const CCheckReport& report)
@@ -324,6 +357,14 @@ void RunCheck(const CCheckArgs& args)
         throw CLI::RuntimeError(1);
 }
 }  // namespace
+
+std::vector<std::string> DescribeFindingsForCompaction(const char* pszIndexFile, const char* pszDataFile)
+{
+    std::vector<std::string> lines;
+    for (const Json& finding : CheckLibrary(pszIndexFile, pszDataFile).findings)
+        lines.push_back(FindingText(finding) + "; " + CompactionConsequence(finding));
+    return lines;
+}
 
 void AddCheckCommand(CLI::App& app)
 {

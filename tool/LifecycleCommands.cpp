@@ -1,6 +1,7 @@
 #include "tool/LifecycleCommands.h"
 
 #include "database/MatDatabase.h"
+#include "tool/CheckCommand.h"
 #include "tool/CommandError.h"
 #include "tool/CommandSupport.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -23,6 +25,12 @@ struct CLibraryArgs
     std::string strLibrary;
 };
 
+struct CCompactArgs
+{
+    std::string strLibrary;
+    bool bForce = false;
+};
+
 bool Exists(const std::string& strPath)
 {
     std::error_code error;
@@ -30,8 +38,10 @@ bool Exists(const std::string& strPath)
 }
 
 // Rewrites both files without unused records, upgrading an older version
-// on the way: the same operation as Database Update.
-void RunCompact(const CLibraryArgs& args)
+// on the way: the same operation as Database Update. A library with
+// integrity findings is compacted only when forced, since the compaction
+// then drops records by the library's joining rules.
+void RunCompact(const CCompactArgs& args)
 {
     std::string strDataFile;
     std::string strIndexFile;
@@ -39,14 +49,31 @@ void RunCompact(const CLibraryArgs& args)
     std::error_code error;
     if (!std::filesystem::is_regular_file(strIndexFile, error))
         throw CCommandError(strIndexFile + ": no such library index file");
+    OpenLibraryForReading(args.strLibrary);  // the usual errors before anything is written
+
+    const std::vector<std::string> findings =
+        DescribeFindingsForCompaction(strIndexFile.c_str(), strDataFile.c_str());
+    if (!findings.empty() && !args.bForce)
+    {
+        std::cerr << strIndexFile << ": the library has " << findings.size()
+                  << (findings.size() == 1 ? " finding" : " findings")
+                  << "; nothing was written (--force compacts it anyway):\n";
+        for (const std::string& strFinding : findings)
+            std::cerr << strFinding << '\n';
+        throw CLI::RuntimeError(1);
+    }
 
     CMatDatabase database(args.strLibrary.c_str());
     if (!database.Open(args.strLibrary.c_str(), CMatDatabase::OpenMode::Upgrade))
-        throw CCommandError(strIndexFile + ": the library cannot be opened (version " +
-                            std::to_string(database.m_nVersion) + ")");
+        throw CCommandError(strIndexFile + ": the library cannot be opened: " + database.GetLastFailure());
+    if (database.m_nVersion < DATABASE_VERSION)
+        throw CCommandError(strIndexFile + ": the upgrade from version " +
+                            std::to_string(database.m_nVersion) + " failed: " + database.GetLastFailure());
     const std::int64_t nSizeBefore = FileSizeOrZero(strDataFile.c_str());
     if (!database.Compact())
-        throw CCommandError(args.strLibrary + ": compaction failed");
+        throw CCommandError(args.strLibrary + ": compaction failed: " + database.GetLastFailure());
+    for (const std::string& strNote : database.GetRewriteNotes())
+        std::cerr << strNote << '\n';
     const std::int64_t nSizeAfter = FileSizeOrZero(strDataFile.c_str());
     std::cout << "compacted " << strIndexFile << " and " << strDataFile << ": data file "
               << nSizeBefore << " -> " << nSizeAfter << " bytes\n";
@@ -81,10 +108,14 @@ void AddLibraryCommand(CLI::App& app, const char* pszName, const char* pszDescri
 
 void AddLifecycleCommands(CLI::App& app)
 {
-    AddLibraryCommand(app, "compact",
-                      "Rewrite both files without unused records (Database Update); "
-                      "upgrades an older version",
-                      RunCompact);
+    auto compactArgs = std::make_shared<CCompactArgs>();
+    CLI::App* pCompact = app.add_subcommand(
+        "compact", "Rewrite both files without unused records (Database Update); upgrades an "
+                   "older version or fails; refuses a library that check finds faults in");
+    pCompact->add_option("LIB", compactArgs->strLibrary, "library path (any extension)")->required();
+    pCompact->add_flag("--force", compactArgs->bForce,
+                       "compact a library with findings anyway, dropping what they name");
+    pCompact->callback([compactArgs] { RunCompact(*compactArgs); });
     AddLibraryCommand(app, "new", "Create a new library with the root \"Material Category\"",
                       RunNew);
 }

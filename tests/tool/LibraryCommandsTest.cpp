@@ -511,8 +511,14 @@ TEST_F(LibraryCommandsTest, CheckFindsEachKindOfFault)
     const CFaultCase cases[] = {
         {"offset at the end of the data file", StoredOffset("6061", 20000),
          "offset_outside_data_file", "Aluminium", METALS_PATH, 20000, 1},
-        {"record running past the end", StoredOffset("6061", 10001), "offset_outside_data_file",
+        {"record running past the end", StoredOffset("6061", 10001), "record_cut_short",
          "Aluminium", METALS_PATH, 10001, 1},
+        {"record without a stored size", [](const std::string& strBase) {
+             Bytes index = ReadBytes(strBase + ".idx");
+             const std::size_t nRecord = MaterialRecordAt(index, "6061");
+             ByteCodec::PutInt32(index.data() + nRecord + IndexFormat::OFFSET_STORED_SIZE, -1);
+             WriteBytes(strBase + ".idx", index);
+         }, "record_without_stored_size", "Aluminium", METALS_PATH, 10000, 0},
         {"negative offset other than -1", StoredOffset("6061", -2), "offset_outside_data_file",
          "Aluminium", METALS_PATH, -2, 1},
         {"record of another type", [](const std::string& strBase) {
@@ -672,6 +678,60 @@ TEST_F(LibraryCommandsTest, CompactRemovesUnusedRecords)
     EXPECT_EQ(Run({"check", strBase}).nExit, 0);
     for (const char* pszLeftOver : {"lib.idx$", "lib.mat$", "lib.idx.saving", "lib.idx$.saving"})
         EXPECT_FALSE(std::filesystem::exists(PathOf(pszLeftOver))) << pszLeftOver;
+}
+
+TEST_F(LibraryCommandsTest, CompactRefusesALibraryWithFindingsUnlessForced)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(const std::string&)> breakLibrary;
+        int nForcedExit;  // compaction with --force
+    };
+    const Case cases[] = {
+        {"members apart", [](const std::string& b) { SetStoredOffset(b, "metal steel", 10000); }, 0},
+        {"record of another type", [](const std::string& b) {
+             Bytes data = ReadBytes(b + ".mat");
+             ByteCodec::PutText(data.data() + 10000, DataFormat::NAME_SIZE, "Bogus");
+             WriteBytes(b + ".mat", data);
+         }, 0},
+        {"offset past the end", [](const std::string& b) { SetStoredOffset(b, "6061", 50000); }, 0},
+        // Completing a cut record with zeros is never done, forced or not.
+        {"record cut short", [](const std::string& b) { std::filesystem::resize_file(b + ".mat", 15000); }, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const std::string strBase = BuildSmallLibrary(c.pszName);
+        c.breakLibrary(strBase);
+        const Bytes index = ReadBytes(strBase + ".idx");
+        const Bytes data = ReadBytes(strBase + ".mat");
+        const CToolRun refused = Run({"compact", strBase});
+        EXPECT_EQ(refused.nExit, 1);
+        EXPECT_NE(refused.strErr.find("nothing was written"), std::string::npos) << refused.strErr;
+        EXPECT_NE(refused.strErr.find("; the "), std::string::npos) << refused.strErr;
+        EXPECT_EQ(ReadBytes(strBase + ".idx"), index);
+        EXPECT_EQ(ReadBytes(strBase + ".mat"), data);
+
+        const CToolRun forced = Run({"compact", strBase, "--force"});
+        EXPECT_EQ(forced.nExit, c.nForcedExit) << forced.strErr;
+        if (c.nForcedExit == 0)
+        {
+            const CToolRun check = Run({"check", strBase});
+            EXPECT_EQ(check.nExit, 0) << check.strOut;
+        }
+    }
+}
+
+TEST_F(LibraryCommandsTest, CompactFailsWhenTheUpgradeFails)
+{
+    const std::string strBase = BuildSmallLibrary();
+    SetVersion(strBase, 299);
+    std::filesystem::create_directory(strBase + ".mat$");  // the temporary cannot be written
+    const CToolRun run = Run({"compact", strBase});
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_NE(run.strErr.find("upgrade from version 299 failed"), std::string::npos) << run.strErr;
+    EXPECT_EQ(ParsedOutput(Run({"info", strBase, "--json"}))["version"], 299);
 }
 
 TEST_F(LibraryCommandsTest, CompactUpgradesAnOlderVersion)
