@@ -72,7 +72,9 @@ private:
 
 Application::Application()
 {
-    TheApplication() = this;
+    // The first one is the program's; another (a refused second copy) never is.
+    if (TheApplication() == nullptr)
+        TheApplication() = this;
     m_pInputFilter = std::make_unique<InputFilter>(*this);
 }
 

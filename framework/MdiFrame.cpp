@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
 
 #include <set>
@@ -62,7 +63,10 @@ MdiFrame::MdiFrame()
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        OnChildActivated();
+        QTimer::singleShot(0, this, [this] { UpdateCommandUI(); });
+    });
 }
 
 MdiFrame::~MdiFrame()
@@ -165,7 +169,7 @@ void MdiFrame::ActivateChildFrame(ChildFrame& frame)
     m_pMdiArea->setActiveSubWindow(window);
     if (frame.GetActiveView() != nullptr)
         frame.GetActiveView()->setFocus(Qt::OtherFocusReason);
-    OnChildActivated();
+    UpdateCommandUI();
 }
 
 ChildFrame* MdiFrame::ActiveChildFrame() const
@@ -245,8 +249,6 @@ void MdiFrame::UpdateCommandUI()
         for (QAction* action : m_pToolBar->actions())
             apply(action);
     }
-    for (QAction* action : m_keyActions)
-        apply(action);
     UpdateStatusPanes();
     m_bUpdating = false;
 }
@@ -283,6 +285,11 @@ QAction* MdiFrame::ToolBarAction(int id) const
 std::vector<QAction*> MdiFrame::KeyActions() const
 {
     return m_keyActions;
+}
+
+int MdiFrame::CommandId(const QAction& action)
+{
+    return CommandOf(action);
 }
 
 void MdiFrame::SetMessageText(const std::string& text)
@@ -464,6 +471,9 @@ bool MdiFrame::LoadAccelerators(int resourceId)
         QAction* action = NewCommandAction(entry.id, QString::fromUtf8(entry.keys), this);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
+        // A key asks the route at the moment it is pressed (ExecuteCommand), so
+        // a disabled command is never reached by it and no stale state can stop it.
+        action->setEnabled(true);
         addAction(action);
         m_keyActions.push_back(action);
     }

@@ -33,9 +33,10 @@ class View;
 //
 // Every menu item, toolbar button and key runs its command through the
 // route (active view, its document, the child frame, this frame, the
-// application), and every one of them is enabled and checked through the
-// same route before a menu opens, after each handled command and event and
-// on idle (UpdateCommandUI).
+// application) only while the route enables it. Menu items and buttons are
+// enabled and checked through the same route before a menu opens, after each
+// handled command and event and on idle (UpdateCommandUI); a key asks the
+// route when it is pressed.
 class MdiFrame : public QMainWindow, public CommandTarget, public Window
 {
 public:
@@ -81,6 +82,8 @@ public:
     std::vector<QAction*> MenuActions() const;
     QAction* ToolBarAction(int id) const;
     std::vector<QAction*> KeyActions() const;
+    // The command of a menu item, button or key; 0 for a separator.
+    static int CommandId(const QAction& action);
 
     // The message pane's text; the idle message when empty.
     void SetMessageText(const std::string& text);

@@ -32,6 +32,17 @@ std::unique_ptr<Clock::Timer> ManualClock::StartTimer(std::chrono::milliseconds 
     return std::make_unique<ManualTimer>(std::move(entry));
 }
 
+void ManualClock::SetNow(TimePoint now)
+{
+    const auto jump = now - m_now;
+    for (const auto& weak : m_entries)
+    {
+        if (auto entry = weak.lock())
+            entry->due += jump;
+    }
+    m_now = now;
+}
+
 void ManualClock::Advance(std::chrono::milliseconds duration)
 {
     const TimePoint end = m_now + duration;

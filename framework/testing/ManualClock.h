@@ -22,7 +22,8 @@ public:
     TimePoint Now() const override { return m_now; }
     std::unique_ptr<Timer> StartTimer(std::chrono::milliseconds interval, std::function<void()> tick) override;
 
-    void SetNow(TimePoint now) { m_now = now; }
+    // Jumps to another time; running timers keep what is left of their interval.
+    void SetNow(TimePoint now);
     void Advance(std::chrono::milliseconds duration);
     // Timers running now.
     int RunningTimers() const;
