@@ -1,7 +1,7 @@
 #!/bin/sh
-# Builds Vorlin (installing missing Debian packages first) and starts it.
-# Until the desktop program lands this starts the command-line companion:
-#   ./run.sh new mylib && ./run.sh info mylib
+# Builds Vorlin (installing missing Debian packages first) and starts the
+# desktop program with the arguments given:   ./run.sh --open mylib.idx
+# "tool" first runs the command-line companion: ./run.sh tool info mylib
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -10,7 +10,8 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 fi
 cmake --build "$BUILD_DIR"
-if [ -x "$BUILD_DIR/vorlin" ]; then
-  exec "$BUILD_DIR/vorlin" "$@"
+if [ "${1:-}" = "tool" ]; then
+  shift
+  exec "$BUILD_DIR/vorlin-tool" "$@"
 fi
-exec "$BUILD_DIR/vorlin-tool" "$@"
+exec "$BUILD_DIR/vorlin" "$@"
