@@ -40,7 +40,11 @@ std::unique_ptr<CMatDatabase> OpenLibraryForReading(const std::string& strLibrar
                                 std::to_string(pDatabase->m_nVersion) +
                                 " is newer than this program's " +
                                 std::to_string(DATABASE_VERSION));
-        throw CCommandError(strIndexFile + ": not a library index (its header cannot be read)");
+        const std::string& strFailure = pDatabase->GetLastFailure();
+        const bool bNotAnIndex = strFailure.empty() || strFailure.ends_with("too short") ||
+                                 strFailure.ends_with("cannot be opened");
+        throw CCommandError(bNotAnIndex ? strIndexFile + ": not a library index (its header cannot be read)"
+                                        : strFailure);
     }
     return pDatabase;
 }

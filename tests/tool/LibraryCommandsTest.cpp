@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -720,6 +721,22 @@ TEST_F(LibraryCommandsTest, CompactRefusesALibraryWithFindingsUnlessForced)
             const CToolRun check = Run({"check", strBase});
             EXPECT_EQ(check.nExit, 0) << check.strOut;
         }
+    }
+}
+
+TEST_F(LibraryCommandsTest, APipeInPlaceOfTheDataFileIsAClearErrorNotAHang)
+{
+    const std::string strBase = BuildSmallLibrary();
+    std::filesystem::remove(strBase + ".mat");
+    ASSERT_EQ(::mkfifo((strBase + ".mat").c_str(), 0600), 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", strBase}, {"tree", strBase}, {"check", strBase}, {"show", strBase, "Steel"},
+        {"compact", strBase}};
+    for (const auto& command : commands)
+    {
+        const CToolRun run = Run(command);
+        EXPECT_EQ(run.nExit, 2) << command[0];
+        EXPECT_NE(run.strErr.find("not a regular file"), std::string::npos) << run.strErr;
     }
 }
 
