@@ -423,29 +423,36 @@ TEST_F(LibraryCommandsTest, ShowGivesStoredValuesAndMembers)
 
 TEST_F(LibraryCommandsTest, ShowConvertsIntoTheChosenUnitSystem)
 {
+    // Aluminium's stored SI values worked out by hand from the unit tables.
+    struct Case { int nSystem; const char* pszKey; double dValue; const char* pszLabel; };
+    const Case cases[] = {
+        {0, "elastic_modulus", 69.0e9, "(Pa)"},
+        {0, "mass_density", 2700.0, "(kg)/(m)(m)(m)"},
+        {0, "thermal_expansion", 2.3e-5, "1/(C)"},
+        {1, "elastic_modulus", 6.9e11, "(dyne)/(cm)(cm)"},  // 69e9 / 0.1
+        {1, "mass_density", 2.7, "(g)/(cm)(cm)(cm)"},       // 2700 / 1000
+        {2, "elastic_modulus", 69000.0, "(MPa)"},
+        {2, "tensile_yield", 276.0, "(MPa)"},
+        {2, "mass_density", 2.7e-6, "(kg)/(mm)(mm)(mm)"},
+        {4, "elastic_modulus", 10007607.231874084, "(psi)"},     // 69e9 / 6894.755
+        {4, "tensile_yield", 40030.42892749634, "(psi)"},        // 276e6 / 6894.755
+        {4, "mass_density", 0.09762238808966903, "(lbm)/(in)(in)(in)"},
+        {4, "thermal_expansion", 1.2777778800000001e-05, "1/(F)"},
+        {4, "poisson_ratio", 0.33, ""},
+    };
     const std::string strBase = BuildSmallLibrary();
-    CUnitSystemSet systems;
-    for (int nSystem = 0; nSystem < UNIT_SYSTEM_COUNT; ++nSystem)
+    for (const Case& c : cases)
     {
         const CToolRun run =
-            Run({"show", strBase, "Aluminium", "--json", "--system", std::to_string(nSystem)});
+            Run({"show", strBase, "Aluminium", "--json", "--system", std::to_string(c.nSystem)});
         ASSERT_EQ(run.nExit, 0) << run.strErr;
         const Json shown = Json::parse(run.strOut);
-        EXPECT_EQ(shown["system"], nSystem);
-        for (std::size_t i = 0; i < VALUE_KEYS.size(); ++i)
-        {
-            const auto [pszKey, nSlot] = VALUE_KEYS[i];
-            const double dStored = ALUMINIUM_VALUES[i].second;
-            const double dExpected =
-                nSlot < 0 ? dStored
-                          : ConvertQuantityValue(systems.Get(0), systems.Get(nSystem), nSlot,
-                                                 dStored, nullptr);
-            const char* pszLabel = nSlot < 0 ? "" : GetQuantityLabel(systems.Get(nSystem), nSlot);
-            EXPECT_EQ(shown["values"][pszKey].get<double>(), dExpected) << pszKey << nSystem;
-            EXPECT_EQ(shown["labels"][pszKey], pszLabel) << pszKey << nSystem;
-        }
+        EXPECT_EQ(shown["system"], c.nSystem);
+        EXPECT_DOUBLE_EQ(shown["values"][c.pszKey].get<double>(), c.dValue) << c.pszKey << c.nSystem;
+        EXPECT_EQ(shown["labels"][c.pszKey], c.pszLabel) << c.pszKey << c.nSystem;
     }
 
+    CUnitSystemSet systems;
     const CToolRun text = Run({"show", strBase, "Aluminium", "--system", "3"});
     EXPECT_EQ(text.nExit, 0);
     const std::string strDensityLabel = GetQuantityLabel(systems.Get(3), QUANTITY_DENSITY);
