@@ -4,15 +4,22 @@
 #include "framework/MessageBox.h"
 #include "framework/NumberFormat.h"
 
+#include <QtGlobal>
+
+#include <cassert>
+
 namespace fw
 {
 namespace
 {
 
-// The framework's own validation messages.
-std::string TooLongMessage(int maxChars)
+// The framework's own validation messages. The limit counts bytes of UTF-8
+// (the text must fit a field of maxBytes + 1 bytes), which the message says
+// in words a user can act on.
+std::string TooLongMessage(int maxBytes)
 {
-    return "Enter no more than " + std::to_string(maxChars) + " characters.";
+    return "Enter no more than " + std::to_string(maxBytes) +
+           " bytes: a letter such as \"a\" takes 1 byte, a letter such as \"\u00e4\" takes 2.";
 }
 
 const char* const kNotANumberMessage = "Enter a number.";
@@ -26,7 +33,7 @@ DataExchange::DataExchange(DialogWindow& window, bool saveAndValidate)
 
 void DataExchange::Text(int id, std::string& value)
 {
-    if (Skipped())
+    if (Skipped() || !HasControl(id))
         return;
     if (m_bSaving)
         value = m_window.ControlText(id);
@@ -36,7 +43,7 @@ void DataExchange::Text(int id, std::string& value)
 
 void DataExchange::Text(int id, std::string& value, int maxChars)
 {
-    if (Skipped())
+    if (Skipped() || !HasControl(id))
         return;
     if (!m_bSaving)
     {
@@ -55,7 +62,7 @@ void DataExchange::Text(int id, std::string& value, int maxChars)
 
 void DataExchange::Float(int id, float& value)
 {
-    if (Skipped())
+    if (Skipped() || !HasControl(id))
         return;
     if (!m_bSaving)
     {
@@ -74,6 +81,18 @@ void DataExchange::Float(int id, float& value)
 bool DataExchange::Skipped() const
 {
     return m_bFailed;
+}
+
+bool DataExchange::HasControl(int id) const
+{
+    if (m_window.Control(id) != nullptr)
+        return true;
+    // A programming error: the dialog exchanges with a control its template
+    // lacks. The member keeps its value, and the dialog can still end.
+    qCritical("Data exchange of dialog %d: the template has no control %d; the member is left unchanged.",
+              m_window.Template().id, id);
+    assert(!"data exchange with a control the template lacks");
+    return false;
 }
 
 void DataExchange::Fail(int id, const std::string& message)

@@ -11,7 +11,9 @@ class DialogWindow;
 // validation. A dialog's DoDataExchange calls the exchanges in the order it
 // declares them; the first value refused is reported to the user (through
 // the modal host), its control gets the focus and the rest of the pass is
-// skipped, so the dialog stays open.
+// skipped, so the dialog stays open. An exchange with an id that the
+// template lacks is a programming error: it asserts in a debug build, logs it
+// otherwise, and never changes the member.
 class DataExchange
 {
 public:
@@ -22,9 +24,10 @@ public:
 
     // Text of any control (an edit box, a static text, a button caption).
     void Text(int id, std::string& value);
-    // Text of an edit box that holds at most maxChars characters: typing stops
-    // there, and on saving a longer text is refused. Characters are counted as
-    // bytes of UTF-8, so the text always fits a field of maxChars + 1 bytes.
+    // Text of an edit box that holds at most maxChars bytes of UTF-8 (one per
+    // character of plain ASCII), so that it always fits a field of maxChars + 1
+    // bytes: typing and pasting take what fits, and on saving a longer text
+    // (set by the program) is refused with a message that says bytes.
     void Text(int id, std::string& value, int maxChars);
     // A float in the framework's number format (see NumberFormat.h); on saving
     // a text that is not a number is refused.
@@ -32,6 +35,7 @@ public:
 
 private:
     bool Skipped() const;
+    bool HasControl(int id) const;
     void Fail(int id, const std::string& message);
 
     DialogWindow& m_window;

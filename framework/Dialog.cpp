@@ -14,7 +14,10 @@ Dialog::Dialog(int templateId, Window* parent)
 {
 }
 
-Dialog::~Dialog() = default;
+Dialog::~Dialog()
+{
+    DestroyDialogWindow();
+}
 
 int Dialog::DoModal()
 {
@@ -23,7 +26,7 @@ int Dialog::DoModal()
 
 QWidget* Dialog::NativeWidget() const
 {
-    return m_pWindow.get();
+    return m_pWindow.data();
 }
 
 DialogWindow* Dialog::CreateDialogWindow()
@@ -31,15 +34,16 @@ DialogWindow* Dialog::CreateDialogWindow()
     const DialogTemplate* dialogTemplate = ResourceModule::FindDialog(m_nTemplateId);
     if (dialogTemplate == nullptr)
         return nullptr;
-    m_pWindow = std::make_unique<DialogWindow>(*this, *dialogTemplate, ParentWidget());
-    if (OnInitDialog() && !m_pWindow->IsEnded())
+    DestroyDialogWindow();
+    m_pWindow = new DialogWindow(*this, *dialogTemplate, ParentWidget());
+    if (OnInitDialog() && m_pWindow && !m_pWindow->IsEnded())
         m_pWindow->FocusFirstTabStop();
-    return m_pWindow.get();
+    return m_pWindow.data();
 }
 
 void Dialog::DestroyDialogWindow()
 {
-    m_pWindow.reset();
+    delete m_pWindow.data();
 }
 
 bool Dialog::OnInitDialog()

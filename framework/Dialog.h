@@ -2,7 +2,8 @@
 
 #include "framework/Window.h"
 
-#include <memory>
+#include <QPointer>
+
 #include <string>
 
 namespace fw
@@ -15,7 +16,9 @@ class DialogWindow;
 // long as its owner wants; its window exists only while it is shown: each
 // DoModal builds the window from the template, runs OnInitDialog (which moves
 // the members into the controls), and tears the window down again when the
-// dialog ends.
+// dialog ends. The window has one owner: the dialog deletes it when the
+// dialog ends; should the parent widget go first, Qt deletes the window as
+// its child and the dialog only forgets it.
 class Dialog : public Window
 {
 public:
@@ -74,7 +77,7 @@ private:
 
     int m_nTemplateId;
     Window* m_pParentWnd;
-    std::unique_ptr<DialogWindow> m_pWindow;
+    QPointer<DialogWindow> m_pWindow; // null once the window is gone, whoever deleted it
 };
 
 } // namespace fw

@@ -32,12 +32,9 @@ int DialogUnits::ToPixelsY(int units) const
 
 PixelRect DialogUnits::ToPixels(const DluRect& rect) const
 {
-    // Convert the edges, not the size, so that adjacent controls stay adjacent.
-    const int left = ToPixelsX(rect.x);
-    const int top = ToPixelsY(rect.y);
-    const int right = ToPixelsX(rect.x + rect.cx);
-    const int bottom = ToPixelsY(rect.y + rect.cy);
-    return {left, top, right - left, bottom - top};
+    // Position and size each, so that controls of equal size in the template
+    // are equal on the screen wherever they stand.
+    return {ToPixelsX(rect.x), ToPixelsY(rect.y), ToPixelsX(rect.cx), ToPixelsY(rect.cy)};
 }
 
 } // namespace fw

@@ -30,24 +30,101 @@ const char* const kFullTextProperty = "fwFullText";
 constexpr int kNeighbourGap = 2;
 constexpr int kEdgeMarginUnits = 4;
 
-// Refuses an edit whose text would pass a number of bytes of UTF-8. Text that
-// is already longer (set by the program) can still be edited; the check on OK
-// refuses it.
+qsizetype Utf8Size(const QString& text)
+{
+    return text.toUtf8().size();
+}
+
+// Keeps what a user types or pastes into an edit box within a number of
+// bytes of UTF-8, as an edit box with a maximum length does: an insertion
+// takes as many of its characters as fit, and an edit that does not make
+// the text longer is always taken, so that a text the program set over the
+// limit can still be shortened (the check on OK refuses it until then).
 class ByteLimitValidator final : public QValidator
 {
 public:
-    ByteLimitValidator(int maxBytes, QObject* parent) : QValidator(parent), m_nMaxBytes(maxBytes) {}
+    ByteLimitValidator(int maxBytes, QLineEdit& edit)
+        : QValidator(&edit), m_nMaxBytes(maxBytes), m_strCurrent(edit.text())
+    {
+        connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_strCurrent = text; });
+    }
 
     void SetLimit(int maxBytes) { m_nMaxBytes = maxBytes; }
 
-    State validate(QString& input, int&) const override
+    // Sets the text as the program gives it, whatever its length.
+    void SetTextUncut(QLineEdit& edit, const QString& text)
     {
-        return input.toUtf8().size() <= m_nMaxBytes ? Acceptable : Invalid;
+        m_bUncut = true;
+        edit.setText(text);
+        m_bUncut = false;
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (m_bUncut || Utf8Size(input) <= m_nMaxBytes || Utf8Size(input) <= Utf8Size(m_strCurrent))
+            return Acceptable;
+        const QString fitted = FitInsertion(input, pos);
+        if (fitted == m_strCurrent)
+            return Invalid; // nothing of the insertion fits: the key or paste does nothing
+        input = fitted;
+        return Acceptable;
     }
 
 private:
+    // The edited text with its insertion cut to the characters that fit;
+    // pos moves to the end of what was kept.
+    QString FitInsertion(const QString& input, int& pos) const
+    {
+        const QString& before = m_strCurrent;
+        qsizetype prefix = 0;
+        while (prefix < before.size() && prefix < input.size() && before[prefix] == input[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < before.size() - prefix && suffix < input.size() - prefix &&
+               before[before.size() - 1 - suffix] == input[input.size() - 1 - suffix])
+            ++suffix;
+        // Never split a surrogate pair at the edges of the insertion.
+        if (prefix > 0 && input[prefix - 1].isHighSurrogate())
+            --prefix;
+        const QString kept = input.left(prefix) + input.right(suffix);
+        const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
+        qsizetype budget = m_nMaxBytes - Utf8Size(kept);
+        qsizetype taken = 0;
+        while (taken < inserted.size())
+        {
+            const qsizetype length = inserted[taken].isHighSurrogate() && taken + 1 < inserted.size() ? 2 : 1;
+            const qsizetype bytes = Utf8Size(inserted.mid(taken, length));
+            if (bytes > budget)
+                break;
+            budget -= bytes;
+            taken += length;
+        }
+        pos = static_cast<int>(prefix + taken);
+        return input.left(prefix) + inserted.left(taken) + input.right(suffix);
+    }
+
     int m_nMaxBytes;
+    QString m_strCurrent;
+    bool m_bUncut = false;
 };
+
+// A radio button that tells where a click selects it: on its mark and its
+// text, not in the empty rest of its rectangle.
+class DialogRadioButton final : public QRadioButton
+{
+public:
+    DialogRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {}
+
+    bool SelectsAt(const QPoint& position) const { return hitButton(position); }
+};
+
+// A double click counts where a single click would press the button.
+bool PressesButtonAt(QObject* watched, const QPoint& position)
+{
+    if (const auto* radio = dynamic_cast<const DialogRadioButton*>(watched))
+        return radio->SelectsAt(position);
+    return true;
+}
 
 Qt::WindowFlags WindowFlagsFor(std::uint32_t style)
 {
@@ -132,7 +209,12 @@ void DialogWindow::SetControlText(int id, const std::string& text)
     const QString value = QString::fromStdString(text);
     QWidget* control = Control(id);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(value);
+    {
+        if (auto* limit = dynamic_cast<ByteLimitValidator*>(const_cast<QValidator*>(edit->validator())))
+            limit->SetTextUncut(*edit, value);
+        else
+            edit->setText(value);
+    }
     else if (auto* label = qobject_cast<QLabel*>(control))
         ShowLabelText(*label, *ControlLine(id), value);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -149,7 +231,7 @@ void DialogWindow::SetTextLimit(int id, int maxBytes)
     if (auto* limit = dynamic_cast<ByteLimitValidator*>(const_cast<QValidator*>(edit->validator())))
         limit->SetLimit(maxBytes);
     else
-        edit->setValidator(new ByteLimitValidator(maxBytes, edit));
+        edit->setValidator(new ByteLimitValidator(maxBytes, *edit)); // owned by the edit box
 }
 
 bool DialogWindow::IsChecked(int id) const
@@ -221,7 +303,8 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QVariant id = watched->property(kControlIdProperty);
-        if (mouse->button() == Qt::LeftButton && id.isValid())
+        if (mouse->button() == Qt::LeftButton && id.isValid() &&
+            PressesButtonAt(watched, mouse->position().toPoint()))
             m_owner.OnDoubleClicked(id.toInt());
     }
     return QDialog::eventFilter(watched, event);
@@ -303,7 +386,7 @@ QWidget* DialogWindow::CreateGroupBox(const ControlTemplate& line)
 
 QWidget* DialogWindow::CreateRadioButton(const ControlTemplate& line)
 {
-    auto* radio = new QRadioButton(QString::fromUtf8(line.text), this);
+    auto* radio = new DialogRadioButton(QString::fromUtf8(line.text), this);
     if (m_pRadioGroup == nullptr || !m_bPreviousWasRadio || (line.style & CTL_GROUP) != 0)
     {
         m_pRadioGroup = new QButtonGroup(this);
@@ -333,8 +416,26 @@ QWidget* DialogWindow::CreatePicture(const ControlTemplate& line)
 
 void DialogWindow::PlaceControl(QWidget* control, const ControlTemplate& line)
 {
-    const PixelRect rect = m_units.ToPixels(line.rect);
+    PixelRect rect = m_units.ToPixels(line.rect);
+    // The style's radio mark (and an edit box's frame around its text) can be
+    // taller than the template's row at some fonts and scales: such a control
+    // grows about its middle until it shows whole.
+    const int whole = WholeHeight(*control);
+    if (rect.height < whole)
+    {
+        rect.y -= (whole - rect.height) / 2;
+        rect.height = whole;
+    }
     control->setGeometry(rect.x, rect.y, rect.width, rect.height);
+}
+
+int DialogWindow::WholeHeight(const QWidget& control)
+{
+    if (qobject_cast<const QRadioButton*>(&control) != nullptr)
+        return control.sizeHint().height();
+    if (qobject_cast<const QLineEdit*>(&control) != nullptr)
+        return control.minimumSizeHint().height();
+    return 0;
 }
 
 void DialogWindow::ShowLabelText(QLabel& label, const ControlTemplate& line, const QString& text)

@@ -38,8 +38,10 @@ public:
 
     std::string ControlText(int id) const;
     void SetControlText(int id, const std::string& text);
-    // An edit box takes no typing or pasting beyond this many bytes of UTF-8
-    // (characters, for plain ASCII). Text that the program sets is not cut.
+    // An edit box takes typing and pasting only as far as its text stays
+    // within this many bytes of UTF-8 (characters, for plain ASCII); an edit
+    // that shortens the text is always taken. Text that the program sets is
+    // not cut.
     void SetTextLimit(int id, int maxBytes);
     bool IsChecked(int id) const;
     void CheckRadioButton(int firstId, int lastId, int checkId);
@@ -68,6 +70,7 @@ private:
     QWidget* CreateRadioButton(const ControlTemplate& line);
     QWidget* CreatePicture(const ControlTemplate& line);
     void PlaceControl(QWidget* control, const ControlTemplate& line);
+    static int WholeHeight(const QWidget& control);
     void ShowLabelText(QLabel& label, const ControlTemplate& line, const QString& text);
     bool HoldsOneLine(const QLabel& label, const ControlTemplate& line, const QString& text) const;
     void FitOneLine(QLabel& label, const ControlTemplate& line, const QString& text);

@@ -53,8 +53,10 @@ int QtModalHost::RunDialog(Dialog& dialog)
         return -1;
     // OnInitDialog may already have ended the dialog.
     const int result = window->IsEnded() ? window->result() : window->exec();
+    // A window whose parent was destroyed while it was open is gone with it.
+    const bool taken = dialog.NativeWidget() == nullptr;
     dialog.DestroyDialogWindow();
-    return result;
+    return taken ? ID_CANCEL : result;
 }
 
 int QtModalHost::ShowMessage(const std::string& caption, const std::string& text)

@@ -28,7 +28,11 @@ void TypeKeys(QLineEdit& edit, const std::string& text)
 void DoubleClick(QWidget& control)
 {
     // Near the left edge: a radio button takes clicks on its mark and text only.
-    const QPoint where(qMin(6, control.width() / 2), control.height() / 2);
+    DoubleClickAt(control, QPoint(qMin(6, control.width() / 2), control.height() / 2));
+}
+
+void DoubleClickAt(QWidget& control, const QPoint& where)
+{
     QTest::mouseClick(&control, Qt::LeftButton, Qt::NoModifier, where);
     QTest::mouseDClick(&control, Qt::LeftButton, Qt::NoModifier, where);
     QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, where);

@@ -3,6 +3,7 @@
 #include <string>
 
 class QLineEdit;
+class QPoint;
 class QWidget;
 
 namespace fw::testing
@@ -15,5 +16,7 @@ void TypeKeys(QLineEdit& edit, const std::string& text);
 // A double click as the window system delivers it: a click, then the second
 // press as a double click, then its release.
 void DoubleClick(QWidget& control);
+// The same at a point of the control.
+void DoubleClickAt(QWidget& control, const QPoint& where);
 
 } // namespace fw::testing

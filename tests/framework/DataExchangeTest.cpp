@@ -1,9 +1,18 @@
 // Moving members into controls and back, with the framework's validation.
 #include "TestDialogs.h"
 
+#include "framework/testing/OpenedDialog.h"
 #include "framework/testing/ScriptedHost.h"
 
 #include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+#include <vector>
 
 using fw::testing::ScriptedHost;
 
@@ -68,7 +77,7 @@ TEST(DataExchange, ALongerTextIsRefusedOnOkAndTheDialogStaysOpen)
         .ExpectFocus(IDC_TEST_NAME)
         .Type(IDC_TEST_NAME, "short")
         .Press(ID_OK);
-    host.ExpectMessage("Enter no more than 5 characters.");
+    host.ExpectMessage(TooLongMessage(5));
     EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strName, "short");
 }
@@ -91,7 +100,145 @@ TEST(DataExchange, OnlyTheFirstRefusalInDeclarationOrderIsReported)
     dialog.m_strName = "toolong";
     dialog.m_strNote = "much too long";
     host.ExpectDialog("Test Form").Type(IDC_TEST_VALUE, "x").Press(ID_OK).Press(ID_CANCEL);
-    host.ExpectMessage("Enter no more than 5 characters.");
+    host.ExpectMessage(TooLongMessage(5));
     EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
     EXPECT_EQ(dialog.m_strNote, "much too long");
+}
+
+namespace
+{
+
+// The name box of an open form (limit 5 bytes) after the program set a text,
+// the cursor was placed and a text was pasted.
+struct PasteCase
+{
+    const char* what;
+    std::string programText;
+    int cursor; // -1: at the end
+    std::string pasted;
+    std::string expected;
+};
+
+QLineEdit& NameBox(fw::testing::OpenedDialog& window)
+{
+    return *qobject_cast<QLineEdit*>(window.Control(IDC_TEST_NAME));
+}
+
+} // namespace
+
+TEST(DataExchange, ALimitedBoxTakesWhatFitsOfAPaste)
+{
+    const PasteCase cases[] = {
+        {"into an empty box", "", -1, "abcdefg", "abcde"},
+        {"at the end", "abc", -1, "xyz", "abcxy"},
+        {"in the middle", "abcd", 2, "XYZ", "abXcd"},
+        {"a character of two bytes that does not fit", "abcd", -1, "\u00e4", "abcd"},
+        {"characters of two bytes", "", -1, "\u00e4\u00e4\u00e4", "\u00e4\u00e4"},
+        {"into a text over the limit", "toolong", -1, "x", "toolong"},
+    };
+    for (const PasteCase& c : cases)
+    {
+        FormDlg dialog;
+        dialog.m_strName = c.programText;
+        fw::testing::OpenedDialog window(dialog);
+        QLineEdit& name = NameBox(window);
+        name.setCursorPosition(c.cursor < 0 ? static_cast<int>(name.text().size()) : c.cursor);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+        QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(name.text().toStdString(), c.expected) << c.what;
+    }
+}
+
+TEST(DataExchange, ATextOverTheLimitCanBeShortened)
+{
+    FormDlg dialog;
+    dialog.m_strName = "toolong"; // set by the program over the limit of 5
+    fw::testing::OpenedDialog window(dialog);
+    QLineEdit& name = NameBox(window);
+    name.setCursorPosition(static_cast<int>(name.text().size()));
+    QTest::keyClick(&name, Qt::Key_Backspace);
+    EXPECT_EQ(name.text().toStdString(), "toolon");
+    name.setCursorPosition(0);
+    QTest::keyClick(&name, Qt::Key_Delete);
+    EXPECT_EQ(name.text().toStdString(), "oolon");
+    QTest::keyClick(&name, Qt::Key_X);
+    EXPECT_EQ(name.text().toStdString(), "oolon") << "typing that would lengthen it is refused";
+    name.selectAll();
+    QTest::keyClicks(&name, "ok");
+    EXPECT_EQ(name.text().toStdString(), "ok") << "typing over a selection that shortens it";
+}
+
+namespace
+{
+
+// Exchanges with an id that the form's template lacks.
+class MissingControlDlg : public fw::Dialog
+{
+public:
+    MissingControlDlg() : fw::Dialog(IDD_TEST_FORM) {}
+
+    std::string m_strText = "kept";
+    std::string m_strLimited = "kept too";
+    float m_fValue = 3.5f;
+
+protected:
+    void DoDataExchange(fw::DataExchange& dx) override
+    {
+        dx.Text(4242, m_strText);
+        dx.Text(4243, m_strLimited, 19);
+        dx.Float(4244, m_fValue);
+    }
+};
+
+// Collects the critical log lines written while it lives.
+class CriticalLog
+{
+public:
+    CriticalLog() : m_previous(qInstallMessageHandler(&CriticalLog::Collect)) { Lines().clear(); }
+    ~CriticalLog() { qInstallMessageHandler(m_previous); }
+    CriticalLog(const CriticalLog&) = delete;
+    CriticalLog& operator=(const CriticalLog&) = delete;
+
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+private:
+    static void Collect(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtCriticalMsg)
+            Lines().push_back(text.toStdString());
+    }
+
+    QtMessageHandler m_previous;
+};
+
+int RunMissingControlDialog(MissingControlDlg& dialog)
+{
+    ScriptedHost host;
+    host.ExpectDialog("Test Form").Press(ID_OK);
+    return dialog.DoModal();
+}
+
+} // namespace
+
+TEST(DataExchange, AnIdTheTemplateLacksFailsLoudlyAndLeavesTheMember)
+{
+    MissingControlDlg dialog;
+#ifdef NDEBUG
+    CriticalLog log;
+    EXPECT_EQ(RunMissingControlDialog(dialog), ID_OK) << "OK still ends the dialog";
+    EXPECT_EQ(dialog.m_strText, "kept");
+    EXPECT_EQ(dialog.m_strLimited, "kept too");
+    EXPECT_EQ(dialog.m_fValue, 3.5f);
+    // Each exchange, when the dialog opens and again on OK.
+    ASSERT_EQ(CriticalLog::Lines().size(), 6u);
+    EXPECT_EQ(CriticalLog::Lines()[0],
+              "Data exchange of dialog " + std::to_string(IDD_TEST_FORM) +
+                  ": the template has no control 4242; the member is left unchanged.");
+#else
+    EXPECT_DEATH(RunMissingControlDialog(dialog), "control the template lacks");
+#endif
 }

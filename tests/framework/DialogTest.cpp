@@ -7,6 +7,7 @@
 #include "framework/ResourceModule.h"
 #include "framework/testing/OpenedDialog.h"
 #include "framework/testing/ScriptedHost.h"
+#include "framework/testing/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <ostream>
 
 using fw::testing::ScriptedHost;
@@ -227,4 +229,25 @@ TEST(Dialog, AOneLineTextRunsOnIntoFreeSpaceAndIsShortenedBeyondIt)
     host.ExpectDialog("Test Form").ExpectText(IDC_TEST_LABEL, full).Press(ID_OK);
     EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strLabel, full) << "the exchange sees the whole text";
+}
+
+TEST(Dialog, ADoubleClickCountsOnlyWhereAClickSelectsTheRadioButton)
+{
+    ChoiceDlg dialog;
+    OpenedDialog window(dialog);
+    window.Window().show();
+    auto* second = qobject_cast<QRadioButton*>(window.Control(IDC_TEST_FIRST + 1));
+    ASSERT_NE(second, nullptr);
+    // Inside its rectangle, right of its short text "Second".
+    const int textEnd = second->fontMetrics().horizontalAdvance(second->text()) + 30;
+    ASSERT_LT(textEnd, second->width() - 4);
+    const QPoint beside(second->width() - 3, second->height() / 2);
+    fw::testing::DoubleClickAt(*second, beside);
+    EXPECT_FALSE(window.IsEnded()) << "a double click beside the text";
+    EXPECT_FALSE(second->isChecked()) << "nor did its click select the button";
+    EXPECT_EQ(std::count(dialog.m_events.begin(), dialog.m_events.end(), "double 1011"), 0);
+
+    fw::testing::DoubleClickAt(*second, QPoint(6, second->height() / 2));
+    EXPECT_TRUE(window.IsEnded()) << "a double click on the mark";
+    EXPECT_EQ(window.Result(), 100 + IDC_TEST_FIRST + 1);
 }

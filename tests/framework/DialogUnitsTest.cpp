@@ -6,6 +6,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include <utility>
+
 TEST(DialogUnits, XIsAQuarterAndYAnEighthOfTheBaseUnits)
 {
     const fw::DialogUnits units(7, 13);
@@ -18,15 +20,22 @@ TEST(DialogUnits, XIsAQuarterAndYAnEighthOfTheBaseUnits)
     EXPECT_EQ(units.ToPixelsX(0), 0);
 }
 
-TEST(DialogUnits, RectanglesConvertTheirEdgesSoNeighboursStayTouching)
+TEST(DialogUnits, EqualSizesGiveEqualPixelsWhereverTheyStand)
 {
-    const fw::DialogUnits units(7, 13);
-    const fw::PixelRect left = units.ToPixels({7, 7, 33, 13});
-    const fw::PixelRect right = units.ToPixels({40, 20, 10, 1});
-    EXPECT_EQ(left.x + left.width, right.x);
-    EXPECT_EQ(left.y + left.height, right.y);
-    EXPECT_EQ(left.x, 12);
-    EXPECT_EQ(left.width, units.ToPixelsX(40) - units.ToPixelsX(7));
+    // An OK button above its Cancel button, both 50 x 14: the same size on the screen.
+    for (const auto& [baseWidth, baseHeight] : {std::pair{7, 13}, std::pair{6, 13}, std::pair{6, 15},
+                                                std::pair{8, 16}, std::pair{9, 20}, std::pair{11, 25}})
+    {
+        const fw::DialogUnits units(baseWidth, baseHeight);
+        for (int position = 0; position <= 200; ++position)
+        {
+            const fw::PixelRect rect = units.ToPixels({position, position, 50, 14});
+            EXPECT_EQ(rect.width, units.ToPixelsX(50)) << baseWidth << " at " << position;
+            EXPECT_EQ(rect.height, units.ToPixelsY(14)) << baseHeight << " at " << position;
+            EXPECT_EQ(rect.x, units.ToPixelsX(position));
+            EXPECT_EQ(rect.y, units.ToPixelsY(position));
+        }
+    }
 }
 
 TEST(DialogFont, ClassicFacesMapToAnInstalledSansSerifAtTheirPointSize)

@@ -3,6 +3,7 @@
 #include "TestDialogs.h"
 
 #include "framework/MessageBox.h"
+#include "framework/Window.h"
 #include "framework/testing/QtHostDriver.h"
 #include "framework/testing/UserInput.h"
 
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include <memory>
 
 using fw::testing::ControlOf;
 using fw::testing::RunWithQtHost;
@@ -86,7 +89,7 @@ TEST(QtHost, ARefusedTextShowsAMessageAndKeepsTheDialogOpen)
         QTest::keyClicks(name, "ok");
         PressKey(window, Qt::Key_Return);
     });
-    EXPECT_EQ(message, "Enter no more than 5 characters.");
+    EXPECT_EQ(message, TooLongMessage(5));
     EXPECT_EQ(result, ID_OK);
     EXPECT_EQ(dialog.m_strName, "ok");
 }
@@ -100,4 +103,34 @@ TEST(QtHost, ADoubleClickWithTheMouseReachesTheHandler)
     EXPECT_EQ(result, 100 + IDC_TEST_LAST);
     ASSERT_FALSE(dialog.m_events.empty());
     EXPECT_EQ(dialog.m_events.front(), "click 1012");
+}
+
+namespace
+{
+
+// A window of the program around a plain widget.
+class WidgetWindow final : public fw::Window
+{
+public:
+    explicit WidgetWindow(QWidget* widget) : m_pWidget(widget) {}
+    QWidget* NativeWidget() const override { return m_pWidget; }
+
+private:
+    QWidget* m_pWidget;
+};
+
+} // namespace
+
+TEST(QtHost, ADialogWhoseParentIsDestroyedWhileItIsOpenEndsAsCancelAndIsDeletedOnce)
+{
+    auto parentWidget = std::make_unique<QWidget>();
+    parentWidget->show();
+    WidgetWindow parent(parentWidget.get());
+    fw::Dialog dialog(IDD_TEST_FORM, &parent);
+    const int result = RunWithQtHost(dialog, [&parentWidget](QWidget& window) {
+        EXPECT_EQ(window.parentWidget(), parentWidget.get());
+        parentWidget.reset(); // takes its child, the dialog's window, with it
+    });
+    EXPECT_EQ(result, ID_CANCEL);
+    EXPECT_EQ(dialog.NativeWidget(), nullptr);
 }

@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+// The message that refuses a text longer than its limit.
+inline std::string TooLongMessage(int maxBytes)
+{
+    return "Enter no more than " + std::to_string(maxBytes) +
+           " bytes: a letter such as \"a\" takes 1 byte, a letter such as \"\u00e4\" takes 2.";
+}
+
 // A dialog that exchanges one of each kind: a limited text, a static text, a
 // float and a second limited text, in this order.
 class FormDlg : public fw::Dialog

@@ -27,6 +27,13 @@ using fw::testing::ScriptedHost;
 namespace
 {
 
+// The framework's message for a text over its limit, which counts bytes.
+std::string TooLongMessage(int maxBytes)
+{
+    return "Enter no more than " + std::to_string(maxBytes) +
+           " bytes: a letter such as \"a\" takes 1 byte, a letter such as \"\u00e4\" takes 2.";
+}
+
 // ---------------------------------------------------------------- ending
 
 struct EndingCase
@@ -174,7 +181,7 @@ TEST_P(PromptDialogLimit, RefusesALongerTextOnOkAndStaysOpen)
         .ExpectFocus(c.control)
         .Type(c.control, "ok")
         .Press(ID_OK);
-    host.ExpectMessage("Enter no more than " + std::to_string(c.limit) + " characters.");
+    host.ExpectMessage(TooLongMessage(c.limit));
     EXPECT_EQ(dialog->DoModal(), ID_OK);
     EXPECT_EQ(*member, "ok");
 }
@@ -191,7 +198,7 @@ TEST(MatTypeDlg, ReportsATooLongDescriptionBeforeATooLongType)
     dialog.m_strDescription = Letters(81);
     ScriptedHost host;
     host.ExpectDialog("Material Type").Press(ID_OK).ExpectFocus(IDC_MAT_DESCRIPTION).Press(ID_CANCEL);
-    host.ExpectMessage("Enter no more than 80 characters.");
+    host.ExpectMessage(TooLongMessage(80));
     EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
 }
 

@@ -3,11 +3,14 @@
 
 #include "res/ResourceIds.h"
 
+#include "framework/testing/OpenedDialog.h"
 #include "framework/testing/QtHostDriver.h"
 #include "framework/testing/ScriptedHost.h"
 #include "framework/testing/UserInput.h"
 
 #include <gtest/gtest.h>
+
+#include <QRadioButton>
 
 using fw::testing::ScriptedHost;
 
@@ -134,4 +137,19 @@ TEST(UnitSystemDlg, ADoubleClickWithTheMouseInQtsModalLoop)
     });
     EXPECT_EQ(result, ID_OK);
     EXPECT_EQ(dialog.m_nSelection, 3);
+}
+
+TEST(UnitSystemDlg, ADoubleClickBesideAButtonsTextNeitherSelectsNorEnds)
+{
+    CUnitSystemDlg dialog;
+    dialog.m_nSelection = 0;
+    fw::testing::OpenedDialog window(dialog);
+    window.Window().show();
+    auto* centimetre = qobject_cast<QRadioButton*>(window.Control(IDC_UNIT_SI_CENTIMETER));
+    ASSERT_NE(centimetre, nullptr);
+    ASSERT_GT(centimetre->width() - 3, centimetre->sizeHint().width()) << "room beside the text";
+    fw::testing::DoubleClickAt(*centimetre, QPoint(centimetre->width() - 3, centimetre->height() / 2));
+    EXPECT_FALSE(window.IsEnded());
+    EXPECT_EQ(dialog.m_nSelection, 0);
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(window.Control(IDC_UNIT_SI_METER))->isChecked());
 }
