@@ -140,6 +140,8 @@ void CSplashWindow::EndSplash()
     {
         reveal->show();
         reveal->update();
+        // The splash had the keyboard; the revealed window takes it over.
+        reveal->activateWindow();
     }
     HideSplash();
 }

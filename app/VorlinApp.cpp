@@ -189,4 +189,5 @@ void CVorlinApp::RevealMainFrame()
         return;
     MainFrame()->show();
     MainFrame()->update();
+    MainFrame()->activateWindow();
 }

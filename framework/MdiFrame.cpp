@@ -25,7 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <set>
+#include <algorithm>
 
 namespace fw
 {
@@ -103,7 +103,10 @@ QToolBar* MdiFrame::CreateToolBar(int resourceId)
     const ToolBarTemplate* toolBar = FrameResources::FindToolBar(resourceId);
     if (toolBar == nullptr)
         return nullptr;
-    const QPixmap images = LoadPicture(resourceId);
+    QPixmap images = LoadPicture(resourceId);
+    // Toolbar pictures are drawn on the classic button face (light grey);
+    // that colour shows the bar's own face instead, as a toolbar does.
+    images.setMask(images.createMaskFromColor(QColor(0xC0, 0xC0, 0xC0)));
     int imageCount = 0;
     for (int id : toolBar->buttons)
         imageCount += id != TOOLBAR_SEPARATOR ? 1 : 0;
@@ -151,6 +154,13 @@ ChildFrame* MdiFrame::AddChildFrame(std::unique_ptr<ChildFrame> frame, int menuR
     ChildFrame* added = frame.get();
     QMdiSubWindow* window = m_pMdiArea->addSubWindow(frame.release());
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // A new document window takes most of the area, as windows that cascade do.
+    const QSize area = m_pMdiArea->viewport()->size();
+    window->resize(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 200));
+    // Each new window steps down and right from the last, inside the area.
+    constexpr int kCascadeStep = 24;
+    const int step = static_cast<int>((m_pMdiArea->subWindowList().size() - 1) % 6) * kCascadeStep;
+    window->move(step, step);
     window->setWindowIcon(IconOf(menuResourceId));
     m_childMenus[window] = menuResourceId;
     connect(window, &QObject::destroyed, this, [this, window] {
