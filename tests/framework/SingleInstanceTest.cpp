@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 TEST(SingleInstance, OfCopiesStartedTogetherExactlyOneRuns)
@@ -70,4 +73,39 @@ TEST(SingleInstance, ALaterCopyCallsTheRunningOneToTheFront)
     while (raised == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(raised, 1);
+}
+
+// One copy of the program for the test below: it takes the lock in the folder
+// it is given, reports whether it runs, and keeps the lock a moment.
+TEST(SingleInstanceProbe, TakesTheLock)
+{
+    const QByteArray folder = qgetenv("VORLIN_PROBE_LOCK_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run only as a copy started by the test of two programs";
+    fw::SingleInstance copy(QStringLiteral("vorlin"), QString::fromLocal8Bit(folder));
+    std::printf(copy.TryLock() ? "PROBE: runs\n" : "PROBE: refused\n");
+    std::fflush(stdout);
+    QThread::msleep(1500);
+}
+
+TEST(SingleInstance, OfTwoProgramsStartedTogetherExactlyOneRuns)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VORLIN_PROBE_LOCK_FOLDER"), dir.path());
+    QProcess first;
+    QProcess second;
+    for (QProcess* copy : {&first, &second})
+    {
+        copy->setProcessEnvironment(environment);
+        copy->setProgram(QCoreApplication::applicationFilePath());
+        copy->setArguments({QStringLiteral("--gtest_filter=SingleInstanceProbe.*")});
+    }
+    first.start();
+    second.start();
+    ASSERT_TRUE(first.waitForFinished(30000));
+    ASSERT_TRUE(second.waitForFinished(30000));
+    const QString output = QString::fromLocal8Bit(first.readAllStandardOutput() + second.readAllStandardOutput());
+    EXPECT_EQ(output.count(QStringLiteral("PROBE: runs")), 1) << output.toStdString();
+    EXPECT_EQ(output.count(QStringLiteral("PROBE: refused")), 1) << output.toStdString();
 }
