@@ -2,11 +2,14 @@
 
 #include <string>
 
+class QPoint;
+
 namespace fw
 {
 
 class Dialog;
 class FileDialog;
+class PopupMenu;
 
 // The kinds of modal thing a host runs.
 enum class ModalKind
@@ -19,7 +22,7 @@ enum class ModalKind
 };
 
 // The one place where modal things run: a dialog's DoModal, a message box,
-// a file dialog (later also popup menus and property sheets). The program
+// a file dialog, a popup menu (later also property sheets). The program
 // runs Qt's modal loops through QtModalHost; tests install a scripted host
 // that answers each modal in turn.
 class ModalHost
@@ -33,6 +36,8 @@ public:
     virtual int ShowMessage(const std::string& caption, const std::string& text) = 0;
     // Asks for a file; ID_OK once the dialog's chosen path is set, else ID_CANCEL.
     virtual int RunFileDialog(FileDialog& dialog) = 0;
+    // Shows a popup menu at a point of the screen; the command chosen, or 0.
+    virtual int RunPopupMenu(PopupMenu& menu, const QPoint& screenPosition) = 0;
 
     // The installed host, or the program's own host when none is installed.
     static ModalHost& Current();

@@ -3,11 +3,13 @@
 #include "framework/Dialog.h"
 #include "framework/DialogWindow.h"
 #include "framework/FileDialog.h"
+#include "framework/PopupMenu.h"
 #include "framework/Window.h"
 #include "framework/StandardIds.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace fw
@@ -90,6 +92,25 @@ int QtModalHost::RunFileDialog(FileDialog& dialog)
         return ID_CANCEL;
     dialog.SetChosenPath(box.selectedFiles().front().toStdString());
     return ID_OK;
+}
+
+int QtModalHost::RunPopupMenu(PopupMenu& menu, const QPoint& screenPosition)
+{
+    QWidget* owner = menu.Owner() != nullptr ? menu.Owner()->NativeWidget() : nullptr;
+    QMenu popup(owner);
+    for (const PopupMenu::Item& item : menu.Items())
+    {
+        if (item.id == 0)
+        {
+            popup.addSeparator();
+            continue;
+        }
+        QAction* action = popup.addAction(QString::fromStdString(item.text));
+        action->setData(item.id);
+        action->setEnabled(item.enabled);
+    }
+    const QAction* chosen = popup.exec(screenPosition);
+    return chosen != nullptr ? chosen->data().toInt() : 0;
 }
 
 } // namespace fw

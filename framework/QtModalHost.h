@@ -14,6 +14,7 @@ public:
     int RunDialog(Dialog& dialog) override;
     int ShowMessage(const std::string& caption, const std::string& text) override;
     int RunFileDialog(FileDialog& dialog) override;
+    int RunPopupMenu(PopupMenu& menu, const QPoint& screenPosition) override;
 };
 
 } // namespace fw

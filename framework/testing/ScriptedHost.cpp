@@ -48,23 +48,33 @@ ScriptedHost::~ScriptedHost()
         ADD_FAILURE_AT(left.where.file_name(), left.where.line()) << "expected " << Describe(left) << " never came";
 }
 
+ScriptedHost::Expected& ScriptedHost::Push(ModalKind kind, std::string description, std::source_location where)
+{
+    m_expected.push_back({kind, description, where, DialogScript(description, where),
+                          FileDialogScript(FileDialog::Open, where), PopupMenuScript(where)});
+    return m_expected.back();
+}
+
 DialogScript& ScriptedHost::ExpectDialog(std::string caption, std::source_location where)
 {
-    m_expected.push_back({ModalKind::Dialog, caption, where, DialogScript(caption, where),
-                          FileDialogScript(FileDialog::Open, where)});
-    return m_expected.back().dialog;
+    return Push(ModalKind::Dialog, std::move(caption), where).dialog;
 }
 
 void ScriptedHost::ExpectMessage(std::string text, std::source_location where)
 {
-    m_expected.push_back({ModalKind::Message, std::move(text), where, DialogScript({}, where),
-                          FileDialogScript(FileDialog::Open, where)});
+    Push(ModalKind::Message, std::move(text), where);
 }
 
 FileDialogScript& ScriptedHost::ExpectFileDialog(FileDialog::Mode mode, std::source_location where)
 {
-    m_expected.push_back({ModalKind::FileDialog, {}, where, DialogScript({}, where), FileDialogScript(mode, where)});
-    return m_expected.back().fileDialog;
+    Expected& expected = Push(ModalKind::FileDialog, {}, where);
+    expected.fileDialog = FileDialogScript(mode, where);
+    return expected.fileDialog;
+}
+
+PopupMenuScript& ScriptedHost::ExpectPopupMenu(std::source_location where)
+{
+    return Push(ModalKind::PopupMenu, {}, where).popupMenu;
 }
 
 std::optional<ScriptedHost::Expected> ScriptedHost::Take(ModalKind kind, const std::string& what)
@@ -137,6 +147,14 @@ int ScriptedHost::RunFileDialog(FileDialog& dialog)
     if (!expected)
         return ID_CANCEL;
     return expected->fileDialog.Play(dialog);
+}
+
+int ScriptedHost::RunPopupMenu(PopupMenu& menu, const QPoint&)
+{
+    const std::optional<Expected> expected = Take(ModalKind::PopupMenu, {});
+    if (!expected)
+        return 0;
+    return expected->popupMenu.Play(menu);
 }
 
 } // namespace fw::testing

@@ -4,6 +4,7 @@
 #include "framework/ModalHost.h"
 #include "framework/testing/DialogScript.h"
 #include "framework/testing/FileDialogScript.h"
+#include "framework/testing/PopupMenuScript.h"
 
 #include <deque>
 #include <optional>
@@ -16,8 +17,8 @@ namespace fw::testing
 // A modal host for tests. It expects the modal things of a script in turn
 // and answers each one: a dialog is built with its real widgets and played
 // by its DialogScript; a message box is checked for the application's title
-// and its text, and answered with OK; a file dialog is checked and answered
-// by its FileDialogScript. A modal that the script does not expect (of
+// and its text, and answered with OK; a file dialog and a popup menu are
+// checked and answered by their scripts. A modal that the script does not expect (of
 // another kind than the next one expected, or after the last), a dialog
 // still open after its steps, and an expected modal that never came fail the
 // running test.
@@ -38,6 +39,7 @@ public:
     void ExpectMessage(std::string text, std::source_location where = std::source_location::current());
     FileDialogScript& ExpectFileDialog(FileDialog::Mode mode,
                                        std::source_location where = std::source_location::current());
+    PopupMenuScript& ExpectPopupMenu(std::source_location where = std::source_location::current());
 
     // True when every expected modal has come.
     bool Done() const { return m_expected.empty(); }
@@ -45,6 +47,7 @@ public:
     int RunDialog(Dialog& dialog) override;
     int ShowMessage(const std::string& caption, const std::string& text) override;
     int RunFileDialog(FileDialog& dialog) override;
+    int RunPopupMenu(PopupMenu& menu, const QPoint& screenPosition) override;
 
 private:
     struct Expected
@@ -54,8 +57,10 @@ private:
         std::source_location where;
         DialogScript dialog;
         FileDialogScript fileDialog;
+        PopupMenuScript popupMenu;
     };
 
+    Expected& Push(ModalKind kind, std::string description, std::source_location where);
     // The next expected modal when it is of this kind; else the test fails
     // and nothing is taken.
     std::optional<Expected> Take(ModalKind kind, const std::string& what);

@@ -1,11 +1,14 @@
-// File dialogs through the modal host, answered by the scripted host.
+// File dialogs and popup menus through the modal host, answered by the scripted host.
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/PopupMenu.h"
 #include "framework/StandardIds.h"
 #include "framework/testing/ScriptedHost.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <QPoint>
 
 using fw::FileDialog;
 using fw::testing::ScriptedHost;
@@ -53,4 +56,24 @@ TEST(FileDialog, AModalOfAnotherKindThanTheNextExpectedFailsTheTest)
             dialog.DoModal();
         },
         "unexpected message \"Surprise.\"; expected file dialog");
+}
+
+TEST(PopupMenu, TheScriptedHostChecksTheItemsAndChoosesACommandOrNothing)
+{
+    fw::PopupMenu menu;
+    menu.AppendItem(10, "&Edit...");
+    menu.AppendSeparator();
+    menu.AppendItem(11, "&Paste", false);
+    ScriptedHost host;
+    host.ExpectPopupMenu().ExpectItems({{10, "&Edit..."}, {0, ""}, {11, "&Paste"}}).Choose(10);
+    host.ExpectPopupMenu().Dismiss();
+    EXPECT_EQ(menu.Track(QPoint(5, 5)), 10);
+    EXPECT_EQ(menu.Track(QPoint(5, 5)), 0);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedHost greyed;
+            greyed.ExpectPopupMenu().Choose(11);
+            EXPECT_EQ(menu.Track(QPoint(5, 5)), 0);
+        },
+        "command 11 is not an enabled item of the menu");
 }
