@@ -53,12 +53,19 @@ std::string ExportPath(const char* pszFormat)
     return (BenchLibrary::Folder() / ("export." + std::string(pszFormat))).string();
 }
 
-std::int64_t WriteExport(StreamWriter write, const std::string& strFile)
+std::int64_t WriteExport(StreamWriter write, const std::string& strFile,
+                         benchmark::State* pState = nullptr)
 {
-    CExportSource source(BenchLibrary::Of(kMaterials).base, 0);
+    auto pSource = std::make_unique<CExportSource>(BenchLibrary::Of(kMaterials).base, 0);
     std::ofstream out(strFile, std::ios::binary | std::ios::trunc);
-    write(source, out);
+    write(*pSource, out);
     out.close();
+    // Closing the library is not part of the export, as on the plain side.
+    if (pState)
+        pState->PauseTiming();
+    pSource.reset();
+    if (pState)
+        pState->ResumeTiming();
     return static_cast<std::int64_t>(std::filesystem::file_size(strFile));
 }
 
@@ -78,7 +85,7 @@ void ExportBenchmark(benchmark::State& state, const char* pszFormat, StreamWrite
     const std::int64_t nBytes = ExportSize(pszFormat, write);
     const std::string strFile = ExportPath(pszFormat) + ".again";
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteExport(write, strFile));
+        benchmark::DoNotOptimize(WriteExport(write, strFile, &state));
     state.SetBytesProcessed(state.iterations() * nBytes);
     state.counters["MB"] = static_cast<double>(nBytes) / (1024 * 1024);
 }
@@ -132,7 +139,8 @@ std::string CsvOfRows(int nRows)
     ExportSize("csv", WriteCsvExport);
     if (nRows >= kMaterials)
         return strAll;
-    const std::string strPart = strAll + "." + std::to_string(nRows);
+    const std::string strPart =
+        (BenchLibrary::Folder() / ("export-" + std::to_string(nRows) + ".csv")).string();
     std::ifstream in(strAll, std::ios::binary);
     std::ofstream out(strPart, std::ios::binary | std::ios::trunc);
     std::string line;

@@ -1,4 +1,6 @@
 #include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "tool/CommandError.h"
@@ -6,15 +8,20 @@
 #include "tool/ExportFormats.h"
 #include "tool/ExportSource.h"
 #include "tool/NumberText.h"
+#include "tool/OutputBuffer.h"
 #include "tool/TreeWalk.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
 {
 constexpr char CRLF[] = "\r\n";
 
+// Rows are put together from pieces written once: the path once per
+// category and the type, values, time and check-in name once per shared
+// record, since its members repeat them.
 class CCsvWriter : public CTreeVisitor
 {
 public:
@@ -35,19 +42,59 @@ public:
 
     void VisitMaterial(const CMaterial& entry, const std::string& strPath) override
     {
-        std::string row = CsvField(strPath) + "," + CsvField(entry.GetType()) + "," +
-                          CsvField(entry.GetDescription());
-        const CValues zero{};
-        const CValues& values = entry.GetShared() ? m_source.ValuesOf(*entry.GetShared()) : zero;
-        for (const double dValue : values)
-            row += "," + ShortestText(dValue);
-        row += "," + CsvField(UpdatedText(entry)) + "," + CsvField(CheckInText(entry)) + CRLF;
-        m_out << row;
+        if (strPath != m_strPathOf)
+        {
+            m_strPathOf = strPath;
+            m_strPathField = CsvField(strPath);
+        }
+        std::string& row = m_out.Text();
+        row.append(m_strPathField).append(1, ',');
+        const RecordFields& record = FieldsOf(entry);
+        row.append(record.strType).append(1, ',');
+        AppendCsvField(row, entry.GetDescription());
+        row.append(record.strRest);
+        m_out.Written();
     }
 
 private:
+    struct RecordFields
+    {
+        std::string strType;
+        std::string strRest;  // ",values...,updated,check_in" and the line end
+    };
+
+    RecordFields Fields(const CMaterial& entry)
+    {
+        RecordFields fields{CsvField(entry.GetType()), {}};
+        const CValues zero{};
+        const CValues& values = entry.GetShared() ? m_source.ValuesOf(*entry.GetShared()) : zero;
+        for (const double dValue : values)
+        {
+            fields.strRest += ',';
+            AppendShortestText(fields.strRest, dValue);
+        }
+        fields.strRest.append(1, ',').append(CsvField(UpdatedText(entry)));
+        fields.strRest.append(1, ',').append(CsvField(CheckInText(entry))).append(CRLF);
+        return fields;
+    }
+
+    const RecordFields& FieldsOf(const CMaterial& entry)
+    {
+        if (entry.GetShared() == nullptr)
+            return m_unshared = Fields(entry);
+        auto found = m_records.find(entry.GetShared());
+        if (found == m_records.end())
+            found = m_records.emplace(entry.GetShared(), Fields(entry)).first;
+        return found->second;
+    }
+
     CExportSource& m_source;
-    std::ostream& m_out;
+    COutputBuffer m_out;
+    std::string m_strPathOf;
+    std::string m_strPathField;
+    std::unordered_map<const CMatData*, RecordFields> m_records{
+        m_source.Database().GetDataList()->GetCount()};
+    RecordFields m_unshared;
 };
 }  // namespace
 

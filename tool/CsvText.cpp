@@ -2,20 +2,41 @@
 
 #include "tool/CommandError.h"
 
-std::string CsvField(std::string_view text)
+namespace
 {
-    const bool bQuote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!bQuote)
-        return std::string(text);
-    std::string field = "\"";
+bool NeedsQuotes(std::string_view text)
+{
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
+        return true;
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+}  // namespace
+
+void AppendCsvField(std::string& out, std::string_view text)
+{
+    if (!NeedsQuotes(text))
+    {
+        out.append(text);
+        return;
+    }
+    out += '"';
     for (const char c : text)
     {
         if (c == '"')
-            field += '"';
-        field += c;
+            out += '"';
+        out += c;
     }
-    return field + '"';
+    out += '"';
+}
+
+std::string CsvField(std::string_view text)
+{
+    std::string field;
+    AppendCsvField(field, text);
+    return field;
 }
 
 namespace

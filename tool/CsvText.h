@@ -11,6 +11,7 @@
 // The field as written: quoted when it holds a comma, a double quote, a
 // line break or space at either end; quotes inside are doubled.
 std::string CsvField(std::string_view text);
+void AppendCsvField(std::string& out, std::string_view text);
 
 struct CCsvRecord
 {

@@ -2,6 +2,7 @@
 
 #include "database/MatCategory.h"
 #include "database/MatData.h"
+#include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/MatTime.h"
 #include "database/Material.h"
@@ -40,9 +41,12 @@ CExportSource::CExportSource(const std::string& strLibrary, int nSystem)
       m_converter(STORAGE_SYSTEM, nSystem)
 {
     m_dataFile.Open(m_pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
-    // Records are read whole, mostly in the order they lie in the file.
+    // One positioned read per record, straight into the caller's buffer.
     m_dataFile.SetBuffer(0);
-    m_dataFile.EnableReadAhead(1 << 20);
+    m_values.reserve(m_pDatabase->GetDataList()->GetCount());
+    LoadAllRecordValues(m_dataFile, *m_pDatabase->GetDataList(), m_values);
+    for (auto& [pRecord, values] : m_values)
+        values = m_converter.Convert(values);
 }
 
 CExportSource::~CExportSource() = default;

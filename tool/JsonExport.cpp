@@ -1,13 +1,19 @@
 #include "database/MatCategory.h"
 #include "database/MatData.h"
+#include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "tool/CommandSupport.h"
 #include "tool/ExportFormats.h"
 #include "tool/ExportSource.h"
+#include "tool/NumberText.h"
+#include "tool/OutputBuffer.h"
 #include "tool/TreeWalk.h"
 
+#include <cmath>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The document is written as the tree is walked, one material a line, so
@@ -18,18 +24,75 @@ namespace
 constexpr char FORMAT_NAME[] = "vorlin-library";
 constexpr int FORMAT_VERSION = 1;
 
-Json MemberPaths(const CMatData& record)
+// A JSON string as the JSON writer writes it. Plain ASCII is escaped here,
+// fast; anything else goes through the writer, which also replaces bytes
+// that are not UTF-8.
+void AppendString(std::string& out, std::string_view text)
 {
-    Json paths = Json::array();
+    static constexpr char HEX[] = "0123456789abcdef";
+    const std::size_t nStart = out.size();
+    out += '"';
+    std::size_t nRun = 0;  // start of the characters that need no escape
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80)
+        {
+            out.resize(nStart);
+            out += JsonText(std::string(text));
+            return;
+        }
+        if (u >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.substr(nRun, i - nRun));
+        nRun = i + 1;
+        switch (c)
+        {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out.append("\\u00").append(1, HEX[u >> 4]).append(1, HEX[u & 0xF]);
+        }
+    }
+    out.append(text.substr(nRun));
+    out += '"';
+}
+
+// Numbers as the JSON writer writes them: a value that is not finite (a
+// record holds whatever bytes it holds) becomes null.
+void AppendNumber(std::string& out, double dValue)
+{
+    if (std::isfinite(dValue))
+        AppendShortestText(out, dValue);
+    else
+        out += "null";
+}
+
+// The members of a shared record, newest first, as a JSON array.
+std::string MemberPathsText(const CMatData& record)
+{
+    std::string text = "[";
     for (const CMaterial* p = record.GetFirst(); p; p = p->GetNextShared())
-        paths.push_back(p->GetPath());
-    return paths;
+    {
+        if (p != record.GetFirst())
+            text += ',';
+        AppendString(text, p->GetPath());
+    }
+    return text + "]";
 }
 
 class CJsonWriter : public CTreeVisitor
 {
 public:
-    CJsonWriter(CExportSource& source, std::ostream& out) : m_source(source), m_out(out) {}
+    CJsonWriter(CExportSource& source, std::ostream& out) : m_source(source), m_out(out)
+    {
+        m_records.reserve(source.Database().GetDataList()->GetCount());
+    }
 
     void OpenCategory(const std::vector<const CMatCategory*>& path) override
     {
@@ -37,19 +100,22 @@ public:
         {
             Level& parent = m_levels.back();
             CloseMaterials(parent);
-            m_out << (parent.bHasChildren ? ",\n" : "\n");
+            m_out.Text() += parent.bHasChildren ? ",\n" : "\n";
             parent.bHasChildren = true;
         }
         m_levels.push_back({});
-        m_out << Indent() << "{\"name\":" << JsonText(path.back()->GetName())
-              << ",\"materials\":[";
+        m_out.Text().append(Indent()).append("{\"name\":");
+        AppendString(m_out.Text(), path.back()->GetName());
+        m_out.Text().append(",\"materials\":[");
     }
 
     void VisitMaterial(const CMaterial& entry, const std::string&) override
     {
         Level& level = m_levels.back();
-        m_out << (level.bHasMaterials ? ",\n" : "\n") << Indent() << "  "
-              << JsonText(MaterialJson(entry));
+        std::string& text = m_out.Text();
+        text.append(level.bHasMaterials ? ",\n" : "\n").append(2 * m_levels.size() + 2, ' ');
+        AppendMaterial(text, entry);
+        m_out.Written();
         level.bHasMaterials = true;
     }
 
@@ -58,8 +124,8 @@ public:
         Level& level = m_levels.back();
         CloseMaterials(level);
         if (level.bHasChildren)
-            m_out << '\n' << Indent();
-        m_out << "]}";
+            m_out.Text().append(1, '\n').append(Indent());
+        m_out.Text().append("]}");
         m_levels.pop_back();
     }
 
@@ -79,31 +145,57 @@ private:
             return;
         level.bMaterialsClosed = true;
         if (level.bHasMaterials)
-            m_out << '\n' << Indent();
-        m_out << "],\"children\":[";
+            m_out.Text().append(1, '\n').append(Indent());
+        m_out.Text().append("],\"children\":[");
     }
 
-    Json MaterialJson(const CMaterial& entry)
+    // One material object, laid out as the JSON writer lays out `show`.
+    // Everything after the description belongs to the shared record and is
+    // written once per record.
+    void AppendMaterial(std::string& text, const CMaterial& entry)
     {
-        Json material;
-        material["type"] = entry.GetType();
-        material["description"] = entry.GetDescription();
-        material["updated"] = UpdatedText(entry);
-        material["check_in"] = CheckInText(entry);
-        Json& values = material["values"] = Json::object();
+        text += "{\"type\":";
+        AppendString(text, entry.GetType());
+        text += ",\"description\":";
+        AppendString(text, entry.GetDescription());
+        const CMatData* pRecord = entry.GetShared();
+        if (pRecord == nullptr)
+        {
+            text += RecordText(entry);
+            return;
+        }
+        auto found = m_records.find(pRecord);
+        if (found == m_records.end())
+            found = m_records.emplace(pRecord, RecordText(entry)).first;
+        text += found->second;
+    }
+
+    std::string RecordText(const CMaterial& entry)
+    {
+        std::string text = ",\"updated\":";
+        AppendString(text, UpdatedText(entry));
+        text += ",\"check_in\":";
+        AppendString(text, CheckInText(entry));
+        text += ",\"values\":{";
         const CMatData* pRecord = entry.GetShared();
         const CValues zero{};
         const CValues& shown = pRecord ? m_source.ValuesOf(*pRecord) : zero;
         for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
-            values[PROPERTIES[i].pszKey] = shown[i];
+        {
+            text.append(i ? ",\"" : "\"").append(PROPERTIES[i].pszKey).append("\":");
+            AppendNumber(text, shown[i]);
+        }
+        text += '}';
         if (pRecord != nullptr && pRecord->GetMemberCount() > 1)
-            material["members"] = MemberPaths(*pRecord);
-        return material;
+            text.append(",\"members\":").append(MemberPathsText(*pRecord));
+        return text + '}';
     }
 
     CExportSource& m_source;
-    std::ostream& m_out;
+    COutputBuffer m_out;
     std::vector<Level> m_levels;
+    // The record part of each shared record met so far.
+    std::unordered_map<const CMatData*, std::string> m_records;
 };
 
 Json Labels(const CExportSource& source)

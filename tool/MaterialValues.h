@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class CBinaryFile;
 class CMatData;
+class CMatDataList;
 class CUnitSystem;
 class CUnitSystemSet;
 
@@ -50,6 +52,13 @@ using CLabels = std::array<std::string, PROPERTY_COUNT>;
 // The stored values of a shared record, read through its newest member from
 // an open data file. Throws CCommandError when the record cannot be read.
 CValues LoadRecordValues(CBinaryFile& dataFile, const char* pszDataFile, const CMatData& record);
+
+// The stored values of every shared record of a list whose record lies in
+// the data file, read in the order of the file in large runs of records.
+// Records that cannot be read this way are left out; LoadRecordValues
+// reads or refuses them one by one.
+void LoadAllRecordValues(CBinaryFile& dataFile, const CMatDataList& records,
+                         std::unordered_map<const CMatData*, CValues>& values);
 
 // The CSV header of a value column: its key, and its unit in brackets when
 // it has one ("elastic_modulus [(Pa)]").

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <string_view>
 
 namespace
 {
@@ -12,58 +12,99 @@ namespace
 constexpr int SMALLEST_FIXED_POINT = -3;
 constexpr int LARGEST_FIXED_POINT = 15;
 
-std::string ExponentText(int nExponent)
+// Shortest round-trip digits of |dValue| without leading zeros, and the
+// position of the decimal point relative to the first digit. Numbers are
+// written often enough (a large export writes millions) that this works in
+// fixed buffers.
+struct CDigits
 {
-    std::string text = nExponent < 0 ? "e-" : "e+";
+    char szDigits[24];
+    int nDigits = 0;
+    int nPoint = 0;
+
+    explicit CDigits(double dValue)
+    {
+        char szScientific[32];
+        const auto result = std::to_chars(szScientific, szScientific + sizeof szScientific,
+                                          std::fabs(dValue), std::chars_format::scientific);
+        const std::string_view text(szScientific, static_cast<std::size_t>(result.ptr - szScientific));
+        const std::size_t nE = text.find('e');
+        for (std::size_t i = 0; i < nE; ++i)
+            if (text[i] != '.')
+                szDigits[nDigits++] = text[i];
+        int nExponent = 0;
+        const char* pExponent = text.data() + nE + 1;
+        if (*pExponent == '+')
+            ++pExponent;
+        std::from_chars(pExponent, text.data() + text.size(), nExponent);
+        nPoint = nExponent + 1;
+    }
+
+    std::string_view View(int nFrom = 0, int nTo = -1) const
+    {
+        const int nEnd = nTo < 0 ? nDigits : nTo;
+        return {szDigits + nFrom, static_cast<std::size_t>(nEnd - nFrom)};
+    }
+};
+
+void AppendExponent(std::string& out, int nExponent)
+{
+    out += nExponent < 0 ? "e-" : "e+";
     const int nMagnitude = std::abs(nExponent);
     if (nMagnitude < 10)
-        text += '0';
-    return text + std::to_string(nMagnitude);
+        out += '0';
+    char szBuffer[8];
+    const auto result = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, nMagnitude);
+    out.append(szBuffer, result.ptr);
 }
 
-// digits * 10^(nPoint - digits.size()), digits without leading zeros.
-std::string FormatDigits(const std::string& digits, int nPoint)
+void AppendNonFinite(std::string& out, double dValue)
 {
-    const int nDigits = static_cast<int>(digits.size());
-    if (nDigits <= nPoint && nPoint <= LARGEST_FIXED_POINT)
-        return digits + std::string(static_cast<std::size_t>(nPoint - nDigits), '0') + ".0";
-    if (0 < nPoint && nPoint <= LARGEST_FIXED_POINT)
-        return digits.substr(0, static_cast<std::size_t>(nPoint)) + "." + digits.substr(static_cast<std::size_t>(nPoint));
-    if (SMALLEST_FIXED_POINT <= nPoint && nPoint <= 0)
-        return "0." + std::string(static_cast<std::size_t>(-nPoint), '0') + digits;
-    const std::string mantissa = nDigits == 1 ? digits : digits.substr(0, 1) + "." + digits.substr(1);
-    return mantissa + ExponentText(nPoint - 1);
+    char szBuffer[16];
+    const auto result = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, dValue);
+    out.append(szBuffer, result.ptr);
 }
 
 } // namespace
 
-// Shortest round-trip digits of |dValue| without leading zeros, and the
-// position of the decimal point relative to the first digit.
-static void ShortestDigits(double dValue, std::string& digits, int& nPoint)
+void AppendShortestText(std::string& out, double dValue)
 {
-    char szBuffer[64];
-    const auto result = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, std::fabs(dValue),
-                                      std::chars_format::scientific);
-    const std::string scientific(szBuffer, result.ptr);
-    const std::size_t nE = scientific.find('e');
-    digits = scientific.substr(0, nE);
-    if (digits.size() > 1)
-        digits.erase(1, 1);
-    nPoint = std::atoi(scientific.c_str() + nE + 1) + 1;
+    // Unset values are 0 and common.
+    if (dValue == 0.0)
+    {
+        out += std::signbit(dValue) ? "-0.0" : "0.0";
+        return;
+    }
+    if (!std::isfinite(dValue))
+    {
+        AppendNonFinite(out, dValue);
+        return;
+    }
+    const CDigits digits(dValue);
+    const int nDigits = digits.nDigits;
+    const int nPoint = digits.nPoint;
+    if (std::signbit(dValue))
+        out += '-';
+    if (nDigits <= nPoint && nPoint <= LARGEST_FIXED_POINT)
+        out.append(digits.View()).append(static_cast<std::size_t>(nPoint - nDigits), '0').append(".0");
+    else if (0 < nPoint && nPoint <= LARGEST_FIXED_POINT)
+        out.append(digits.View(0, nPoint)).append(1, '.').append(digits.View(nPoint));
+    else if (SMALLEST_FIXED_POINT <= nPoint && nPoint <= 0)
+        out.append("0.").append(static_cast<std::size_t>(-nPoint), '0').append(digits.View());
+    else
+    {
+        out.append(digits.View(0, 1));
+        if (nDigits > 1)
+            out.append(1, '.').append(digits.View(1));
+        AppendExponent(out, nPoint - 1);
+    }
 }
 
 std::string ShortestText(double dValue)
 {
-    if (!std::isfinite(dValue))
-    {
-        char szBuffer[64];
-        const auto result = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, dValue);
-        return std::string(szBuffer, result.ptr);
-    }
-    std::string digits;
-    int nPoint = 0;
-    ShortestDigits(dValue, digits, nPoint);
-    return (std::signbit(dValue) ? "-" : "") + FormatDigits(digits, nPoint);
+    std::string text;
+    AppendShortestText(text, dValue);
+    return text;
 }
 
 std::string PlainDecimalText(double dValue)
@@ -72,17 +113,15 @@ std::string PlainDecimalText(double dValue)
         return ShortestText(dValue);
     if (dValue == 0.0)
         return "0";
-    std::string digits;
-    int nPoint = 0;
-    ShortestDigits(dValue, digits, nPoint);
-    const int nDigits = static_cast<int>(digits.size());
-    std::string text;
+    const CDigits digits(dValue);
+    const int nDigits = digits.nDigits;
+    const int nPoint = digits.nPoint;
+    std::string text = std::signbit(dValue) ? "-" : "";
     if (nPoint <= 0)
-        text = "0." + std::string(static_cast<std::size_t>(-nPoint), '0') + digits;
+        text.append("0.").append(static_cast<std::size_t>(-nPoint), '0').append(digits.View());
     else if (nPoint >= nDigits)
-        text = digits + std::string(static_cast<std::size_t>(nPoint - nDigits), '0');
+        text.append(digits.View()).append(static_cast<std::size_t>(nPoint - nDigits), '0');
     else
-        text = digits.substr(0, static_cast<std::size_t>(nPoint)) + "." +
-               digits.substr(static_cast<std::size_t>(nPoint));
-    return (std::signbit(dValue) ? "-" : "") + text;
+        text.append(digits.View(0, nPoint)).append(1, '.').append(digits.View(nPoint));
+    return text;
 }

@@ -7,6 +7,9 @@
 // "1.0000000000000001e-07". Infinities and NaN read "inf", "-inf", "nan".
 std::string ShortestText(double dValue);
 
+// The same text appended to a string, without a string of its own.
+void AppendShortestText(std::string& out, double dValue);
+
 // The same shortest digits always in plain decimal notation, without an
 // exponent and without a fraction when there is none: "68900",
 // "0.0000236", "0.3". Infinities and NaN read as ShortestText has them.
