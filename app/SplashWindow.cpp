@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <memory>
 
@@ -22,6 +23,8 @@ struct SplashState
 {
     bool enabled = true;
     std::unique_ptr<CSplashWindow> splash;
+    // An ended splash, hidden, kept until its own handler has returned.
+    std::unique_ptr<CSplashWindow> ended;
     QPointer<QWidget> reveal;
 };
 
@@ -53,6 +56,7 @@ bool CSplashWindow::ShowSplash(QWidget* windowToReveal)
     SplashState& state = State();
     if (!state.enabled || state.splash)
         return false;
+    state.ended.reset();
     std::unique_ptr<CSplashWindow> splash(new CSplashWindow());
     if (!splash->Create())
         return false;
@@ -104,13 +108,21 @@ void CSplashWindow::HideSplash()
     SplashState& state = State();
     if (!state.splash)
         return;
-    // Later, not now: the splash may be ending from inside its own timer.
-    CSplashWindow* splash = state.splash.release();
-    splash->KillTimer(kSplashTimer);
-    splash->hide();
-    splash->deleteLater();
+    // Later, not now: the splash may be ending from inside its own timer or
+    // while an event is delivered to it.
+    state.ended = std::move(state.splash);
+    state.ended->KillTimer(kSplashTimer);
+    state.ended->hide();
+    QTimer::singleShot(0, [] { State().ended.reset(); });
     if (state.reveal)
         state.reveal->update();
+}
+
+void CSplashWindow::DestroySplash()
+{
+    HideSplash();
+    State().ended.reset();
+    State().reveal = nullptr;
 }
 
 CSplashWindow* CSplashWindow::Current()

@@ -27,6 +27,8 @@ public:
     static bool HandleStartupInput(QEvent* event);
     // Ends the splash without revealing anything.
     static void HideSplash();
+    // Ends it and destroys its window now; for the end of the program.
+    static void DestroySplash();
 
     // The one splash while it shows; nullptr otherwise.
     static CSplashWindow* Current();

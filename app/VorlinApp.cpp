@@ -36,7 +36,9 @@ CVorlinApp::CVorlinApp(std::vector<std::string> arguments, Places places)
 
 CVorlinApp::~CVorlinApp()
 {
-    CSplashWindow::HideSplash();
+    // A copy that was refused never made the splash; the running copy's stays.
+    if (MainFrame() != nullptr)
+        CSplashWindow::DestroySplash();
     m_pHelpWindow.reset();
     CloseAllDocuments();
 }
@@ -59,7 +61,7 @@ bool CVorlinApp::InitInstance()
     auto frame = std::make_unique<CMainFrame>();
     if (!frame->LoadFrame(IDR_MAINFRAME))
     {
-        CSplashWindow::HideSplash();
+        CSplashWindow::DestroySplash();
         return false;
     }
     SetMainFrame(std::move(frame));

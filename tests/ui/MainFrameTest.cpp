@@ -107,6 +107,9 @@ TEST_F(MainFrameTest, IsPlacedCentredWithItsSizeAndHiddenUntilTheSplashEnds)
     m_clock.Advance(2000ms);
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(frame.windowTitle().toStdString(), "Vorlin V3.0");
+    EXPECT_FALSE(frame.windowIcon().isNull()) << "icon 128";
+    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW));
+    EXPECT_FALSE(frame.ActiveChildFrame()->SubWindow()->windowIcon().isNull()) << "icon 129";
 }
 
 TEST_F(MainFrameTest, StatusBarShowsItsPanesInOrderEachAsWideAsItsText)
