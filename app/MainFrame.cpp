@@ -47,7 +47,6 @@ bool CMainFrame::OnCreate()
     QToolBar* toolBar = CreateToolBar(IDR_MAINFRAME);
     if (toolBar == nullptr)
         return false;
-    toolBar->setWindowTitle(QStringLiteral("Standard"));
     fw::StatusBar* statusBar = CreateStatusBar();
     if (!statusBar->SetIndicators(kIndicators))
         return false;

@@ -63,6 +63,8 @@ MdiFrame::MdiFrame()
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
+    // The bars are shown and hidden by the View commands, not by a menu of Qt's own.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         OnChildActivated();
         QTimer::singleShot(0, this, [this] { UpdateCommandUI(); });
