@@ -70,6 +70,7 @@ CMaterial* CMatCategory::AttachMaterial(CMaterial* pEntry, const char* pszCheckI
     if (*pszDataFile == '\0')
         return nullptr;
     CBinaryFile file(pszDataFile, CBinaryFile::Mode::Update);
+    m_pDatabase->NoteDataWritten();
     if (!file.IsOpen() || !pEntry->WriteData(file, pszCheckIn))
         return nullptr;
     return file.Close() ? pEntry : nullptr;

@@ -184,6 +184,7 @@ int CMatDatabase::WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn)
     if (pEntry == nullptr || !Owns(pEntry->m_pCategory))
         return 0;
     CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
+    NoteDataWritten();
     if (!file.IsOpen() || !pEntry->WriteData(file, pszCheckIn))
         return 0;
     return file.Close() ? 1 : 0;
@@ -207,6 +208,7 @@ CMaterial* CMatDatabase::RenameMaterial(CMaterial* pEntry, const char* pszType,
         return pEntry;
 
     CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
+    NoteDataWritten();
     if (!file.IsOpen() || !pEntry->LoadData(file) || pEntry->m_pShared == nullptr)
         return nullptr;
     pEntry->m_pShared->Rename(szNewType, pszCheckIn);

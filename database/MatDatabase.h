@@ -54,6 +54,10 @@ public:
     // library's own file can have.
     static int MakeTempFileNames(const char* pszIndexFile, char* pszDataFile, char* pszIndexFileOut);
 
+    // Records written in place or appended since the data file was last
+    // flushed; the next save flushes it before the index.
+    void NoteDataWritten() { m_bDataUnsynced = true; }
+
     // Why the last operation that returned 0 failed, when it knows more
     // than its result; empty otherwise.
     const std::string& GetLastFailure() const { return m_strLastFailure; }
@@ -97,6 +101,7 @@ public:
 
 private:
     std::string m_strLastFailure;
+    bool m_bDataUnsynced = false;
     std::vector<std::string> m_rewriteNotes;
 
 private:

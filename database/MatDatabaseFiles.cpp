@@ -36,7 +36,7 @@ using namespace IndexFormat;
 
 namespace
 {
-constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 16;
+constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 20;
 constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
 constexpr char TEMP_SUFFIX[] = "$";
 constexpr char SAVING_SUFFIX[] = ".saving";
@@ -94,11 +94,12 @@ int CMatDatabase::SyncDataFile()
 {
     // Records written while editing reach the disk before an index that
     // refers to them does.
-    if (!FileFacts::Exists(m_szDataFile))
+    if (!m_bDataUnsynced || !FileFacts::Exists(m_szDataFile))
         return 1;
     CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen() || !file.Sync() || !file.Close())
         return Fail(std::string(m_szDataFile) + ": the data file cannot be flushed to disk");
+    m_bDataUnsynced = false;
     return 1;
 }
 
