@@ -39,120 +39,86 @@ std::string CsvField(std::string_view text)
     return field;
 }
 
-namespace
+void CCsvReader::Fail(std::size_t nLine, const std::string& strReason) const
 {
-class CCsvReader
+    throw CCommandError(m_strFile + ":" + std::to_string(nLine) + ": " + strReason);
+}
+
+bool CCsvReader::AtLineBreak() const
 {
-public:
-    CCsvReader(const std::string& strText, const std::string& strFile)
-        : m_text(strText), m_strFile(strFile)
-    {
-    }
+    return m_text[m_nPos] == '\n' ||
+           (m_text[m_nPos] == '\r' && m_nPos + 1 < m_text.size() && m_text[m_nPos + 1] == '\n');
+}
 
-    std::vector<CCsvRecord> ReadAll()
-    {
-        std::vector<CCsvRecord> records;
-        while (m_nPos < m_text.size())
-        {
-            CCsvRecord record{m_nLine, {}};
-            ReadRecord(record.fields);
-            records.push_back(std::move(record));
-        }
-        return records;
-    }
-
-private:
-    [[noreturn]] void Fail(std::size_t nLine, const std::string& strReason) const
-    {
-        throw CCommandError(m_strFile + ":" + std::to_string(nLine) + ": " + strReason);
-    }
-
-    // Consumes a line break at the position; true when there was one.
-    bool TakeLineBreak()
-    {
-        if (m_text[m_nPos] == '\n')
-        {
-            ++m_nPos;
-            ++m_nLine;
-            return true;
-        }
-        if (m_text[m_nPos] == '\r' && m_nPos + 1 < m_text.size() && m_text[m_nPos + 1] == '\n')
-        {
-            m_nPos += 2;
-            ++m_nLine;
-            return true;
-        }
+bool CCsvReader::TakeLineBreak()
+{
+    if (!AtLineBreak())
         return false;
-    }
+    m_nPos += m_text[m_nPos] == '\r' ? 2 : 1;
+    ++m_nLine;
+    return true;
+}
 
-    void ReadRecord(std::vector<std::string>& fields)
-    {
-        for (;;)
-        {
-            fields.push_back(m_nPos < m_text.size() && m_text[m_nPos] == '"' ? QuotedField()
-                                                                             : PlainField());
-            if (m_nPos >= m_text.size() || TakeLineBreak())
-                return;
-            ++m_nPos;  // the comma
-        }
-    }
-
-    std::string PlainField()
-    {
-        std::string field;
-        while (m_nPos < m_text.size())
-        {
-            const char c = m_text[m_nPos];
-            if (c == ',' || c == '\n' || (c == '\r' && m_nPos + 1 < m_text.size() &&
-                                          m_text[m_nPos + 1] == '\n'))
-                break;
-            if (c == '"')
-                Fail(m_nLine, "a double quote inside an unquoted field (quote the whole field)");
-            field += c;
-            ++m_nPos;
-        }
-        return field;
-    }
-
-    std::string QuotedField()
-    {
-        const std::size_t nOpenedOn = m_nLine;
-        std::string field;
-        ++m_nPos;
-        for (;;)
-        {
-            if (m_nPos >= m_text.size())
-                Fail(nOpenedOn, "a quoted field is not closed");
-            const char c = m_text[m_nPos++];
-            if (c == '\n')
-                ++m_nLine;
-            if (c != '"')
-            {
-                field += c;
-                continue;
-            }
-            if (m_nPos < m_text.size() && m_text[m_nPos] == '"')
-            {
-                field += '"';
-                ++m_nPos;
-                continue;
-            }
-            break;
-        }
-        if (m_nPos < m_text.size() && m_text[m_nPos] != ',' && m_text[m_nPos] != '\n' &&
-            !(m_text[m_nPos] == '\r' && m_nPos + 1 < m_text.size() && m_text[m_nPos + 1] == '\n'))
-            Fail(m_nLine, "text after the closing quote of a field");
-        return field;
-    }
-
-    const std::string& m_text;
-    const std::string& m_strFile;
-    std::size_t m_nPos = 0;
-    std::size_t m_nLine = 1;
-};
-}  // namespace
-
-std::vector<CCsvRecord> ReadCsvRecords(const std::string& strText, const std::string& strFile)
+bool CCsvReader::Next(CCsvRecord& record)
 {
-    return CCsvReader(strText, strFile).ReadAll();
+    if (m_nPos >= m_text.size())
+        return false;
+    record.nLine = m_nLine;
+    std::size_t nFields = 0;
+    for (;;)
+    {
+        if (record.fields.size() <= nFields)
+            record.fields.emplace_back();
+        std::string& field = record.fields[nFields++];
+        field.clear();
+        if (m_nPos < m_text.size() && m_text[m_nPos] == '"')
+            QuotedField(field);
+        else
+            PlainField(field);
+        if (m_nPos >= m_text.size() || TakeLineBreak())
+            break;
+        ++m_nPos;  // the comma
+    }
+    record.fields.resize(nFields);
+    return true;
+}
+
+void CCsvReader::PlainField(std::string& field)
+{
+    const std::size_t nStart = m_nPos;
+    while (m_nPos < m_text.size() && m_text[m_nPos] != ',' && !AtLineBreak())
+    {
+        if (m_text[m_nPos] == '"')
+            Fail(m_nLine, "a double quote inside an unquoted field (quote the whole field)");
+        ++m_nPos;
+    }
+    field.assign(m_text, nStart, m_nPos - nStart);
+}
+
+void CCsvReader::QuotedField(std::string& field)
+{
+    const std::size_t nOpenedOn = m_nLine;
+    ++m_nPos;
+    for (;;)
+    {
+        if (m_nPos >= m_text.size())
+            Fail(nOpenedOn, "a quoted field is not closed");
+        const char c = m_text[m_nPos++];
+        if (c == '\n')
+            ++m_nLine;
+        if (c != '"')
+        {
+            field += c;
+            continue;
+        }
+        if (m_nPos < m_text.size() && m_text[m_nPos] == '"')
+        {
+            field += '"';
+            ++m_nPos;
+            continue;
+        }
+        break;
+    }
+    if (m_nPos < m_text.size() && m_text[m_nPos] != ',' && !AtLineBreak())
+        Fail(m_nLine, "text after the closing quote of a field");
 }

@@ -19,7 +19,30 @@ struct CCsvRecord
     std::vector<std::string> fields;
 };
 
-// Splits CSV text into records; CRLF and LF both end a record. Throws
-// CCommandError naming the file and line for a quote left open or text
-// after a closing quote.
-std::vector<CCsvRecord> ReadCsvRecords(const std::string& strText, const std::string& strFile);
+// Reads CSV text one record at a time; CRLF and LF both end a record.
+// Throws CCommandError naming the file and line for a quote left open or
+// text after a closing quote.
+class CCsvReader
+{
+public:
+    CCsvReader(const std::string& strText, const std::string& strFile)
+        : m_text(strText), m_strFile(strFile)
+    {
+    }
+
+    // The next record into the given one (its storage is reused); false at
+    // the end of the text.
+    bool Next(CCsvRecord& record);
+
+private:
+    [[noreturn]] void Fail(std::size_t nLine, const std::string& strReason) const;
+    bool AtLineBreak() const;
+    bool TakeLineBreak();
+    void PlainField(std::string& field);
+    void QuotedField(std::string& field);
+
+    const std::string& m_text;
+    const std::string& m_strFile;
+    std::size_t m_nPos = 0;
+    std::size_t m_nLine = 1;
+};

@@ -38,26 +38,36 @@ void CheckName(const std::string& strWhere, const char* pszWhat, const std::stri
                              std::to_string(nMaxBytes) + " fit");
 }
 
-// Names within their fields, and the path within the 256 bytes of an
-// entry's path text ("~\", each name and a backslash, a terminating zero).
-void CheckLimits(const CImportMaterial& material)
+// Names within their fields, and each path within the 256 bytes of an
+// entry's path text ("~\", each name and a backslash, a terminating zero);
+// a path is checked with the first material that uses it.
+void CheckLimits(const CImportFile& file)
 {
     using namespace DataFormat;
-    if (material.path.empty())
-        Refuse(material.strWhere, "no category path");
-    std::size_t nPathBytes = sizeof PATH_PREFIX;
-    for (const std::string& strName : material.path)
+    std::vector<bool> checked(file.paths.size(), false);
+    for (const CImportMaterial& material : file.materials)
     {
-        CheckName(material.strWhere, "category name", strName, MAX_NAME_LENGTH, false);
-        nPathBytes += strName.size() + 1;
+        if (!checked[material.nPath])
+        {
+            checked[material.nPath] = true;
+            const std::vector<std::string>& path = file.paths[material.nPath];
+            if (path.empty())
+                Refuse(material.strWhere, "no category path");
+            std::size_t nPathBytes = sizeof PATH_PREFIX;
+            for (const std::string& strName : path)
+            {
+                CheckName(material.strWhere, "category name", strName, MAX_NAME_LENGTH, false);
+                nPathBytes += strName.size() + 1;
+            }
+            if (nPathBytes > static_cast<std::size_t>(PATH_SIZE))
+                Refuse(material.strWhere, "the category path needs " + std::to_string(nPathBytes) +
+                                              " bytes; a library's path holds at most " +
+                                              std::to_string(PATH_SIZE));
+        }
+        CheckName(material.strWhere, "type name", material.strType, MAX_NAME_LENGTH, false);
+        CheckName(material.strWhere, "description", material.strDescription,
+                  MAX_DESCRIPTION_LENGTH, true);
     }
-    if (nPathBytes > static_cast<std::size_t>(PATH_SIZE))
-        Refuse(material.strWhere, "the category path needs " + std::to_string(nPathBytes) +
-                                      " bytes; a library's path holds at most " +
-                                      std::to_string(PATH_SIZE));
-    CheckName(material.strWhere, "type name", material.strType, MAX_NAME_LENGTH, false);
-    CheckName(material.strWhere, "description", material.strDescription, MAX_DESCRIPTION_LENGTH,
-              true);
 }
 
 std::string PathText(const std::vector<std::string>& path)
@@ -70,17 +80,18 @@ std::string PathText(const std::vector<std::string>& path)
 
 // A type in one category once; all rows of one type are members of one
 // shared record and so must carry the same values.
-void CheckConsistency(const std::vector<CImportMaterial>& materials)
+void CheckConsistency(const CImportFile& file)
 {
-    std::unordered_map<std::string, const CImportMaterial*> firstOfType;
-    std::unordered_map<std::string, const CImportMaterial*> placed;
-    for (const CImportMaterial& material : materials)
+    std::unordered_map<std::string, const CImportMaterial*> firstOfType(file.materials.size());
+    std::unordered_map<std::string, const CImportMaterial*> placed(file.materials.size());
+    std::string strKey;
+    for (const CImportMaterial& material : file.materials)
     {
-        const std::string strKey = PathText(material.path) + '\0' + material.strType;
+        strKey.assign(material.strType).append(1, '\0').append(std::to_string(material.nPath));
         const auto [inCategory, bNewPlace] = placed.emplace(strKey, &material);
         if (!bNewPlace)
             Refuse(material.strWhere, "type \"" + material.strType + "\" is already in " +
-                                          PathText(material.path) + " at " +
+                                          PathText(file.paths[material.nPath]) + " at " +
                                           inCategory->second->strWhere);
         const auto [first, bNewType] = firstOfType.emplace(material.strType, &material);
         if (!bNewType && first->second->values != material.values)
@@ -257,17 +268,18 @@ double ParseCsvNumber(const std::string& strWhere, const char* pszColumn, std::s
 CImportFile ParseCsv(const std::string& strText, const std::string& strFile,
                      std::optional<int> optionSystem)
 {
-    const std::vector<CCsvRecord> records = ReadCsvRecords(strText, strFile);
-    if (records.empty())
+    CCsvReader reader(strText, strFile);
+    CCsvRecord record;
+    if (!reader.Next(record))
         Refuse(strFile, "empty file: the header row is missing");
     std::optional<int> fileSystem;
-    const CCsvColumns columns = ReadCsvHeader(records.front(), strFile, fileSystem);
+    const CCsvColumns columns = ReadCsvHeader(record, strFile, fileSystem);
     CImportFile file;
-    file.nSystem = ChooseSystem(strFile + ":" + std::to_string(records.front().nLine), fileSystem,
+    file.nSystem = ChooseSystem(strFile + ":" + std::to_string(record.nLine), fileSystem,
                                 optionSystem);
-    for (std::size_t nRecord = 1; nRecord < records.size(); ++nRecord)
+    std::unordered_map<std::string, std::size_t> pathIndex;  // path text -> index in paths
+    while (reader.Next(record))
     {
-        const CCsvRecord& record = records[nRecord];
         const std::string strWhere = strFile + ":" + std::to_string(record.nLine);
         if (record.fields.size() == 1 && record.fields[0].empty())
             continue;  // a blank line
@@ -276,9 +288,13 @@ CImportFile ParseCsv(const std::string& strText, const std::string& strFile,
                                  " fields; the header has " + std::to_string(columns.nCount));
         CImportMaterial material;
         material.strWhere = strWhere;
-        material.path = SplitPath(strWhere, record.fields[columns.nPath]);
-        material.strType = record.fields[columns.nType];
-        material.strDescription = record.fields[columns.nDescription];
+        const std::string& strPath = record.fields[columns.nPath];
+        const auto [found, bNewPath] = pathIndex.emplace(strPath, file.paths.size());
+        if (bNewPath)
+            file.paths.push_back(SplitPath(strWhere, strPath));
+        material.nPath = found->second;
+        material.strType = std::move(record.fields[columns.nType]);
+        material.strDescription = std::move(record.fields[columns.nDescription]);
         for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
             material.values[i] =
                 ParseCsvNumber(strWhere, PROPERTIES[i].pszKey, record.fields[columns.values[i]]);
@@ -355,6 +371,8 @@ void ReadJsonTree(const Json& root, const std::string& strFile, CImportFile& fil
         if (!category.is_object())
             Refuse(strWhere, "not a category object");
         current.names.push_back(StringMember(category, strWhere, "name"));
+        const std::size_t nPath = file.paths.size();
+        file.paths.push_back(current.names);
         const Json& materials = ArrayMember(category, strWhere, "materials");
         for (std::size_t n = 0; n < materials.size(); ++n)
         {
@@ -364,7 +382,7 @@ void ReadJsonTree(const Json& root, const std::string& strFile, CImportFile& fil
                 Refuse(strMaterialWhere, "not a material object");
             CImportMaterial material;
             material.strWhere = strMaterialWhere;
-            material.path = current.names;
+            material.nPath = nPath;
             material.strType = StringMember(materials[n], strMaterialWhere, "type");
             material.strDescription = StringMember(materials[n], strMaterialWhere, "description");
             ReadJsonValues(Member(materials[n], strMaterialWhere, "values"),
@@ -442,10 +460,9 @@ CImportFile ParseImportText(const std::string& strText, const std::string& strFi
         CheckSystem(strFile, *nSystem);
     CImportFile file = format == ImportFormat::Csv ? ParseCsv(strText, strFile, nSystem)
                                                    : ParseJson(strText, strFile, nSystem);
-    for (const CImportMaterial& material : file.materials)
-        CheckLimits(material);
+    CheckLimits(file);
     ConvertToStorage(file);
-    CheckConsistency(file.materials);
+    CheckConsistency(file);
     return file;
 }
 

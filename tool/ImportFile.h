@@ -12,7 +12,7 @@
 
 struct CImportMaterial
 {
-    std::vector<std::string> path;  // category names from the root down
+    std::size_t nPath = 0;          // index of its category path in CImportFile::paths
     std::string strType;
     std::string strDescription;
     CValues values{};               // in the storage system
@@ -22,6 +22,8 @@ struct CImportMaterial
 struct CImportFile
 {
     int nSystem = STORAGE_SYSTEM;   // the unit system the file's values were given in
+    // Each distinct category path once: the names from the root down.
+    std::vector<std::vector<std::string>> paths;
     std::vector<CImportMaterial> materials;  // in file order
 };
 

@@ -21,20 +21,25 @@ CImportPlan::CImportPlan(CMatDatabase& database, const CImportFile& file, ShareR
     CMatCategory* pRoot = database.GetRoot();
     const std::string strRootName =
         pRoot ? pRoot->GetName()
-              : (file.materials.empty() ? std::string() : file.materials.front().path.front());
+              : (file.materials.empty() ? std::string()
+                                        : file.paths[file.materials.front().nPath].front());
     const bool bNewRoot = pRoot == nullptr && !file.materials.empty();
     m_nodes.push_back({pRoot, NO_NODE, strRootName, "~\\" + strRootName + "\\", bNewRoot, {}, {}});
     if (bNewRoot)
         ++m_counts.nCategories;
 
     std::unordered_map<std::string, std::size_t> founders;  // type -> item adding it
+    std::vector<std::size_t> nodeOfPath(file.paths.size(), NO_NODE);
     for (std::size_t nItem = 0; nItem < file.materials.size(); ++nItem)
     {
         const CImportMaterial& material = file.materials[nItem];
-        if (m_strRootNote.empty() && material.path.front() != strRootName)
-            m_strRootNote = "the file's root category \"" + material.path.front() +
+        const std::vector<std::string>& path = file.paths[material.nPath];
+        if (m_strRootNote.empty() && path.front() != strRootName)
+            m_strRootNote = "the file's root category \"" + path.front() +
                             "\" is the library's root \"" + strRootName + "\"";
-        const std::size_t nNode = Resolve(material.path);
+        if (nodeOfPath[material.nPath] == NO_NODE)
+            nodeOfPath[material.nPath] = Resolve(path);
+        const std::size_t nNode = nodeOfPath[material.nPath];
         ImportAction action = Decide(nNode, material, share);
         std::string strNote;
         if (action == ImportAction::Add)
