@@ -113,6 +113,7 @@ void CMainFrame::OnUpdateClockPane(int pane, const std::string& text, fw::Comman
 void CMainFrame::PlaceFrame()
 {
     setGeometry(0, 0, kFrameWidth, kFrameHeight);
+    raise();
     if (QScreen* screen = QGuiApplication::primaryScreen())
     {
         QRect placed = frameGeometry();

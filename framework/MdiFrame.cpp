@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -33,6 +34,7 @@ namespace
 {
 
 constexpr const char* kCommandProperty = "vorlinCommand";
+constexpr const char* kWindowListProperty = "vorlinWindowList";
 
 int CommandOf(const QAction& action)
 {
@@ -454,6 +456,12 @@ void MdiFrame::BuildMenu(int resourceId)
         }
         // Enabling and check marks are brought up to date before the menu opens.
         connect(qmenu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
+        // The Window menu ends with the list of the open document windows.
+        const bool isWindowMenu = std::ranges::any_of(popup.items, [](const MenuItemTemplate& item) {
+            return item.id == ID_WINDOW_NEW;
+        });
+        if (isWindowMenu)
+            connect(qmenu, &QMenu::aboutToShow, this, [this, qmenu] { ListWindows(*qmenu); });
         connect(qmenu, &QMenu::aboutToHide, this, [this] { SetMessageText({}); });
         popups.push_back(qmenu);
     }
@@ -538,6 +546,38 @@ void MdiFrame::OnChildActivated()
     ChildFrame* frame = ActiveChildFrame();
     ShowMenu(frame != nullptr ? MenuIdOf(frame->SubWindow()) : m_nResourceId);
     UpdateFrameTitle();
+}
+
+void MdiFrame::ListWindows(QMenu& menu)
+{
+    // The list of the last opening goes first; its actions have no command.
+    for (QAction* action : menu.actions())
+    {
+        if (action->property(kWindowListProperty).toBool())
+        {
+            menu.removeAction(action);
+            action->deleteLater();
+        }
+    }
+    const std::vector<ChildFrame*> frames = ChildFrames();
+    if (frames.empty())
+        return;
+    QAction* separator = menu.addSeparator();
+    separator->setProperty(kWindowListProperty, true);
+    ChildFrame* active = ActiveChildFrame();
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        ChildFrame* frame = frames[i];
+        QAction* action = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(frame->windowTitle()));
+        action->setProperty(kWindowListProperty, true);
+        action->setCheckable(true);
+        action->setChecked(frame == active);
+        QPointer<QWidget> target(frame);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (auto* chosen = dynamic_cast<ChildFrame*>(target.data()))
+                ActivateChildFrame(*chosen);
+        });
+    }
 }
 
 void MdiFrame::ArrangeIcons()

@@ -108,6 +108,7 @@ private:
     void UpdateStatusPanes();
     void UpdateFrameTitle();
     void OnChildActivated();
+    void ListWindows(QMenu& menu);
     void ArrangeIcons();
     int MenuIdOf(const QMdiSubWindow* window) const;
 

@@ -24,13 +24,19 @@ QString AbsoluteClean(const std::string& path)
     return QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
 }
 
+// Paths are UTF-8 throughout the program.
+std::filesystem::path FileSystemPath(const std::string& path)
+{
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+}
+
 } // namespace
 
 bool IsSameFile(const std::string& first, const std::string& second)
 {
     std::error_code error;
-    const std::filesystem::path a(first);
-    const std::filesystem::path b(second);
+    const std::filesystem::path a = FileSystemPath(first);
+    const std::filesystem::path b = FileSystemPath(second);
     if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error))
         return std::filesystem::equivalent(a, b, error);
     const QString left = AbsoluteClean(first);

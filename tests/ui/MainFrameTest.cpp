@@ -302,6 +302,18 @@ TEST_F(MainFrameTest, WindowMenuOpensAnotherWindowOnTheSameDocument)
     for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE})
         EXPECT_TRUE(frame.ExecuteCommand(id)) << id;
 
+    // The Window menu lists the open windows after its commands; one is chosen.
+    QMenu* windowMenu = frame.menuBar()->actions()[3]->menu();
+    QMetaObject::invokeMethod(windowMenu, "aboutToShow");
+    const QList<QAction*> items = windowMenu->actions();
+    ASSERT_EQ(items.size(), 4 + 3);
+    EXPECT_TRUE(items[4]->isSeparator());
+    EXPECT_EQ(items[5]->text().toStdString(), "&1 Vorlin1:1");
+    EXPECT_EQ(items[6]->text().toStdString(), "&2 Vorlin1:2");
+    EXPECT_TRUE(items[6]->isChecked()) << "the active window";
+    items[5]->trigger();
+    EXPECT_EQ(frame.ActiveChildFrame(), frames[0]);
+
     frames[0]->SubWindow()->close();
     EXPECT_EQ(document->Views().size(), 1u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
