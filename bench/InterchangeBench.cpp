@@ -3,7 +3,7 @@
 // measured against: export against opening the library and writing the
 // same number of bytes; import against opening the result and saving it.
 //
-//   vorlin_bench --benchmark_filter='Export|Import|Plain.*Export|OpenAndSave'
+//   vorlin_bench --benchmark_filter='Export|Import|OpenAndWrite|OpenAndSave'
 
 #include "bench/BenchLibrary.h"
 #include "database/MatDatabase.h"
@@ -24,6 +24,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -162,46 +164,77 @@ void MakeEmptyLibrary(const std::string& strBase)
     database.CreateFiles(strBase.c_str());
 }
 
-// Import of the CSV export into a new library. Memory: the peak resident
-// size during the import over the size before it, per row imported.
+// Import of the CSV export into a new library.
 void BM_ImportCsv(benchmark::State& state)
+{
+    CImportArgs args;
+    args.strLibrary = ImportedBase();
+    args.strFile = CsvOfRows(static_cast<int>(state.range(0)));
+    CNullBuffer nothing;
+    std::ostream report(&nothing);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        MakeEmptyLibrary(args.strLibrary);
+        state.ResumeTiming();
+        RunImport(args, report);
+    }
+}
+
+// Memory of an import: the growth of the peak resident size over the size
+// before it, measured in a child process so that no memory this process
+// has kept from earlier benchmarks is reused unseen.
+void BM_ImportCsvMemory(benchmark::State& state)
 {
     const int nRows = static_cast<int>(state.range(0));
     CImportArgs args;
     args.strLibrary = ImportedBase();
     args.strFile = CsvOfRows(nRows);
-    CNullBuffer nothing;
-    std::ostream report(&nothing);
     std::int64_t nGrowthKb = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
         MakeEmptyLibrary(args.strLibrary);
-        ResetPeakResident();
-        const std::int64_t nBeforeKb = StatusKilobytes("VmRSS:");
-        state.ResumeTiming();
-        RunImport(args, report);
-        state.PauseTiming();
-        nGrowthKb = StatusKilobytes("VmHWM:") - nBeforeKb;
-        state.ResumeTiming();
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            state.SkipWithError("no pipe");
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            ::malloc_trim(0);
+            ResetPeakResident();
+            const std::int64_t nBeforeKb = StatusKilobytes("VmRSS:");
+            CNullBuffer nothing;
+            std::ostream report(&nothing);
+            RunImport(args, report);
+            const std::int64_t nGrowth = StatusKilobytes("VmHWM:") - nBeforeKb;
+            benchmark::DoNotOptimize(::write(pipeEnds[1], &nGrowth, sizeof nGrowth));
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        benchmark::DoNotOptimize(::read(pipeEnds[0], &nGrowthKb, sizeof nGrowthKb));
+        ::close(pipeEnds[0]);
+        ::waitpid(child, nullptr, 0);
     }
     state.counters["peak_growth_MB"] = static_cast<double>(nGrowthKb) / 1024;
     state.counters["bytes_per_row"] = static_cast<double>(nGrowthKb) * 1024 / nRows;
+}
+
+void ImportOnce(const std::string& strBase)
+{
+    CImportArgs args;
+    args.strLibrary = strBase;
+    args.strFile = CsvOfRows(kMaterials);
+    MakeEmptyLibrary(strBase);
+    CNullBuffer nothing;
+    std::ostream report(&nothing);
+    RunImport(args, report);
 }
 
 // Opening the imported library and saving it.
 void BM_OpenAndSaveImported(benchmark::State& state)
 {
     const std::string strBase = ImportedBase();
-    {
-        CImportArgs args;
-        args.strLibrary = strBase;
-        args.strFile = CsvOfRows(kMaterials);
-        MakeEmptyLibrary(strBase);
-        CNullBuffer nothing;
-        std::ostream report(&nothing);
-        RunImport(args, report);
-    }
+    ImportOnce(strBase);
     for (auto _ : state)
     {
         auto pDatabase = std::make_unique<CMatDatabase>(strBase.c_str());
@@ -213,11 +246,39 @@ void BM_OpenAndSaveImported(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+// The same, plus writing as many bytes as the imported data file holds with
+// plain calls: an import has to write every record, which a save does not.
+void BM_OpenAndSaveImportedPlusPlainRecordBytes(benchmark::State& state)
+{
+    const std::string strBase = ImportedBase();
+    ImportOnce(strBase);
+    const auto nDataBytes = static_cast<std::int64_t>(std::filesystem::file_size(strBase + ".mat"));
+    const std::vector<char> chunk(1 << 20, 'x');
+    const std::string strFile = (BenchLibrary::Folder() / "plain-records.out").string();
+    for (auto _ : state)
+    {
+        auto pDatabase = std::make_unique<CMatDatabase>(strBase.c_str());
+        if (!pDatabase->Open(strBase.c_str(), CMatDatabase::OpenMode::ReadOnly) ||
+            !pDatabase->Save())
+            state.SkipWithError("open or save failed");
+        const int fd = ::open(strFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (std::int64_t nDone = 0; nDone < nDataBytes; nDone += static_cast<std::int64_t>(chunk.size()))
+            benchmark::DoNotOptimize(::write(fd, chunk.data(), chunk.size()));
+        ::close(fd);
+        state.PauseTiming();
+        pDatabase.reset();
+        state.ResumeTiming();
+    }
+    state.counters["data_MB"] = static_cast<double>(nDataBytes) / (1024 * 1024);
+}
 }  // namespace
 
 BENCHMARK(BM_ExportJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainOpenAndWriteJsonBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainOpenAndWriteCsvBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportCsv)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportCsv)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenAndSaveImported)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndSaveImportedPlusPlainRecordBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsvMemory)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(1);

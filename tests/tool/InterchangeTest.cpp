@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -224,6 +225,35 @@ TEST_F(InterchangeTest, FcmatRefusesAUnitSystemAndNeedsAFolder)
     const CToolRun withoutFolder = Run({"export", strLibrary, "--format", "fcmat"});
     EXPECT_NE(withoutFolder.nExit, 0);
     EXPECT_NE(withoutFolder.strErr.find("--output DIR"), std::string::npos);
+}
+
+// A record holds whatever bytes it holds: a value that is not a number must
+// still give valid JSON, and a control character valid XML.
+TEST_F(InterchangeTest, OddStoredBytesStillGiveValidDocuments)
+{
+    const std::string strBase = PathOf("odd");
+    {
+        CMatDatabase database(strBase.c_str(), "Material Category");
+        ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        CMaterial* pEntry = database.NewMaterial(database.GetRoot(), "NaN", "bell\x07 here");
+        Values values = STEEL;
+        values[0].second = std::numeric_limits<double>::quiet_NaN();
+        SetValues(database, pEntry, values);
+        ASSERT_EQ(database.Save(), 1);
+    }
+    const CToolRun json = Run({"export", strBase});
+    ASSERT_EQ(json.nExit, 0) << json.strErr;
+    const Json document = Json::parse(json.strOut);
+    const Json& material = document["root"]["materials"][0];
+    EXPECT_TRUE(material["values"]["elastic_modulus"].is_null());
+    EXPECT_EQ(material["description"], "bell\x07 here");
+    const CToolRun matml = Run({"export", strBase, "--format", "matml"});
+    EXPECT_NE(matml.strOut.find("<Notes>bell? here</Notes>"), std::string::npos) << matml.strOut;
+    // The document does not import: the value is not a number.
+    WriteText(PathOf("odd.json"), json.strOut);
+    const CToolRun import = Run({"import", NewLibrary("copy"), PathOf("odd.json")});
+    EXPECT_EQ(import.nExit, 2);
+    EXPECT_NE(import.strErr.find("/values/elastic_modulus: not a finite number"), std::string::npos);
 }
 
 TEST_F(InterchangeTest, VersionIsPrinted)
