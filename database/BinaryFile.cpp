@@ -278,3 +278,22 @@ bool CBinaryFile::CopyAttributesFrom(const char* pszModelPath)
 {
     return IsOpen() && m_pFileSystem->CopyAttributes(m_hFile, pszModelPath);
 }
+
+std::int64_t CBinaryFile::ReadShared(std::int64_t nPosition, void* pBuffer, std::size_t nBytes) const
+{
+    if (!IsOpen() || nPosition < 0)
+        return -1;
+    auto* pBytes = static_cast<unsigned char*>(pBuffer);
+    std::size_t nDone = 0;
+    while (nDone < nBytes)
+    {
+        const std::int64_t nRead = m_pFileSystem->ReadAt(m_hFile, pBytes + nDone, nBytes - nDone,
+                                                         nPosition + static_cast<std::int64_t>(nDone));
+        if (nRead < 0)
+            return -1;
+        if (nRead == 0)
+            break;
+        nDone += static_cast<std::size_t>(nRead);
+    }
+    return static_cast<std::int64_t>(nDone);
+}

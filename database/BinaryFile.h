@@ -51,6 +51,13 @@ public:
     // once, and later reads that lie wholly inside it are served from memory.
     void EnableReadAhead(std::size_t nBytes);
 
+    // True when ReadShared may be called from several threads at once.
+    bool AllowsConcurrentReads() const { return IsOpen() && m_pFileSystem->AllowsConcurrentReads(); }
+    // A whole read at a position that changes nothing in this object, for
+    // threads reading one file side by side: the bytes read (fewer only at
+    // the end of the file), or -1 on an error.
+    std::int64_t ReadShared(std::int64_t nPosition, void* pBuffer, std::size_t nBytes) const;
+
     // Reads at a position without moving the file's own position.
     std::size_t ReadAt(std::int64_t nPosition, void* pBuffer, std::size_t nBytes);
     // True only when every byte was written.

@@ -62,6 +62,9 @@ public:
     // Makes the renames and removals inside a folder durable.
     virtual bool SyncFolder(const char* pszFolder) = 0;
 
+    // True when ReadAt may run on several threads at once.
+    virtual bool AllowsConcurrentReads() const { return false; }
+
     // The file system that the engine uses now.
     static CFileSystem& Current();
 

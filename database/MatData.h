@@ -21,6 +21,8 @@ public:
     int Detach(CMaterial* pEntry);
     int Rename(const char* pszType, const char* pszCheckIn = nullptr);
     int LoadHeader(CMaterial* pEntry);
+    // Takes the time and check-in name from a record's 256-byte prefix.
+    void TakeHeader(const unsigned char* pPrefix);
 
     CMaterial* GetFirst() const { return m_pFirst; }
     const CMatTime& GetTime() const { return m_tmUpdated; }

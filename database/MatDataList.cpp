@@ -1,5 +1,6 @@
 #include "database/MatDataList.h"
 
+#include "database/HeaderBatch.h"
 #include "database/MatData.h"
 #include "database/Material.h"
 
@@ -56,9 +57,24 @@ int CMatDataList::Add(CMatData* pRecord)
     pRecord->m_pList = this;
     pRecord->m_nSequence = m_nNextSequence++;
     Index(pRecord);
-    if (pRecord->m_pFirst != nullptr)
+    if (pRecord->m_pFirst == nullptr)
+        return 1;
+    if (m_bDeferHeaders)
+        m_deferred.push_back(pRecord);
+    else
         pRecord->LoadHeader(pRecord->m_pFirst);  // a missing header leaves a zero time
     return 1;
+}
+
+int CMatDataList::LoadDeferredHeaders(CBinaryFile& dataFile)
+{
+    m_bDeferHeaders = false;
+    CHeaderBatch batch;
+    for (CMatData* pRecord : m_deferred)
+        batch.Add(pRecord, pRecord->m_pLast->m_nOffset);  // the founding member's record
+    m_deferred.clear();
+    m_deferred.shrink_to_fit();
+    return batch.Read(dataFile);
 }
 
 int CMatDataList::Release(CMaterial* pEntry)

@@ -3,6 +3,7 @@
 #include "database/TypeNameIndex.h"
 
 #include <cstdint>
+#include <vector>
 
 class CBinaryFile;
 class CMatData;
@@ -28,10 +29,11 @@ public:
     CMatData* GetHead() const { return m_pHead; }
     std::size_t GetCount() const { return m_index.GetCount(); }
 
-    // While set, record headers are read through this already open data
-    // file instead of opening the file once per record.
-    void SetHeaderSource(CBinaryFile* pFile) { m_pHeaderSource = pFile; }
-    CBinaryFile* GetHeaderSource() const { return m_pHeaderSource; }
+    // While a library is read, the header of each new record is not read at
+    // once but queued, and then all are read together (see CHeaderBatch).
+    void DeferHeaders() { m_bDeferHeaders = true; }
+    // Reads the queued headers; 0 when the data file gave an I/O error.
+    int LoadDeferredHeaders(CBinaryFile& dataFile);
 
     // Keep the name index in step when a record's type name changes.
     void Unindex(CMatData* pRecord);
@@ -45,5 +47,6 @@ private:
 
     CTypeNameIndex m_index;
     std::uint64_t m_nNextSequence = 1;
-    CBinaryFile* m_pHeaderSource = nullptr;
+    bool m_bDeferHeaders = false;
+    std::vector<CMatData*> m_deferred;
 };

@@ -170,12 +170,12 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
     m_pRoot = new CMatCategory(this);  // owned as the root
     if (file.Seek(INDEX_RESERVED_SIZE))
     {
-        // Every record header of the load is read through one open data file.
-        CBinaryFile dataFile(m_szDataFile, CBinaryFile::Mode::Read);
-        m_pDataList->SetHeaderSource(&dataFile);
+        // The record headers are read together once the tree is read,
+        // through one open data file.
+        m_pDataList->DeferHeaders();
         m_pRoot->ReadIndex(file, nullptr);
-        m_pDataList->SetHeaderSource(nullptr);
-        bDataFailed = dataFile.HasFailed();
+        CBinaryFile dataFile(m_szDataFile, CBinaryFile::Mode::Read);
+        bDataFailed = !m_pDataList->LoadDeferredHeaders(dataFile);
     }
     // Only a file that really ends early is read leniently; an error is not
     // taken for its end.

@@ -159,17 +159,9 @@ void CMaterial::TakeRecordHeader(const unsigned char* pPrefix)
     // Every member of a shared record keeps the record's name: a name left
     // in the data file by a rename that was never saved must not split it.
     if (m_pShared == nullptr)
-    {
         ByteCodec::GetText(m_szType, sizeof m_szType, pPrefix + OFFSET_TYPE, NAME_SIZE);
-        return;
-    }
-    std::int32_t fields[TIME_FIELD_COUNT];
-    for (int i = 0; i < TIME_FIELD_COUNT; ++i)
-        fields[i] = ByteCodec::GetInt32(pPrefix + OFFSET_TIME + 4 * i);
-    m_pShared->m_tmUpdated = CMatTime{fields[0], fields[1], fields[2], fields[3], fields[4],
-                                      fields[5], fields[6], fields[7], fields[8]};
-    ByteCodec::GetText(m_pShared->m_szCheckIn, sizeof m_pShared->m_szCheckIn,
-                       pPrefix + OFFSET_CHECK_IN, NAME_SIZE);
+    else
+        m_pShared->TakeHeader(pPrefix);
 }
 
 int CMaterial::LoadData(CBinaryFile& file)

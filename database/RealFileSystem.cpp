@@ -183,6 +183,15 @@ bool CRealFileSystem::SyncFolder(const char* pszFolder)
 
 #endif
 
+bool CRealFileSystem::AllowsConcurrentReads() const
+{
+#ifdef _WIN32
+    return false;  // a read there moves the file's one position
+#else
+    return true;  // pread leaves the file's position alone
+#endif
+}
+
 bool CRealFileSystem::Seek(Handle hFile, std::int64_t nPosition)
 {
     return hFile != NO_HANDLE && nPosition >= 0;

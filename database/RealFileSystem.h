@@ -19,4 +19,5 @@ public:
     bool Rename(const char* pszFrom, const char* pszTo) override;
     bool Remove(const char* pszPath) override;
     bool SyncFolder(const char* pszFolder) override;
+    bool AllowsConcurrentReads() const override;
 };
