@@ -1,11 +1,14 @@
 #include "tool/ImportPlan.h"
 
+#include "database/BinaryFile.h"
+#include "database/DataFormat.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "tool/MaterialValues.h"
 
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -155,7 +158,39 @@ void CImportPlan::Report(std::ostream& out) const
     }
 }
 
-bool CImportPlan::PlaceEntry(CNode& node, std::size_t nItem)
+namespace
+{
+// Placing an entry makes the engine open the data file, append the entry's
+// record and close the file again: for an import of many entries the opens
+// cost as much as the writes. While this object lives the database has no
+// data file name, so that placing only links and registers the entry (the
+// documented behaviour of placing without a data file), and the import
+// appends each record itself, with the entry's own stamped write, through
+// one open file.
+class CPlacementWithoutWrites
+{
+public:
+    explicit CPlacementWithoutWrites(CMatDatabase& database) : m_database(database)
+    {
+        std::memcpy(m_szDataFile, database.m_szDataFile, sizeof m_szDataFile);
+        database.m_szDataFile[0] = '\0';
+    }
+    ~CPlacementWithoutWrites()
+    {
+        std::memcpy(m_database.m_szDataFile, m_szDataFile, sizeof m_szDataFile);
+    }
+    CPlacementWithoutWrites(const CPlacementWithoutWrites&) = delete;
+    CPlacementWithoutWrites& operator=(const CPlacementWithoutWrites&) = delete;
+
+    const char* DataFile() const { return m_szDataFile; }
+
+private:
+    CMatDatabase& m_database;
+    char m_szDataFile[DataFormat::PATH_SIZE];
+};
+}  // namespace
+
+bool CImportPlan::PlaceEntry(CNode& node, std::size_t nItem, CBinaryFile& dataFile)
 {
     const CImportMaterial& material = m_file.materials[nItem];
     auto pEntry = std::make_unique<CMaterial>(material.strType.c_str(),
@@ -170,8 +205,13 @@ bool CImportPlan::PlaceEntry(CNode& node, std::size_t nItem)
         for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
             pEntry->SetValue(PROPERTIES[i].nRow, material.values[i]);
     }
-    // The category owns the entry from here on, whether placing succeeds or not.
-    return m_database.AddMaterial(node.pCategory, pEntry.release()) != nullptr;
+    // The category owns the entry from here on. Placing writes nothing (see
+    // above); the entry that founds a record appends it, a joining entry has
+    // nothing to write.
+    CMaterial* pPlaced = pEntry.release();
+    node.pCategory->AttachMaterial(pPlaced);
+    m_database.BuildPath(pPlaced);
+    return pPlaced->WriteData(dataFile) != 0;
 }
 
 bool CImportPlan::Apply()
@@ -185,6 +225,10 @@ bool CImportPlan::Apply()
         if (root.pCategory == nullptr)
             return false;
     }
+    const CPlacementWithoutWrites placement(m_database);
+    CBinaryFile dataFile(placement.DataFile(), CBinaryFile::Mode::Update);
+    if (!dataFile.IsOpen())
+        return false;
     for (CNode& node : m_nodes)
     {
         for (auto it = node.newChildren.rbegin(); it != node.newChildren.rend(); ++it)
@@ -195,8 +239,8 @@ bool CImportPlan::Apply()
                 return false;
         }
         for (auto it = node.entries.rbegin(); it != node.entries.rend(); ++it)
-            if (!PlaceEntry(node, *it))
+            if (!PlaceEntry(node, *it, dataFile))
                 return false;
     }
-    return true;
+    return dataFile.Close();
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class CBinaryFile;
 class CMatCategory;
 class CMatDatabase;
 
@@ -66,7 +67,7 @@ private:
     std::size_t Resolve(const std::vector<std::string>& path);
     std::size_t Child(std::size_t nParent, const std::string& strName);
     ImportAction Decide(std::size_t nNode, const CImportMaterial& material, ShareRule share);
-    bool PlaceEntry(CNode& node, std::size_t nItem);
+    bool PlaceEntry(CNode& node, std::size_t nItem, CBinaryFile& dataFile);
 
     CMatDatabase& m_database;
     const CImportFile& m_file;
