@@ -60,6 +60,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(m_pIndexList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ShowSection(item->data(kAnchorRole).toString().toStdString()); });
     connect(m_pIndexSearch, &QLineEdit::textEdited, this, [this](const QString& typed) { OnIndexTyped(typed); });
+    // On the index, typing goes to its search line at once.
+    connect(m_pTabs, &QTabWidget::currentChanged, this, [this, indexPage](int) {
+        if (m_pTabs->currentWidget() == indexPage)
+            m_pIndexSearch->setFocus(Qt::OtherFocusReason);
+    });
     connect(m_pIndexSearch, &QLineEdit::returnPressed, this, [this] {
         if (QListWidgetItem* item = m_pIndexList->currentItem())
             ShowSection(item->data(kAnchorRole).toString().toStdString());
