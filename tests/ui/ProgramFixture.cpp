@@ -76,7 +76,11 @@ fw::Clock::TimePoint ProgramTest::Today(int hour, int minute, int second, int mi
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = second;
