@@ -8,6 +8,7 @@
 #include "framework/MdiFrame.h"
 #include "framework/MultiDocTemplate.h"
 #include "framework/StandardIds.h"
+#include "framework/StatusBar.h"
 #include "framework/View.h"
 
 #include <gtest/gtest.h>
@@ -208,4 +209,24 @@ TEST_F(DocumentFrameTest, ClosingTheLastWindowAsksTheDocumentAndThenClosesIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Frame().ActiveChildFrame(), nullptr);
     EXPECT_EQ(Frame().CurrentMenuId(), IDR_TEST_FRAME);
+}
+
+TEST(FrameCreation, ABarThatCannotBeMadeAbandonsTheFrame)
+{
+    fw::FrameResources::Install(kMenus, kAcceleratorTables, {});
+    struct NoToolBar final : fw::MdiFrame
+    {
+        bool OnCreate() override { return CreateToolBar(IDR_TEST_FRAME) != nullptr; }
+    };
+    struct NoIndicatorText final : fw::MdiFrame
+    {
+        bool OnCreate() override
+        {
+            const int panes[] = {ID_SEPARATOR, 4711};
+            return CreateStatusBar()->SetIndicators(panes);
+        }
+    };
+    EXPECT_FALSE(NoToolBar().LoadFrame(IDR_TEST_FRAME)) << "no toolbar resource";
+    EXPECT_FALSE(NoIndicatorText().LoadFrame(IDR_TEST_FRAME)) << "a pane without its string";
+    EXPECT_FALSE(fw::MdiFrame().LoadFrame(4711)) << "no menu of that id";
 }

@@ -227,3 +227,12 @@ TEST_F(VorlinAppTest, PrintSetupIsUnreachable)
     EXPECT_FALSE(Frame().QueryCommand(ID_FILE_PRINT_SETUP).IsEnabled());
     EXPECT_FALSE(Frame().ExecuteCommand(ID_FILE_PRINT_SETUP));
 }
+
+TEST_F(VorlinAppTest, ExitClosesTheDocumentsAndTheMainWindow)
+{
+    ASSERT_NE(StartAndReveal(), nullptr);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_NEW));
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_APP_EXIT));
+    EXPECT_TRUE(m_pApp->DocTemplates().front()->Documents().empty());
+    EXPECT_FALSE(Frame().isVisible());
+}
