@@ -3,6 +3,7 @@
 #include "framework/Application.h"
 #include "framework/ChildFrame.h"
 #include "framework/MultiDocTemplate.h"
+#include "framework/StandardIds.h"
 #include "framework/View.h"
 
 #include <QDir>
@@ -96,6 +97,20 @@ void Document::OnCloseDocument()
         m_pTemplate->RemoveDocument(this); // deletes this document
     else
         m_bClosing = false;
+}
+
+bool Document::OnCommand(int id)
+{
+    if (id != ID_FILE_CLOSE)
+        return false;
+    if (SaveModified())
+        OnCloseDocument();
+    return true;
+}
+
+bool Document::HandlesCommand(int id) const
+{
+    return id == ID_FILE_CLOSE;
 }
 
 void Document::UpdateFrameTitles() const

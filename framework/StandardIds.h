@@ -23,7 +23,9 @@ inline constexpr int ID_INDICATOR_CAPS = 59137;
 inline constexpr int ID_INDICATOR_NUM = 59138;
 inline constexpr int ID_INDICATOR_SCRL = 59139;
 
-// Commands that the frames answer themselves.
+// Commands that the framework answers itself: Close by the document, the
+// rest by the frames.
+inline constexpr int ID_FILE_CLOSE = 57602;
 inline constexpr int ID_WINDOW_NEW = 57648;
 inline constexpr int ID_WINDOW_ARRANGE = 57649;
 inline constexpr int ID_WINDOW_CASCADE = 57650;

@@ -5,7 +5,7 @@
 // 128 is a menu, an accelerator table, a toolbar, a bitmap, an icon and a
 // string) has one constant. Dialog results (ID_OK, ID_CANCEL), IDC_STATIC,
 // the application's title string, the idle message, the lock-key panes and the
-// commands the frames answer themselves (Window, View, F6) come from the framework.
+// commands the framework answers itself (Close, Window, View, F6) come from it.
 
 #include "framework/StandardIds.h"
 
@@ -36,7 +36,6 @@ inline constexpr int ID_INDICATOR_TIME = 104;
 inline constexpr int AFX_IDW_TOOLBAR = 59392;
 inline constexpr int AFX_IDW_STATUS_BAR = 59393;
 
-inline constexpr int ID_FILE_CLOSE = 57602;
 inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_SAVE_AS = 57604;
 inline constexpr int ID_FILE_PRINT = 57607;

@@ -51,7 +51,7 @@ public:
     bool OnCommand(int id) override
     {
         if (id != ID_TEST_SAVE)
-            return false;
+            return fw::Document::OnCommand(id);
         ++saves;
         return true;
     }
@@ -203,8 +203,15 @@ TEST_F(DocumentFrameTest, ClosingTheLastWindowAsksTheDocumentAndThenClosesIt)
     ASSERT_EQ(Template().Documents().size(), 1u) << "the document refused";
     EXPECT_EQ(Frame().ActiveChildFrame()->GetActiveDocument(), document);
 
+    EXPECT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE)) << "File Close asks alike";
+    ASSERT_EQ(Template().Documents().size(), 1u);
+
     document->mayClose = true;
     window->close();
+    EXPECT_TRUE(Template().Documents().empty());
+
+    ASSERT_NE(Open({}), nullptr);
+    EXPECT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
     EXPECT_TRUE(Template().Documents().empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Frame().ActiveChildFrame(), nullptr);
