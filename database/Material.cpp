@@ -375,11 +375,14 @@ int CMaterial::ReadIndex(CBinaryFile& file)
         return nResult;
     // Even an entry whose record was cut short joins a record, so that every
     // placed entry has one.
+    // Every entry of the chain is in one category and so has one path.
+    pDatabase->BuildPath(this);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     {
         if (pDatabase->GetDataList() != nullptr)
             pDatabase->GetDataList()->Register(*it);
-        pDatabase->BuildPath(*it);
+        if (*it != this)
+            std::memcpy((*it)->m_szPath, m_szPath, sizeof m_szPath);
     }
     return nResult;
 }
