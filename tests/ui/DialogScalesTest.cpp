@@ -60,7 +60,9 @@ TEST(DialogScales, EveryControlShowsWholeAndEqualSizesStayEqualAtThisScale)
         ASSERT_TRUE(opened.IsOpen());
         opened.Window().show();
         if (!scale.isEmpty())
+        {
             EXPECT_DOUBLE_EQ(opened.Window().devicePixelRatioF(), scale.toDouble());
+        }
         std::map<std::pair<int, int>, QSize> sizes; // template size -> pixel size
         for (const fw::ControlTemplate& line : dialogTemplate->controls)
         {

@@ -177,7 +177,9 @@ TEST(ResourceDib, ReadsBothHeaderKindsAtEveryDepth)
         EXPECT_EQ(dib.GetColorCount(), 1LL << c.bitCount);
         EXPECT_EQ(dib.GetPalette().size(), picture.colors.size());
         if (!picture.colors.empty())
+        {
             EXPECT_EQ(dib.GetPalette(), picture.colors);
+        }
         const std::size_t tableBytes = picture.colors.size() * (c.windowsHeader ? 4 : 3);
         // The bits start after the header and the colour table: the bottom row comes first.
         const std::size_t bitsOffset = (c.windowsHeader ? 40 : 12) + tableBytes;
