@@ -18,13 +18,18 @@ constexpr int kBorder = 1;
 
 QImage WithTitleBar(QWidget& window)
 {
+    // At the screen's device pixel ratio, so that a picture taken at 1.5x or
+    // 2x shows what such a screen shows.
     const QPixmap client = window.grab();
-    QImage image(client.width() + 2 * kBorder, client.height() + kTitleHeight + 2 * kBorder,
+    const qreal ratio = client.devicePixelRatio();
+    const QSize logical = window.size();
+    QImage image(QSize(logical.width() + 2 * kBorder, logical.height() + kTitleHeight + 2 * kBorder) * ratio,
                  QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(QColor(0x40, 0x40, 0x40));
 
     QPainter painter(&image);
-    const QRect title(kBorder, kBorder, client.width(), kTitleHeight);
+    const QRect title(kBorder, kBorder, logical.width(), kTitleHeight);
     painter.fillRect(title, QColor(0x2b, 0x4a, 0x7a));
     painter.setPen(Qt::white);
     QFont font = window.font();
