@@ -4,6 +4,6 @@
 
 #include <memory>
 
-// The document template of a library (resource 129): the kind of document,
-// of its window and of the window's first view.
+// The document template of a library (resource 129): a CVorlinDoc in a
+// CChildFrame whose first view is the category tree.
 std::unique_ptr<fw::MultiDocTemplate> CreateLibraryTemplate();

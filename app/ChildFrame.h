@@ -1,0 +1,22 @@
+#pragma once
+
+#include "framework/ChildFrame.h"
+
+class QSplitter;
+
+// A library window: a splitter with the category tree on the left and the
+// material list on the right, the tree active.
+class CChildFrame : public fw::ChildFrame
+{
+public:
+    static constexpr int TREE_PANE_WIDTH = 150;
+
+    CChildFrame();
+
+    bool OnCreateClient(fw::CreateContext& context) override;
+
+    QSplitter* Splitter() const { return m_wndSplitter; }
+
+private:
+    QSplitter* m_wndSplitter = nullptr; // a child of the frame
+};

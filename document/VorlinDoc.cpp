@@ -1,0 +1,196 @@
+#include "document/VorlinDoc.h"
+
+#include "database/MatDatabase.h"
+#include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
+#include "framework/MultiDocTemplate.h"
+#include "res/Messages.h"
+#include "res/ResourceIds.h"
+#include "views/MatListView.h"
+#include "views/MatTreeView.h"
+#include "views/UpdateConfirmDlg.h"
+
+#include <cstring>
+
+namespace
+{
+
+constexpr const char* UNTITLED_BASE = "Untitled";
+constexpr const char* UNTITLED_INDEX = "Untitled.idx";
+constexpr const char* UNTITLED_DATA = "Untitled.mat";
+constexpr const char* ROOT_CATEGORY = "Material Category";
+constexpr const char* INDEX_EXT = "idx";
+constexpr const char* INDEX_PATTERN = "*.idx";
+constexpr const char* INDEX_FILTER = "Index File (*.idx)|*.idx||";
+
+std::unique_ptr<char[]> NameBuffer(const char* text)
+{
+    auto buffer = std::make_unique<char[]>(CVorlinDoc::NAME_SIZE);
+    std::strncpy(buffer.get(), text, CVorlinDoc::NAME_SIZE - 1);
+    return buffer;
+}
+
+} // namespace
+
+CVorlinDoc::CVorlinDoc()
+    : m_pDatabase(std::make_unique<CMatDatabase>(UNTITLED_BASE, ROOT_CATEGORY)),
+      m_pszIndexFile(NameBuffer(UNTITLED_INDEX)), m_pszDataFile(NameBuffer(UNTITLED_DATA))
+{
+}
+
+CVorlinDoc::~CVorlinDoc() = default;
+
+CMatTreeView* CVorlinDoc::GetTreeView() const
+{
+    return Views().empty() ? nullptr : dynamic_cast<CMatTreeView*>(Views()[0]);
+}
+
+CMatListView* CVorlinDoc::GetListView() const
+{
+    return Views().size() < 2 ? nullptr : dynamic_cast<CMatListView*>(Views()[1]);
+}
+
+bool CVorlinDoc::IsUntitled() const
+{
+    return std::strcmp(m_pszIndexFile.get(), UNTITLED_INDEX) == 0;
+}
+
+bool CVorlinDoc::LoadDatabase(const std::string& path)
+{
+    auto data = std::make_unique<char[]>(NAME_SIZE);
+    auto index = std::make_unique<char[]>(NAME_SIZE);
+    auto database = std::make_unique<CMatDatabase>(path.c_str());
+    const bool named = CMatDatabase::MakeFileNames(path.c_str(), data.get(), index.get()) != 0;
+    if (!named || !database->Open(index.get()) || database->GetRoot() == nullptr)
+    {
+        // The document keeps what it held; nothing is shown from a library
+        // that has no tree.
+        std::string reason = database->GetLastFailure();
+        fw::ShowMessageBox(msg::OPEN_FAILED + std::string(named ? index.get() : path.c_str()) +
+                           (reason.empty() ? std::string() : "\n(" + reason + ")"));
+        return false;
+    }
+    if (CMatTreeView* tree = GetTreeView())
+        tree->DeleteAllItems();
+    m_pDatabase = std::move(database);
+    m_bChanged = 0;
+    m_pszDataFile = std::move(data);
+    m_pszIndexFile = std::move(index);
+    SetPathName(m_pszIndexFile.get());
+    if (CMatTreeView* tree = GetTreeView())
+        tree->FillTree(m_pDatabase.get());
+    if (CMatListView* list = GetListView())
+        list->DeleteAllItems();
+    return true;
+}
+
+bool CVorlinDoc::IsCurrentIndexFile(const std::string& path) const
+{
+    char data[NAME_SIZE];
+    char index[NAME_SIZE];
+    return CMatDatabase::MakeFileNames(path.c_str(), data, index) && fw::IsSameFile(index, m_pszIndexFile.get());
+}
+
+int CVorlinDoc::SaveDatabaseAs()
+{
+    fw::FileDialog dialog(fw::FileDialog::Save, INDEX_EXT, INDEX_PATTERN, INDEX_FILTER);
+    if (dialog.DoModal() != ID_OK)
+        return 0;
+    const std::string path = dialog.GetPathName();
+    if (IsUntitled())
+    {
+        if (!m_pDatabase->CreateFiles(path.c_str()))
+        {
+            fw::ShowMessageBox(msg::CREATE_FILES_FAILED);
+            return 0;
+        }
+    }
+    else if (IsCurrentIndexFile(path))
+    {
+        // The same file under another spelling: a copy of a library onto
+        // itself would truncate the data file it copies from.
+        if (!SaveDatabase())
+            return 0;
+    }
+    else if (!m_pDatabase->SaveAs(path.c_str()))
+    {
+        fw::ShowMessageBox(msg::SAVE_AS_FAILED);
+        return 0;
+    }
+    m_bChanged = 0;
+    LoadDatabase(path);
+    return 1;
+}
+
+bool CVorlinDoc::SaveDatabase()
+{
+    if (IsUntitled())
+        return SaveDatabaseAs() != 0;
+    if (!m_pDatabase->Save())
+    {
+        // The changes are still only in memory: closing must still ask.
+        fw::ShowMessageBox(msg::SAVE_FAILED);
+        return false;
+    }
+    m_bChanged = 0;
+    return true;
+}
+
+void CVorlinDoc::UpdateDatabase()
+{
+    if (!m_pDatabase->Compact())
+    {
+        fw::ShowMessageBox(msg::UPDATE_FAILED);
+        return;
+    }
+    const std::string index = m_pDatabase->GetIndexFile();
+    LoadDatabase(index);
+    m_bChanged = 0;
+}
+
+bool CVorlinDoc::SaveModified()
+{
+    return true; // the question is asked as the document closes
+}
+
+void CVorlinDoc::OnCloseDocument()
+{
+    if (m_bChanged != 0 && !m_bClosingAsked)
+    {
+        m_bClosingAsked = true;
+        CUpdateConfirmDlg dialog;
+        dialog.m_strIndexFile = m_pszIndexFile.get();
+        if (dialog.DoModal() == ID_OK)
+        {
+            if (dialog.m_strIndexFile == UNTITLED_INDEX)
+                SaveDatabaseAs();
+            else
+                SaveDatabase();
+        }
+    }
+    fw::Document::OnCloseDocument(); // may delete this document
+}
+
+bool CVorlinDoc::OnCommand(int id)
+{
+    switch (id)
+    {
+    case ID_FILE_SAVE:
+        SaveDatabase();
+        return true;
+    case ID_FILE_SAVE_AS:
+        SaveDatabaseAs();
+        return true;
+    case ID_FILE_DATABASE_UPDATE:
+        UpdateDatabase();
+        return true;
+    default:
+        return fw::Document::OnCommand(id);
+    }
+}
+
+bool CVorlinDoc::HandlesCommand(int id) const
+{
+    return id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS || id == ID_FILE_DATABASE_UPDATE ||
+           fw::Document::HandlesCommand(id);
+}

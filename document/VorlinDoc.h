@@ -1,0 +1,66 @@
+#pragma once
+
+#include "framework/Document.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CMatDatabase;
+class CMatListView;
+class CMatTreeView;
+
+// One open library: owns its database, remembers the names of its two
+// files and its own changed flag, and carries out loading, saving,
+// updating and the question asked when a changed library closes.
+class CVorlinDoc : public fw::Document
+{
+public:
+    static constexpr std::size_t NAME_SIZE = 256;
+
+    CVorlinDoc();
+    ~CVorlinDoc() override;
+
+    CMatDatabase* GetDatabase() const { return m_pDatabase.get(); }
+    const char* GetIndexFileName() const { return m_pszIndexFile.get(); }
+    const char* GetDataFileName() const { return m_pszDataFile.get(); }
+
+    // The first and second view of the document (the first window's tree
+    // and list); nullptr when there are fewer views.
+    CMatTreeView* GetTreeView() const;
+    CMatListView* GetListView() const;
+
+    // True while the library has never been written anywhere.
+    bool IsUntitled() const;
+
+    // Every command that changes the library marks it changed.
+    bool IsChanged() const { return m_bChanged != 0; }
+    void SetChanged(bool changed = true) { m_bChanged = changed ? 1 : 0; }
+
+    // Reads the library from the index file the path names (any extension
+    // is replaced by ".idx"), rebuilds the tree and empties the list. False
+    // after telling the user that the file could not be read; the document
+    // then holds an empty library again.
+    bool LoadDatabase(const std::string& path);
+    // 1 once the library was written under the chosen name, 0 when the user
+    // cancelled or writing failed.
+    int SaveDatabaseAs();
+    // False when the library could not be written (or Save As was cancelled).
+    bool SaveDatabase();
+    void UpdateDatabase();
+
+    bool SaveModified() override;
+    void OnCloseDocument() override;
+    bool OnCommand(int id) override;
+    bool HandlesCommand(int id) const override;
+
+private:
+    void ResetNames();
+    bool IsCurrentIndexFile(const std::string& path) const;
+
+    std::unique_ptr<CMatDatabase> m_pDatabase;
+    std::unique_ptr<char[]> m_pszIndexFile;
+    std::unique_ptr<char[]> m_pszDataFile;
+    std::int32_t m_bChanged = 0;
+    bool m_bClosingAsked = false;
+};

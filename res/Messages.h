@@ -1,0 +1,24 @@
+#pragma once
+
+// Texts of the program's message boxes, each written once.
+namespace msg
+{
+
+// Library document.
+inline constexpr const char* CREATE_FILES_FAILED = "Failed in creating a new database file.";
+inline constexpr const char* SAVE_AS_FAILED = "Failed in saving a new database file.";
+inline constexpr const char* SAVE_FAILED = "Failed in saving the current database file.";
+inline constexpr const char* UPDATE_FAILED = "Failed in updating the existing database file.";
+// Followed by the index file's name.
+inline constexpr const char* OPEN_FAILED = "The library could not be read from its index file:\n";
+
+// Category tree view.
+inline constexpr const char* CATEGORY_EMPTY = "Category could not be an empty string.";
+inline constexpr const char* CATEGORY_SIBLING = "You have a same sibling category; cammand ignore.";
+inline constexpr const char* CATEGORY_RENAME_EMPTY = "Category name can not be a empty string.";
+inline constexpr const char* ADD_MATERIAL_UNTITLED =
+    "Create a new database with File\\Save As... before you add any material.";
+inline constexpr const char* SAME_MATERIAL_TYPE = "System detected that you have the same material type in the category.";
+inline constexpr const char* SEARCH_NOT_FOUND = "Couldn't find any material matched.";
+
+} // namespace msg
