@@ -4,6 +4,7 @@
 #include "framework/Dialog.h"
 #include "framework/testing/OpenedDialog.h"
 #include "res/DialogTemplates.h"
+#include "res/FrameTables.h"
 #include "res/ResourceIds.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -109,4 +111,18 @@ TEST(Pictures, EveryPictureThatATemplateNamesIsShown)
         EXPECT_EQ(shown, pictures) << "pictures shown in \"" << dialogTemplate->caption << "\"";
     }
     EXPECT_EQ(named, (std::set<int>{IDB_ABOUT, IDB_PROPERTY_PICTURE}));
+}
+
+TEST(Pictures, EveryToolbarTableHasItsStripOfButtonImages)
+{
+    for (const fw::ToolBarTemplate* toolBar : ToolBarTables())
+    {
+        const auto images =
+            std::count_if(toolBar->buttons.begin(), toolBar->buttons.end(), [](int id) { return id != fw::TOOLBAR_SEPARATOR; });
+        CResourceDib strip;
+        ASSERT_TRUE(strip.Load(toolBar->id)) << "toolbar " << toolBar->id;
+        EXPECT_EQ(strip.GetWidth(), images * toolBar->buttonWidth) << "one image per button, left to right";
+        EXPECT_EQ(strip.GetHeight(), toolBar->buttonHeight);
+        EXPECT_EQ(strip.GetBitCount(), 4) << "16 colours";
+    }
 }
