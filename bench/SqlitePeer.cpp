@@ -100,7 +100,8 @@ std::size_t RowsOf(CSqlitePeerConnection& db, const char* pszSql)
 
 Library Load(const std::string& path)
 {
-    CSqlitePeerConnection db(path, SQLITE_OPEN_READONLY);
+    // One connection on one thread: no need for SQLite's per-call locking.
+    CSqlitePeerConnection db(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     Library library;
     library.categories.reserve(RowsOf(db, "SELECT max(id) FROM categories"));
     library.records.reserve(RowsOf(db, "SELECT max(id) FROM shared_records"));
