@@ -85,6 +85,9 @@ private:
 
     void Check(const CValues& values)
     {
+        for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
+            if (!std::isfinite(values[i]))
+                Warn(i, values[i], "not a finite number");
         for (const std::size_t nProperty : NOT_NEGATIVE)
             if (values[nProperty] < 0.0)
                 Warn(nProperty, values[nProperty], "below 0");

@@ -250,6 +250,11 @@ TEST_F(InterchangeTest, OddStoredBytesStillGiveValidDocuments)
     EXPECT_EQ(material["description"], "bell\x07 here");
     const CToolRun matml = Run({"export", strBase, "--format", "matml"});
     EXPECT_NE(matml.strOut.find("<Notes>bell? here</Notes>"), std::string::npos) << matml.strOut;
+    const CToolRun check = Run({"check", strBase, "--values"});
+    EXPECT_EQ(check.nExit, 0);
+    EXPECT_NE(check.strOut.find("NaN in ~\\Material Category\\: elastic_modulus nan is not a finite number"),
+              std::string::npos)
+        << check.strOut;
     // The document does not import: the value is not a number.
     WriteText(PathOf("odd.json"), json.strOut);
     const CToolRun import = Run({"import", NewLibrary("copy"), PathOf("odd.json")});
