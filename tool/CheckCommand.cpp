@@ -375,8 +375,9 @@ void AddCheckCommand(CLI::App& app)
     pCommand->add_flag("--json", args->bJson, "print one line of JSON");
     pCommand->add_flag("--values", args->bValues,
                        "also warn about implausible values: a value that is not a finite number, "
-                       "a modulus, density or strength below 0, Poisson's ratio outside -1 to 0.5, a yield above its ultimate, a "
-                       "value that looks entered in another unit; warnings alone exit 0");
+                       "a modulus, density or strength below 0, Poisson's ratio outside -1 to "
+                       "0.5, a yield above its ultimate, a value that looks entered in another "
+                       "unit; warnings alone exit 0");
     pCommand->add_flag("--strict", args->bStrict, "exit 1 when there are value warnings");
     pCommand->callback([args] { RunCheck(*args); });
 }
