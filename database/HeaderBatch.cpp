@@ -35,7 +35,7 @@ bool CHeaderBatch::ReadRange(CBinaryFile& file, std::size_t nBegin, std::size_t 
     return true;
 }
 
-int CHeaderBatch::Read(CBinaryFile& file)
+int CHeaderBatch::Read(CBinaryFile& file, const char* pszPath)
 {
     if (!file.IsOpen() || m_pending.empty())
         return 1;  // no data file: every record keeps a zero time
@@ -55,7 +55,9 @@ int CHeaderBatch::Read(CBinaryFile& file)
         const std::size_t nBegin = std::min(m_pending.size(), t * nSlice);
         const std::size_t nEnd = std::min(m_pending.size(), nBegin + nSlice);
         threads.emplace_back([&, nBegin, nEnd] {
-            if (!ReadRange(file, nBegin, nEnd))
+            // A handle of its own spares the threads contending for one.
+            CBinaryFile own(pszPath, CBinaryFile::Mode::Read);
+            if (!ReadRange(own.IsOpen() ? own : file, nBegin, nEnd))
                 bFailed = true;
         });
     }

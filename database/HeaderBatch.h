@@ -16,7 +16,8 @@ public:
     void Add(CMatData* pRecord, std::int32_t nOffset);
     // 0 when the file gave an I/O error; a header cut short by the end of
     // the file leaves its record's time at zero.
-    int Read(CBinaryFile& file);
+    // The file is open at pszPath; threads open it again for themselves.
+    int Read(CBinaryFile& file, const char* pszPath);
 
 private:
     struct CPending

@@ -1,12 +1,35 @@
 #include "database/MatData.h"
 
 #include "database/BinaryFile.h"
+#include "database/BlockPool.h"
 #include "database/ByteCodec.h"
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 
 #include <cstring>
+
+namespace
+{
+CBlockPool& RecordPool()
+{
+    static CBlockPool pool(sizeof(CMatData));
+    return pool;
+}
+}  // namespace
+
+void* CMatData::operator new(std::size_t nBytes)
+{
+    return nBytes == sizeof(CMatData) ? RecordPool().Allocate() : ::operator new(nBytes);
+}
+
+void CMatData::operator delete(void* pRecord, std::size_t nBytes) noexcept
+{
+    if (nBytes == sizeof(CMatData))
+        RecordPool().Free(pRecord);
+    else
+        ::operator delete(pRecord);
+}
 
 CMatData::CMatData(const char* pszType, CMaterial* pFirstEntry)
 {

@@ -3,6 +3,7 @@
 #include "database/DataFormat.h"
 #include "database/MatTime.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CMaterial;
@@ -16,6 +17,9 @@ public:
     CMatData(const char* pszType, CMaterial* pFirstEntry);
     CMatData(const CMatData&) = delete;
     CMatData& operator=(const CMatData&) = delete;
+    // Records come from one pool, as entries do.
+    static void* operator new(std::size_t nBytes);
+    static void operator delete(void* pRecord, std::size_t nBytes) noexcept;
 
     CMatData* Attach(CMaterial* pEntry);
     int Detach(CMaterial* pEntry);

@@ -66,7 +66,7 @@ int CMatDataList::Add(CMatData* pRecord)
     return 1;
 }
 
-int CMatDataList::LoadDeferredHeaders(CBinaryFile& dataFile)
+int CMatDataList::LoadDeferredHeaders(CBinaryFile& dataFile, const char* pszPath)
 {
     m_bDeferHeaders = false;
     CHeaderBatch batch;
@@ -74,7 +74,7 @@ int CMatDataList::LoadDeferredHeaders(CBinaryFile& dataFile)
         batch.Add(pRecord, pRecord->m_pLast->m_nOffset);  // the founding member's record
     m_deferred.clear();
     m_deferred.shrink_to_fit();
-    return batch.Read(dataFile);
+    return batch.Read(dataFile, pszPath);
 }
 
 int CMatDataList::Release(CMaterial* pEntry)

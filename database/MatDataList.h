@@ -33,7 +33,7 @@ public:
     // once but queued, and then all are read together (see CHeaderBatch).
     void DeferHeaders() { m_bDeferHeaders = true; }
     // Reads the queued headers; 0 when the data file gave an I/O error.
-    int LoadDeferredHeaders(CBinaryFile& dataFile);
+    int LoadDeferredHeaders(CBinaryFile& dataFile, const char* pszPath);
 
     // Keep the name index in step when a record's type name changes.
     void Unindex(CMatData* pRecord);

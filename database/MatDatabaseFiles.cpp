@@ -175,7 +175,7 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
         m_pDataList->DeferHeaders();
         m_pRoot->ReadIndex(file, nullptr);
         CBinaryFile dataFile(m_szDataFile, CBinaryFile::Mode::Read);
-        bDataFailed = !m_pDataList->LoadDeferredHeaders(dataFile);
+        bDataFailed = !m_pDataList->LoadDeferredHeaders(dataFile, m_szDataFile);
     }
     // Only a file that really ends early is read leniently; an error is not
     // taken for its end.

@@ -1,6 +1,7 @@
 #include "database/Material.h"
 
 #include "database/BinaryFile.h"
+#include "database/BlockPool.h"
 #include "database/ByteCodec.h"
 #include "database/IndexFormat.h"
 #include "database/MatCategory.h"
@@ -19,6 +20,28 @@ using namespace DataFormat;
 DataBlock AllocDataBlock()
 {
     return DataBlock(new (std::nothrow) unsigned char[DATA_BLOCK_SIZE]());
+}
+
+namespace
+{
+CBlockPool& EntryPool()
+{
+    static CBlockPool pool(sizeof(CMaterial));
+    return pool;
+}
+}  // namespace
+
+void* CMaterial::operator new(std::size_t nBytes)
+{
+    return nBytes == sizeof(CMaterial) ? EntryPool().Allocate() : ::operator new(nBytes);
+}
+
+void CMaterial::operator delete(void* pEntry, std::size_t nBytes) noexcept
+{
+    if (nBytes == sizeof(CMaterial))
+        EntryPool().Free(pEntry);
+    else
+        ::operator delete(pEntry);
 }
 
 CMaterial::CMaterial() = default;

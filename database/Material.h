@@ -3,6 +3,7 @@
 #include "database/DataFormat.h"
 #include "database/MatTime.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +27,9 @@ public:
     ~CMaterial();
     CMaterial(const CMaterial&) = delete;
     CMaterial& operator=(const CMaterial&) = delete;
+    // Entries come from one pool: a large library has very many of them.
+    static void* operator new(std::size_t nBytes);
+    static void operator delete(void* pEntry, std::size_t nBytes) noexcept;
 
     double GetValue(int nRow) const;
     int SetValue(int nRow, double dValue);

@@ -342,7 +342,7 @@ void RunCheck(const CCheckArgs& args)
 {
     // Opening first gives the same errors as the other commands for a
     // missing, unreadable or newer library.
-    const auto pDatabase = OpenLibraryForReading(args.strLibrary);
+    CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
     CCheckReport report = CheckLibrary(pDatabase->GetIndexFile(), pDatabase->GetDataFile());
     if (args.bValues)
     {

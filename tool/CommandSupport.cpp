@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
+#include <vector>
 
 void LibraryFileNames(const std::string& strLibrary, std::string& strDataFile,
                       std::string& strIndexFile)
@@ -47,6 +48,14 @@ std::unique_ptr<CMatDatabase> OpenLibraryForReading(const std::string& strLibrar
                                         : strFailure);
     }
     return pDatabase;
+}
+
+CMatDatabase* KeepUntilExit(std::unique_ptr<CMatDatabase> pDatabase)
+{
+    // Reachable from here until the end, never destroyed.
+    static auto* pKept = new std::vector<CMatDatabase*>;
+    pKept->push_back(pDatabase.release());
+    return pKept->back();
 }
 
 std::int64_t FileSizeOrZero(const char* pszPath)

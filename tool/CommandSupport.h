@@ -22,6 +22,11 @@ inline constexpr int EXIT_COMMAND_FAILED = 2;
 // written. Throws CCommandError when the path names no readable library.
 std::unique_ptr<CMatDatabase> OpenLibraryForReading(const std::string& strLibrary);
 
+// Keeps a library open until the process ends, for a command that reads one
+// library and exits: taking 100,000 entries apart would cost more than the
+// command itself, and the system takes the memory back at once.
+CMatDatabase* KeepUntilExit(std::unique_ptr<CMatDatabase> pDatabase);
+
 // The data and index file names of a library path; throws CCommandError
 // when they would not fit.
 void LibraryFileNames(const std::string& strLibrary, std::string& strDataFile,

@@ -51,7 +51,7 @@ std::string UnitSystemName(std::int32_t nIndex)
 
 void RunInfo(const CInfoArgs& args)
 {
-    const auto pDatabase = OpenLibraryForReading(args.strLibrary);
+    CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
     const CLibraryCounts counts = CountTree(pDatabase->GetRoot());
     const std::int64_t nDataFileSize = FileSizeOrZero(pDatabase->GetDataFile());
     const std::int64_t nUnused =

@@ -101,7 +101,7 @@ void WriteShowText(const CShowArgs& args, const CMatData& record,
 
 void RunShow(const CShowArgs& args)
 {
-    const auto pDatabase = OpenLibraryForReading(args.strLibrary);
+    CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
     const CMatData* pRecord = pDatabase->FindData(args.strType.c_str());
     if (pRecord == nullptr)
         throw CCommandError(args.strLibrary + ": no material type \"" + args.strType + "\"");

@@ -120,7 +120,7 @@ void WriteTreeText(std::ostream& out, const CMatCategory* pRoot)
 
 void RunTree(const CTreeArgs& args)
 {
-    const auto pDatabase = OpenLibraryForReading(args.strLibrary);
+    CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
     if (args.bJson)
         WriteTreeJson(std::cout, pDatabase->GetRoot());
     else

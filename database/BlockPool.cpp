@@ -1,0 +1,100 @@
+#include "database/BlockPool.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORLIN_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORLIN_PLAIN_HEAP 1
+#endif
+#endif
+
+namespace
+{
+constexpr std::size_t CHUNK_SIZE = std::size_t{2} << 20;  // one huge page
+}  // namespace
+
+CBlockPool::CBlockPool(std::size_t nObjectSize)
+    : m_nObjectSize((std::max(nObjectSize, sizeof(CFreeBlock)) + alignof(std::max_align_t) - 1) /
+                    alignof(std::max_align_t) * alignof(std::max_align_t))
+{
+}
+
+CBlockPool::~CBlockPool()
+{
+    ReleaseChunks();
+}
+
+void CBlockPool::AddChunk()
+{
+    void* pChunk = std::aligned_alloc(CHUNK_SIZE, CHUNK_SIZE);
+    if (pChunk == nullptr)
+        throw std::bad_alloc();
+#if defined(__linux__)
+    ::madvise(pChunk, CHUNK_SIZE, MADV_HUGEPAGE);  // a hint; without it, normal pages
+#endif
+    m_chunks.push_back(pChunk);
+    m_pNextFresh = static_cast<char*>(pChunk);
+    m_pChunkEnd = m_pNextFresh + CHUNK_SIZE;
+}
+
+void* CBlockPool::Allocate()
+{
+#ifdef VORLIN_PLAIN_HEAP
+    return ::operator new(m_nObjectSize);
+#else
+    ++m_nLive;
+    if (m_pFree != nullptr)
+    {
+        CFreeBlock* pBlock = m_pFree;
+        m_pFree = pBlock->pNext;
+        return pBlock;
+    }
+    if (m_pNextFresh == nullptr || m_pNextFresh + m_nObjectSize > m_pChunkEnd)
+    {
+        try
+        {
+            AddChunk();
+        }
+        catch (...)
+        {
+            --m_nLive;
+            throw;
+        }
+    }
+    void* pObject = m_pNextFresh;
+    m_pNextFresh += m_nObjectSize;
+    return pObject;
+#endif
+}
+
+void CBlockPool::Free(void* pObject) noexcept
+{
+    if (pObject == nullptr)
+        return;
+#ifdef VORLIN_PLAIN_HEAP
+    ::operator delete(pObject);
+#else
+    auto* pBlock = static_cast<CFreeBlock*>(pObject);
+    pBlock->pNext = m_pFree;
+    m_pFree = pBlock;
+    if (--m_nLive == 0)
+        ReleaseChunks();
+#endif
+}
+
+void CBlockPool::ReleaseChunks() noexcept
+{
+    for (void* pChunk : m_chunks)
+        std::free(pChunk);
+    m_chunks.clear();
+    m_pFree = nullptr;
+    m_pNextFresh = m_pChunkEnd = nullptr;
+}
