@@ -10,6 +10,7 @@ namespace fw
 class Dialog;
 class FileDialog;
 class PopupMenu;
+class PropertySheet;
 
 // The kinds of modal thing a host runs.
 enum class ModalKind
@@ -22,7 +23,7 @@ enum class ModalKind
 };
 
 // The one place where modal things run: a dialog's DoModal, a message box,
-// a file dialog, a popup menu (later also property sheets). The program
+// a file dialog, a popup menu, a property sheet. The program
 // runs Qt's modal loops through QtModalHost; tests install a scripted host
 // that answers each modal in turn.
 class ModalHost
@@ -38,6 +39,9 @@ public:
     virtual int RunFileDialog(FileDialog& dialog) = 0;
     // Shows a popup menu at a point of the screen; the command chosen, or 0.
     virtual int RunPopupMenu(PopupMenu& menu, const QPoint& screenPosition) = 0;
+    // Shows a property sheet until it ends; ID_OK, ID_CANCEL, or -1 when a
+    // page has no template.
+    virtual int RunPropertySheet(PropertySheet& sheet) = 0;
 
     // The installed host, or the program's own host when none is installed.
     static ModalHost& Current();

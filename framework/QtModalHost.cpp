@@ -4,6 +4,8 @@
 #include "framework/DialogWindow.h"
 #include "framework/FileDialog.h"
 #include "framework/PopupMenu.h"
+#include "framework/PropertySheet.h"
+#include "framework/PropertySheetWindow.h"
 #include "framework/Window.h"
 #include "framework/StandardIds.h"
 
@@ -111,6 +113,18 @@ int QtModalHost::RunPopupMenu(PopupMenu& menu, const QPoint& screenPosition)
     }
     const QAction* chosen = popup.exec(screenPosition);
     return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+int QtModalHost::RunPropertySheet(PropertySheet& sheet)
+{
+    PropertySheetWindow* window = sheet.CreateSheetWindow();
+    if (window == nullptr)
+        return -1;
+    const int result = window->exec();
+    // A window whose parent was destroyed while it was open is gone with it.
+    const bool taken = sheet.NativeWidget() == nullptr;
+    sheet.DestroySheetWindow();
+    return taken ? ID_CANCEL : result;
 }
 
 } // namespace fw

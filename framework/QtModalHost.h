@@ -15,6 +15,7 @@ public:
     int ShowMessage(const std::string& caption, const std::string& text) override;
     int RunFileDialog(FileDialog& dialog) override;
     int RunPopupMenu(PopupMenu& menu, const QPoint& screenPosition) override;
+    int RunPropertySheet(PropertySheet& sheet) override;
 };
 
 } // namespace fw

@@ -2,6 +2,8 @@
 
 #include "framework/Dialog.h"
 #include "framework/DialogWindow.h"
+#include "framework/PropertySheet.h"
+#include "framework/PropertySheetWindow.h"
 #include "framework/ResourceModule.h"
 #include "framework/StandardIds.h"
 
@@ -51,7 +53,8 @@ ScriptedHost::~ScriptedHost()
 ScriptedHost::Expected& ScriptedHost::Push(ModalKind kind, std::string description, std::source_location where)
 {
     m_expected.push_back({kind, description, where, DialogScript(description, where),
-                          FileDialogScript(FileDialog::Open, where), PopupMenuScript(where)});
+                          FileDialogScript(FileDialog::Open, where), PopupMenuScript(where),
+                          PropertySheetScript(description, where)});
     return m_expected.back();
 }
 
@@ -75,6 +78,11 @@ FileDialogScript& ScriptedHost::ExpectFileDialog(FileDialog::Mode mode, std::sou
 PopupMenuScript& ScriptedHost::ExpectPopupMenu(std::source_location where)
 {
     return Push(ModalKind::PopupMenu, {}, where).popupMenu;
+}
+
+PropertySheetScript& ScriptedHost::ExpectPropertySheet(std::string caption, std::source_location where)
+{
+    return Push(ModalKind::PropertySheet, std::move(caption), where).propertySheet;
 }
 
 std::optional<ScriptedHost::Expected> ScriptedHost::Take(ModalKind kind, const std::string& what)
@@ -155,6 +163,36 @@ int ScriptedHost::RunPopupMenu(PopupMenu& menu, const QPoint&)
     if (!expected)
         return 0;
     return expected->popupMenu.Play(menu);
+}
+
+int ScriptedHost::RunPropertySheet(PropertySheet& sheet)
+{
+    PropertySheetWindow* window = sheet.CreateSheetWindow();
+    if (window == nullptr)
+    {
+        ADD_FAILURE() << "property sheet \"" << sheet.GetTitle() << "\" has a page without a template";
+        return -1;
+    }
+    const std::string caption = window->windowTitle().toStdString();
+    const std::optional<Expected> expected = Take(ModalKind::PropertySheet, " \"" + caption + "\"");
+    if (!expected)
+    {
+        sheet.DestroySheetWindow();
+        return ID_CANCEL;
+    }
+    const std::source_location& where = expected->where;
+    EXPECT_EQ(caption, expected->propertySheet.Caption()) << "  caption of the property sheet expected at " << At(where);
+
+    window->show();
+    expected->propertySheet.Play(*window);
+    int result = window->result();
+    if (!window->IsEnded())
+    {
+        ADD_FAILURE_AT(where.file_name(), where.line()) << "\"" << caption << "\" is still open after its script";
+        result = ID_CANCEL;
+    }
+    sheet.DestroySheetWindow();
+    return result;
 }
 
 } // namespace fw::testing

@@ -5,6 +5,7 @@
 #include "framework/testing/DialogScript.h"
 #include "framework/testing/FileDialogScript.h"
 #include "framework/testing/PopupMenuScript.h"
+#include "framework/testing/PropertySheetScript.h"
 
 #include <deque>
 #include <optional>
@@ -18,7 +19,8 @@ namespace fw::testing
 // and answers each one: a dialog is built with its real widgets and played
 // by its DialogScript; a message box is checked for the application's title
 // and its text, and answered with OK; a file dialog and a popup menu are
-// checked and answered by their scripts. A modal that the script does not expect (of
+// checked and answered by their scripts; a property sheet is built with its
+// real pages and played by its PropertySheetScript. A modal that the script does not expect (of
 // another kind than the next one expected, or after the last), a dialog
 // still open after its steps, and an expected modal that never came fail the
 // running test.
@@ -40,6 +42,8 @@ public:
     FileDialogScript& ExpectFileDialog(FileDialog::Mode mode,
                                        std::source_location where = std::source_location::current());
     PopupMenuScript& ExpectPopupMenu(std::source_location where = std::source_location::current());
+    PropertySheetScript& ExpectPropertySheet(std::string caption,
+                                             std::source_location where = std::source_location::current());
 
     // True when every expected modal has come.
     bool Done() const { return m_expected.empty(); }
@@ -48,6 +52,7 @@ public:
     int ShowMessage(const std::string& caption, const std::string& text) override;
     int RunFileDialog(FileDialog& dialog) override;
     int RunPopupMenu(PopupMenu& menu, const QPoint& screenPosition) override;
+    int RunPropertySheet(PropertySheet& sheet) override;
 
 private:
     struct Expected
@@ -58,6 +63,7 @@ private:
         DialogScript dialog;
         FileDialogScript fileDialog;
         PopupMenuScript popupMenu;
+        PropertySheetScript propertySheet;
     };
 
     Expected& Push(ModalKind kind, std::string description, std::source_location where);

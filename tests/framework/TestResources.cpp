@@ -43,7 +43,21 @@ const ControlTemplate kNoFirstControls[] = {
 const DialogTemplate kNoFirst{IDD_TEST_NO_FIRST, "Test Question", 150, 50, "MS Sans Serif", 8, fw::DLG_MODAL_DIALOG,
                               kNoFirstControls};
 
-const DialogTemplate* const kDialogs[] = {&kForm, &kChoice, &kNoFirst};
+const ControlTemplate kPageOneControls[] = {
+    {ControlKind::StaticText, IDC_STATIC, "Value:", {7, 7, 40, 8}, fw::CTL_LEFT},
+    {ControlKind::EditBox, IDC_TEST_VALUE, "", {50, 5, 60, 12}, kEdit},
+    {ControlKind::EditBox, IDC_TEST_NAME, "", {50, 22, 60, 12}, kEdit},
+};
+const DialogTemplate kPageOne{IDD_TEST_PAGE_ONE, "First Page", 150, 50, "MS Sans Serif", 8,
+                              fw::DLG_CHILD | fw::DLG_CAPTION, kPageOneControls};
+
+const ControlTemplate kPageTwoControls[] = {
+    {ControlKind::EditBox, IDC_TEST_VALUE, "", {50, 5, 60, 12}, kEdit},
+};
+const DialogTemplate kPageTwo{IDD_TEST_PAGE_TWO, "Second Page", 150, 50, "MS Sans Serif", 8,
+                              fw::DLG_CHILD | fw::DLG_CAPTION, kPageTwoControls};
+
+const DialogTemplate* const kDialogs[] = {&kForm, &kChoice, &kNoFirst, &kPageOne, &kPageTwo};
 
 const fw::ResourceModule::StringEntry kStrings[] = {
     {IDS_APP_TITLE, kTestAppTitle},
