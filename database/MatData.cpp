@@ -11,10 +11,11 @@
 
 namespace
 {
+// Never destroyed: objects that outlive the statics may still be freed.
 CBlockPool& RecordPool()
 {
-    static CBlockPool pool(sizeof(CMatData));
-    return pool;
+    static auto* pPool = new CBlockPool(sizeof(CMatData));
+    return *pPool;
 }
 }  // namespace
 

@@ -24,10 +24,11 @@ DataBlock AllocDataBlock()
 
 namespace
 {
+// Never destroyed: objects that outlive the statics may still be freed.
 CBlockPool& EntryPool()
 {
-    static CBlockPool pool(sizeof(CMaterial));
-    return pool;
+    static auto* pPool = new CBlockPool(sizeof(CMaterial));
+    return *pPool;
 }
 }  // namespace
 
