@@ -6,16 +6,21 @@
 //   cmake -S . -B build-peer -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLIN_WINDOWS=OFF
 //   cmake --build build-peer --target vorlin_bench vorlin-tool vorlin_sqlite_peer
 //   VORLIN_BENCH_DIR=/tmp/vorlin-bench build-peer/vorlin_bench
-//       --benchmark_filter='BM_OpenForPeer|BM_SqlitePeerLoad|BM_PlainReadIndexAndHeaders/100000'
+//       --benchmark_filter='BM_OpenForPeer|BM_SqlitePeerLoad|BM_PlainReadIndexAndHeaders/100000/'
 //       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true   (one line)
+// Open reads on threads of its own: compare the Time column, not CPU.
 //
-// Whole processes (the generated library and its SQLite database first):
-//   VORLIN_BENCH_DIR=/tmp/vorlin-bench build-peer/vorlin_sqlite_peer --generate 100000
-//   VORLIN_BENCH_DIR=/tmp/vorlin-bench build-peer/vorlin_sqlite_peer --generate 100000 shuffled
-//   then, for LIB in lib100000 and shuffled100000, medians of 7+ of each of
-//   /usr/bin/time -v build-peer/vorlin-tool info /tmp/vorlin-bench/LIB --json
-//   /usr/bin/time -v build-peer/vorlin_sqlite_peer /tmp/vorlin-bench/LIB.sqlite
-//   (wall, user, system time and maximum resident set size), run in turn.
+// Whole processes, the library and its SQLite database generated first:
+//   D=/tmp/vorlin-bench
+//   VORLIN_BENCH_DIR=$D build-peer/vorlin_sqlite_peer --generate 100000
+//   VORLIN_BENCH_DIR=$D build-peer/vorlin_sqlite_peer --generate 100000 shuffled
+//   then, for L in lib100000 and shuffled100000, the two in turn, 7 times or more
+//   (wall s, user s, system s, peak KiB on stderr; quote the medians):
+//   for i in 1 2 3 4 5 6 7 8; do
+//     /usr/bin/time -f '%e %U %S %M' build-peer/vorlin-tool info $D/$L --json >/dev/null
+//     /usr/bin/time -f '%e %U %S %M' build-peer/vorlin_sqlite_peer $D/$L.sqlite >/dev/null
+//   done
+// The first pair warms the page cache and is not counted.
 
 #include "bench/BenchLibrary.h"
 #include "bench/SqlitePeer.h"
