@@ -13,22 +13,34 @@
 
 #include "tests/framework/WindowsHeaderMacros.h"
 
-// The headers of res/, views/, the unit-system dialog and the resource picture;
-// new ones belong here too.
+// The headers of res/, views/, app/ and the unit-system dialog;
+// new ones belong here too. MainFrame.h joins once MdiFrame.h can (see the
+// framework's check).
+#include "app/ChildFrame.h"
+#include "app/InstallPath.h"
+#include "app/LibraryTemplate.h"
+#include "app/ResourceDib.h"
+#include "app/SplashWindow.h"
+#include "app/StartupOptions.h"
+#include "app/VorlinApp.h"
 #include "res/DialogTemplates.h"
+#include "res/FrameTables.h"
+#include "res/Messages.h"
 #include "res/ResourceIds.h"
 #include "res/Resources.h"
 #include "res/StringTable.h"
+#include "units/UnitSystemDlg.h"
 #include "views/AboutDlg.h"
 #include "views/CategoryDlg.h"
 #include "views/DataShareDlg.h"
 #include "views/DeleteConfirmDlg.h"
+#include "views/MatListView.h"
+#include "views/MatListViewFactory.h"
 #include "views/MatSearchDlg.h"
+#include "views/MatTreeView.h"
 #include "views/MatTypeDlg.h"
 #include "views/ShortcutRenameDlg.h"
 #include "views/UpdateConfirmDlg.h"
-#include "units/UnitSystemDlg.h"
-#include "app/ResourceDib.h"
 
 TEST(WindowsHeaderMacros, LeaveTheProgramNamesAndValuesAlone)
 {
