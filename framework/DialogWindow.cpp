@@ -15,6 +15,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <string>
 
 namespace fw
 {
@@ -72,35 +73,34 @@ public:
 
 private:
     // The edited text with its insertion cut to the characters that fit;
-    // pos moves to the end of what was kept.
+    // pos moves to the end of what was kept. Compared by characters (code
+    // points), so that no character is ever split.
     QString FitInsertion(const QString& input, int& pos) const
     {
-        const QString& before = m_strCurrent;
+        const std::u32string before = m_strCurrent.toStdU32String();
+        const std::u32string after = input.toStdU32String();
+        const auto size = [](const std::u32string& text) { return static_cast<qsizetype>(text.size()); };
         qsizetype prefix = 0;
-        while (prefix < before.size() && prefix < input.size() && before[prefix] == input[prefix])
+        while (prefix < size(before) && prefix < size(after) && before[prefix] == after[prefix])
             ++prefix;
         qsizetype suffix = 0;
-        while (suffix < before.size() - prefix && suffix < input.size() - prefix &&
-               before[before.size() - 1 - suffix] == input[input.size() - 1 - suffix])
+        while (suffix < size(before) - prefix && suffix < size(after) - prefix &&
+               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
             ++suffix;
-        // Never split a surrogate pair at the edges of the insertion.
-        if (prefix > 0 && input[prefix - 1].isHighSurrogate())
-            --prefix;
-        const QString kept = input.left(prefix) + input.right(suffix);
-        const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
-        qsizetype budget = m_nMaxBytes - Utf8Size(kept);
-        qsizetype taken = 0;
-        while (taken < inserted.size())
+        const QString head = QString::fromStdU32String(after.substr(0, prefix));
+        const QString tail = QString::fromStdU32String(after.substr(after.size() - suffix));
+        qsizetype budget = m_nMaxBytes - Utf8Size(head) - Utf8Size(tail);
+        QString taken;
+        for (qsizetype i = prefix; i < size(after) - suffix; ++i)
         {
-            const qsizetype length = inserted[taken].isHighSurrogate() && taken + 1 < inserted.size() ? 2 : 1;
-            const qsizetype bytes = Utf8Size(inserted.mid(taken, length));
-            if (bytes > budget)
+            const QString character = QString::fromStdU32String(after.substr(i, 1));
+            budget -= Utf8Size(character);
+            if (budget < 0)
                 break;
-            budget -= bytes;
-            taken += length;
+            taken += character;
         }
-        pos = static_cast<int>(prefix + taken);
-        return input.left(prefix) + inserted.left(taken) + input.right(suffix);
+        pos = static_cast<int>(head.size() + taken.size());
+        return head + taken + tail;
     }
 
     int m_nMaxBytes;

@@ -134,6 +134,8 @@ TEST(DataExchange, ALimitedBoxTakesWhatFitsOfAPaste)
         {"in the middle", "abcd", 2, "XYZ", "abXcd"},
         {"a character of two bytes that does not fit", "abcd", -1, "\u00e4", "abcd"},
         {"characters of two bytes", "", -1, "\u00e4\u00e4\u00e4", "\u00e4\u00e4"},
+        {"characters of four bytes, never half of one", "a", -1, "\U0001F600\U0001F600", "a\U0001F600"},
+        {"before a character of four bytes", "\U0001F600", 0, "b\U0001F601", "b\U0001F600"},
         {"into a text over the limit", "toolong", -1, "x", "toolong"},
     };
     for (const PasteCase& c : cases)
