@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -557,7 +558,7 @@ QPainterPath Hexagon(QPointF centre, double radius)
     QPainterPath path;
     for (int i = 0; i < 6; ++i)
     {
-        const double angle = (60.0 * i - 90.0) * M_PI / 180.0;
+        const double angle = (60.0 * i - 90.0) * std::numbers::pi / 180.0;
         const QPointF corner(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
         if (i == 0)
             path.moveTo(corner);
