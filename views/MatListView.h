@@ -2,17 +2,85 @@
 
 #include "framework/View.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class CMatCategory;
 class CMatData;
+class CMatListModel;
+class CMaterial;
+class CMaterialPage;
+class CMatTreeView;
+class CUnitSystem;
+class CVorlinDoc;
+class QTreeView;
 
-// Placeholder of the material list view until the real one lands: the
-// calls the document and the tree view make, doing nothing.
+// The right pane of a library window: the materials of the category last
+// clicked in the tree, or the sharers of a searched data record, in three
+// columns sorted by type name. A material is opened for editing here (the
+// property sheet), renamed, and chosen for cut, copy and delete; its other
+// commands go to the tree view or the document.
 class CMatListView : public fw::View
 {
 public:
-    explicit CMatListView(QWidget* parent = nullptr) : fw::View(parent) {}
+    explicit CMatListView(QWidget* parent = nullptr);
+    ~CMatListView() override;
 
-    void FillList(CMatCategory*) {}
-    void FillSearchResult(CMatData*) {}
-    void DeleteAllItems() {}
+    CVorlinDoc* GetDocument() const;
+
+    void OnInitialUpdate() override;
+    // The materials of a category; nullptr empties the list.
+    void FillList(CMatCategory* pCategory);
+    // Every material that shares the record, with its category path.
+    void FillSearchResult(CMatData* pData);
+    void DeleteAllItems();
+
+    // The selected rows' materials in row order (for cut, copy and delete).
+    std::vector<CMaterial*> GetSelectedMaterials() const;
+    // The tree view's search, offering the type name of the clicked row.
+    void SearchClickedMaterial();
+    // The property sheet of the clicked row's material.
+    void EditMaterial();
+    // A new type name or description for the clicked row's material.
+    void RenameMaterial();
+
+    bool OnCommand(int id) override;
+    bool HandlesCommand(int id) const override;
+
+    // The list control, its rows and the clicked row (for the frame and tests).
+    QTreeView* ListCtrl() const { return m_pList; }
+    const CMatListModel& Model() const { return *m_pModel; }
+    int GetItemCount() const;
+    std::string GetItemText(int row, int column) const;
+    int ClickedItem() const { return m_nClickedItem; }
+    CMaterialPage& Sheet() const { return *m_pSheet; }
+    // Where a popup menu opens for a row (its left edge, just below it).
+    QPoint MenuPointOf(int row) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnLButtonDown(const QPoint& point);
+    void OnRButtonDown(const QPoint& point);
+    bool OnLButtonDblClk(const QPoint& point);
+    void OnContextMenuKey();
+    int HitTest(const QPoint& point) const;
+    void ShowRowMenu(const QPoint& viewportPoint);
+    void ShowBackgroundMenu(const QPoint& viewportPoint);
+    void RunMenuCommand(int id);
+
+    CMaterial* ClickedMaterial() const;
+    CMatTreeView* GetTreeView() const;
+    void SetChanged() const;
+    bool LoadValues(CMaterial& material) const;
+    void ChooseDisplaySystem();
+
+    int m_nClickedItem = -1;
+    CUnitSystem* m_pStorageSystem = nullptr;
+    CUnitSystem* m_pDisplaySystem = nullptr;
+    std::unique_ptr<CMaterialPage> m_pSheet;
+    QTreeView* m_pList = nullptr;       // a child of the view
+    CMatListModel* m_pModel = nullptr;  // a child of the view
 };

@@ -1,0 +1,123 @@
+#include "sheet/MaterialPage.h"
+
+#include "database/DataFormat.h"
+#include "database/Material.h"
+#include "framework/NumberFormat.h"
+#include "units/UnitConversion.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace
+{
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The double of a text that the page's float exchange accepted (plain
+// decimal or exponent form, blanks around it, an optional sign).
+double TypedValue(std::string_view text, float fallback)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == end ? value : static_cast<double>(fallback);
+}
+
+std::string Label(CUnitSystem* pSystem, int nSlot)
+{
+    const char* label = GetQuantityLabel(pSystem, nSlot);
+    return label != nullptr ? label : "";
+}
+
+} // namespace
+
+CMaterialPage::CMaterialPage(std::string caption, fw::Window* pParentWnd, int iSelectPage)
+    : fw::PropertySheet(std::move(caption), pParentWnd, iSelectPage)
+{
+    AddPage(m_structPage);
+    AddPage(m_fatiguePage);
+}
+
+CMaterialPage::CMaterialPage(int nIDCaption, fw::Window* pParentWnd, int iSelectPage)
+    : fw::PropertySheet(nIDCaption, pParentWnd, iSelectPage)
+{
+    AddPage(m_structPage);
+    AddPage(m_fatiguePage);
+}
+
+CMaterialPage::Value CMaterialPage::ValueAt(int index)
+{
+    CStructPage& s = m_structPage;
+    CFatiguePage& f = m_fatiguePage;
+    switch (index)
+    {
+    case 0:
+        return {ROW_ELASTIC_MODULUS, QUANTITY_STRESS, &s.m_fModulus, &s.m_strTyped[2]};
+    case 1:
+        return {ROW_POISSON_RATIO, -1, &s.m_fPoisson, &s.m_strTyped[3]};
+    case 2:
+        return {ROW_MASS_DENSITY, QUANTITY_DENSITY, &s.m_fDensity, &s.m_strTyped[1]};
+    case 3:
+        return {ROW_THERMAL_EXPANSION, QUANTITY_THERMAL_EXPANSION, &s.m_fExpansion, &s.m_strTyped[0]};
+    case 4:
+        return {ROW_TENSILE_YIELD, QUANTITY_STRESS, &f.m_fTensYield, &f.m_strTyped[3]};
+    case 5:
+        return {ROW_COMPRESSIVE_YIELD, QUANTITY_STRESS, &f.m_fCompYield, &f.m_strTyped[2]};
+    case 6:
+        return {ROW_TENSILE_ULTIMATE, QUANTITY_STRESS, &f.m_fTensUlt, &f.m_strTyped[1]};
+    default:
+        return {ROW_COMPRESSIVE_ULTIMATE, QUANTITY_STRESS, &f.m_fCompUlt, &f.m_strTyped[0]};
+    }
+}
+
+void CMaterialPage::Fill(const CMaterial& material, CUnitSystem* pStorage, CUnitSystem* pDisplay)
+{
+    SetTitle(material.GetType());
+    for (int i = 0; i < VALUE_COUNT; ++i)
+    {
+        const Value value = ValueAt(i);
+        const double stored = material.GetValue(value.nRow);
+        const double shown =
+            value.nSlot < 0 ? stored : ConvertQuantityValue(pStorage, pDisplay, value.nSlot, stored, nullptr);
+        *value.pShown = static_cast<float>(shown);
+        m_dFilled[i] = stored;
+        m_strShown[i] = fw::FormatFloat(*value.pShown);
+    }
+    const std::string stress = Label(pDisplay, QUANTITY_STRESS);
+    m_structPage.m_strModulusUnit = stress;
+    m_structPage.m_strPoissonUnit = " ";
+    m_structPage.m_strDensityUnit = Label(pDisplay, QUANTITY_DENSITY);
+    m_structPage.m_strExpansionUnit = Label(pDisplay, QUANTITY_THERMAL_EXPANSION);
+    m_fatiguePage.m_strTensYieldUnit = stress;
+    m_fatiguePage.m_strCompYieldUnit = stress;
+    m_fatiguePage.m_strTensUltUnit = stress;
+    m_fatiguePage.m_strCompUltUnit = stress;
+    // Until a page is confirmed its values count as untouched.
+    for (int i = 0; i < VALUE_COUNT; ++i)
+        *ValueAt(i).pTyped = m_strShown[i];
+}
+
+void CMaterialPage::Store(CMaterial& material, CUnitSystem* pStorage, CUnitSystem* pDisplay)
+{
+    for (int i = 0; i < VALUE_COUNT; ++i)
+    {
+        const Value value = ValueAt(i);
+        double stored = m_dFilled[i];
+        if (*value.pTyped != m_strShown[i])
+        {
+            const double typed = TypedValue(*value.pTyped, *value.pShown);
+            stored = value.nSlot < 0 ? typed
+                                     : ConvertQuantityValue(pDisplay, pStorage, value.nSlot, typed, nullptr);
+        }
+        material.SetValue(value.nRow, stored);
+    }
+}

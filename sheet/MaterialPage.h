@@ -1,0 +1,49 @@
+#pragma once
+
+#include "framework/PropertySheet.h"
+#include "sheet/FatiguePage.h"
+#include "sheet/StructPage.h"
+
+#include <string>
+
+class CMaterial;
+class CUnitSystem;
+
+// The property sheet of one material: "Physical Constants" and "Stress
+// Limits", OK and Cancel. Fill shows a material's eight values in a display
+// unit system; Store puts the confirmed values back into the material's
+// block in the storage system.
+class CMaterialPage : public fw::PropertySheet
+{
+public:
+    static constexpr int VALUE_COUNT = 8;
+
+    CMaterialPage(std::string caption, fw::Window* pParentWnd = nullptr, int iSelectPage = 0);
+    CMaterialPage(int nIDCaption, fw::Window* pParentWnd = nullptr, int iSelectPage = 0);
+
+    // Titles the sheet with the material's type name and fills both pages
+    // from its loaded block: values converted from pStorage to pDisplay and
+    // narrowed to float, with pDisplay's unit labels.
+    void Fill(const CMaterial& material, CUnitSystem* pStorage, CUnitSystem* pDisplay);
+    // Stores the eight values of the pages into the material's loaded block,
+    // converted from pDisplay back to pStorage. A value whose text is still
+    // the text it was shown with keeps the double it was filled from, bit
+    // for bit; a typed value is read from its text in double precision.
+    void Store(CMaterial& material, CUnitSystem* pStorage, CUnitSystem* pDisplay);
+
+    CStructPage m_structPage;
+    CFatiguePage m_fatiguePage;
+
+private:
+    struct Value
+    {
+        int nRow;
+        int nSlot; // -1: shown as stored
+        float* pShown;
+        std::string* pTyped;
+    };
+    Value ValueAt(int index);
+
+    double m_dFilled[VALUE_COUNT] = {};
+    std::string m_strShown[VALUE_COUNT];
+};

@@ -1,0 +1,487 @@
+#include "views/MatListView.h"
+
+#include "app/VorlinApp.h"
+#include "database/BinaryFile.h"
+#include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "document/VorlinDoc.h"
+#include "framework/BitmapLoader.h"
+#include "framework/CommandRoute.h"
+#include "framework/MessageBox.h"
+#include "framework/PopupMenu.h"
+#include "res/ListViewMessages.h"
+#include "res/ResourceIds.h"
+#include "sheet/MaterialPage.h"
+#include "views/MatListModel.h"
+#include "views/MatTypeDlg.h"
+#include "views/ShortcutRenameDlg.h"
+#include "views/MatTreeView.h"
+
+#include <QBitmap>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace
+{
+
+QIcon MaterialIcon()
+{
+    QPixmap picture = fw::LoadPicture(IDB_MATERIAL);
+    if (!picture.isNull())
+        picture.setMask(picture.createMaskFromColor(Qt::white)); // white is the mask colour
+    return QIcon(picture);
+}
+
+CUnitSystem* ApplicationUnitSystem(int index)
+{
+    auto* app = dynamic_cast<CVorlinApp*>(fw::Application::Instance());
+    return app != nullptr ? app->GetUnitSystem(index) : nullptr;
+}
+
+} // namespace
+
+CMatListView::CMatListView(QWidget* parent)
+    : fw::View(parent),
+      m_pStorageSystem(ApplicationUnitSystem(0)),
+      m_pDisplaySystem(m_pStorageSystem),
+      m_pSheet(std::make_unique<CMaterialPage>(msg::SHEET_CAPTION, this, 0)),
+      m_pList(new QTreeView(this)),
+      m_pModel(new CMatListModel(this))
+{
+    m_pModel->SetIcon(MaterialIcon());
+    m_pList->setModel(m_pModel);
+    // A report: rows with columns, no tree lines; every row one line high,
+    // which lets the control lay out a list of any length at once.
+    m_pList->setRootIsDecorated(false);
+    m_pList->setItemsExpandable(false);
+    m_pList->setUniformRowHeights(true);
+    m_pList->setAllColumnsShowFocus(true);
+    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pList->setIconSize(QSize(16, 16));
+    m_pList->setSortingEnabled(false);
+    m_pList->header()->setStretchLastSection(false);
+    m_pList->header()->setSectionsMovable(false);
+    m_pList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pList->setColumnWidth(0, 150);
+    m_pList->setColumnWidth(1, 250);
+    m_pList->setColumnWidth(2, 150);
+    m_pList->installEventFilter(this);
+    m_pList->viewport()->installEventFilter(this);
+    setFocusProxy(m_pList);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pList);
+}
+
+CMatListView::~CMatListView() = default;
+
+CVorlinDoc* CMatListView::GetDocument() const
+{
+    return dynamic_cast<CVorlinDoc*>(fw::View::GetDocument());
+}
+
+void CMatListView::OnInitialUpdate()
+{
+    fw::View::OnInitialUpdate();
+    m_nClickedItem = -1;
+}
+
+// ---------------------------------------------------------------- filling
+
+void CMatListView::FillList(CMatCategory* pCategory)
+{
+    std::vector<CMaterial*> rows;
+    for (CMaterial* material = pCategory != nullptr ? pCategory->m_pFirstMaterial : nullptr; material != nullptr;
+         material = material->m_pNext)
+        rows.push_back(material);
+    m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Category);
+}
+
+void CMatListView::FillSearchResult(CMatData* pData)
+{
+    std::vector<CMaterial*> rows;
+    for (CMaterial* material = pData != nullptr ? pData->GetFirst() : nullptr; material != nullptr;
+         material = material->GetNextShared())
+        rows.push_back(material);
+    m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Search);
+}
+
+void CMatListView::DeleteAllItems()
+{
+    m_pModel->Clear();
+}
+
+int CMatListView::GetItemCount() const
+{
+    return m_pModel->Count();
+}
+
+std::string CMatListView::GetItemText(int row, int column) const
+{
+    return m_pModel->Text(row, column).toStdString();
+}
+
+std::vector<CMaterial*> CMatListView::GetSelectedMaterials() const
+{
+    std::vector<CMaterial*> selected;
+    for (int row = 0, count = m_pModel->Count(); row < count; ++row)
+    {
+        if (m_pList->selectionModel()->isRowSelected(row, QModelIndex()))
+            selected.push_back(m_pModel->MaterialAt(row));
+    }
+    return selected;
+}
+
+// ---------------------------------------------------------------- mouse and keyboard
+
+bool CMatListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pList->viewport())
+    {
+        switch (event->type())
+        {
+        case QEvent::MouseButtonPress:
+        {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton)
+                OnLButtonDown(mouse->position().toPoint()); // then the control's own click
+            else if (mouse->button() == Qt::RightButton)
+            {
+                OnRButtonDown(mouse->position().toPoint());
+                return true; // the control's click has been run before the menu
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+        {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton)
+                return OnLButtonDblClk(mouse->position().toPoint());
+            break;
+        }
+        case QEvent::ContextMenu:
+            // The right button has already been answered.
+            return static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard;
+        default:
+            break;
+        }
+    }
+    if (watched == m_pList)
+    {
+        if (event->type() == QEvent::KeyPress)
+        {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+            if (key->key() == Qt::Key_Menu || shiftF10)
+            {
+                OnContextMenuKey();
+                return true;
+            }
+        }
+        else if (event->type() == QEvent::ContextMenu &&
+                 static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+        {
+            OnContextMenuKey();
+            return true;
+        }
+    }
+    return fw::View::eventFilter(watched, event);
+}
+
+int CMatListView::HitTest(const QPoint& point) const
+{
+    const QModelIndex index = m_pList->indexAt(point);
+    return index.isValid() ? index.row() : -1;
+}
+
+void CMatListView::OnLButtonDown(const QPoint& point)
+{
+    m_nClickedItem = HitTest(point);
+}
+
+void CMatListView::OnRButtonDown(const QPoint& point)
+{
+    const int row = HitTest(point);
+    if (row >= 0)
+    {
+        m_nClickedItem = row;
+        // As the control answers a right click: a row outside the selection
+        // becomes the selection; a row inside it keeps the selection whole.
+        const QModelIndex index = m_pModel->index(row, 0);
+        if (!m_pList->selectionModel()->isRowSelected(row, QModelIndex()))
+            m_pList->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+        m_pList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        m_pList->setFocus(Qt::MouseFocusReason);
+        ShowRowMenu(point);
+        return;
+    }
+    m_pList->setFocus(Qt::MouseFocusReason);
+    ShowBackgroundMenu(point);
+}
+
+bool CMatListView::OnLButtonDblClk(const QPoint& point)
+{
+    const int row = HitTest(point);
+    if (row < 0)
+        return true; // below the rows: the control does not see it either
+    m_nClickedItem = row;
+    EditMaterial();
+    return true;
+}
+
+QPoint CMatListView::MenuPointOf(int row) const
+{
+    const QRect rect = m_pList->visualRect(m_pModel->index(row, 0));
+    return QPoint(rect.left() + rect.height() / 2, rect.bottom());
+}
+
+void CMatListView::OnContextMenuKey()
+{
+    // As a right click on the row with the focus, the menu at that row.
+    const QModelIndex current = m_pList->currentIndex();
+    if (!current.isValid())
+    {
+        ShowBackgroundMenu(QPoint(0, 0));
+        return;
+    }
+    m_pList->scrollTo(current);
+    m_nClickedItem = current.row();
+    if (!m_pList->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        m_pList->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ShowRowMenu(MenuPointOf(current.row()));
+}
+
+void CMatListView::ShowRowMenu(const QPoint& viewportPoint)
+{
+    fw::PopupMenu menu;
+    menu.AppendItem(ID_LIST_EDIT, "Edit...");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_LIST_CUT, "Cut");
+    menu.AppendItem(ID_LIST_COPY, "Copy");
+    menu.AppendItem(ID_LIST_PASTE, "Paste");
+    menu.AppendItem(ID_LIST_DELETE, "Delete");
+    menu.AppendItem(ID_LIST_RENAME, "Rename...");
+    menu.AppendItem(ID_LIST_SEARCH_CLICKED, "Search Material...");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_UNIT_SYSTEM, "Unit System...");
+    RunMenuCommand(menu.Track(m_pList->viewport()->mapToGlobal(viewportPoint), this));
+}
+
+void CMatListView::ShowBackgroundMenu(const QPoint& viewportPoint)
+{
+    fw::PopupMenu menu;
+    menu.AppendItem(ID_LIST_ADD_MATERIAL, "Add a Material...");
+    menu.AppendItem(ID_LIST_SEARCH_MATERIAL, "Search Material...");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_LIST_PASTE, "Paste");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_LIST_SAVE, "Save");
+    menu.AppendItem(ID_LIST_SAVE_AS, "Save As...");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_LIST_DATABASE_UPDATE, "Database Update");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_UNIT_SYSTEM, "Unit System...");
+    RunMenuCommand(menu.Track(m_pList->viewport()->mapToGlobal(viewportPoint), this));
+}
+
+void CMatListView::RunMenuCommand(int id)
+{
+    if (id == 0)
+        return;
+    // To this view first, then to its document.
+    fw::CommandRoute({this, fw::View::GetDocument()}).Execute(id);
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CMatListView::HandlesCommand(int id) const
+{
+    switch (id)
+    {
+    case ID_LIST_EDIT:
+    case ID_LIST_RENAME:
+    case ID_LIST_SEARCH_CLICKED:
+    case ID_LIST_ADD_MATERIAL:
+    case ID_LIST_SEARCH_MATERIAL:
+    case ID_UNIT_SYSTEM:
+    case ID_LIST_SAVE:
+    case ID_LIST_SAVE_AS:
+    case ID_LIST_DATABASE_UPDATE:
+        return true;
+    default:
+        return false; // cut, copy, paste and delete are the document's
+    }
+}
+
+bool CMatListView::OnCommand(int id)
+{
+    CVorlinDoc* document = GetDocument();
+    CMatTreeView* tree = GetTreeView();
+    switch (id)
+    {
+    case ID_LIST_EDIT:
+        EditMaterial();
+        return true;
+    case ID_LIST_RENAME:
+        RenameMaterial();
+        return true;
+    case ID_LIST_SEARCH_CLICKED:
+        SearchClickedMaterial();
+        return true;
+    case ID_LIST_ADD_MATERIAL:
+        if (tree != nullptr)
+            tree->OnAddMaterial();
+        return true;
+    case ID_LIST_SEARCH_MATERIAL:
+        if (tree != nullptr)
+            tree->SearchMaterial(std::string());
+        return true;
+    case ID_UNIT_SYSTEM:
+        if (tree != nullptr)
+            tree->ChooseUnitSystem();
+        return true;
+    case ID_LIST_SAVE:
+        if (document != nullptr)
+            document->SaveDatabase();
+        return true;
+    case ID_LIST_SAVE_AS:
+        if (document != nullptr)
+            document->SaveDatabaseAs();
+        return true;
+    case ID_LIST_DATABASE_UPDATE:
+        if (document != nullptr)
+            document->UpdateDatabase();
+        return true;
+    default:
+        return false;
+    }
+}
+
+CMaterial* CMatListView::ClickedMaterial() const
+{
+    return m_pModel->MaterialAt(m_nClickedItem);
+}
+
+CMatTreeView* CMatListView::GetTreeView() const
+{
+    CVorlinDoc* document = GetDocument();
+    return document != nullptr ? document->GetTreeView() : nullptr;
+}
+
+void CMatListView::SetChanged() const
+{
+    if (CVorlinDoc* document = GetDocument())
+        document->SetChanged();
+}
+
+void CMatListView::SearchClickedMaterial()
+{
+    if (CMatTreeView* tree = GetTreeView())
+        tree->SearchMaterial(m_pModel->Text(m_nClickedItem, 0).toStdString());
+}
+
+// ---------------------------------------------------------------- Edit
+
+bool CMatListView::LoadValues(CMaterial& material) const
+{
+    const CVorlinDoc* document = GetDocument();
+    CBinaryFile file(document->GetDatabase()->GetDataFile(), CBinaryFile::Mode::Read);
+    if (file.IsOpen() && material.LoadData(file))
+        return true;
+    material.FreeData();
+    fw::ShowMessageBox(msg::EDIT_READ_FAILED + std::string(document->GetDatabase()->GetDataFile()));
+    return false;
+}
+
+void CMatListView::ChooseDisplaySystem()
+{
+    if (m_pStorageSystem == nullptr)
+        m_pDisplaySystem = m_pStorageSystem = ApplicationUnitSystem(0);
+    // An index outside the five systems leaves the one chosen before.
+    if (CUnitSystem* system = ApplicationUnitSystem(GetDocument()->GetDatabase()->GetUnitSystem()))
+        m_pDisplaySystem = system;
+}
+
+void CMatListView::EditMaterial()
+{
+    CMaterial* material = ClickedMaterial();
+    CVorlinDoc* document = GetDocument();
+    if (material == nullptr || document == nullptr || document->GetDatabase() == nullptr)
+        return;
+    ChooseDisplaySystem();
+    if (m_pStorageSystem == nullptr)
+        return; // no unit systems to show values in
+    // A block still loaded holds values a failed write kept: they are shown
+    // again, and stay until they are written.
+    const bool loadedHere = material->HasData() == nullptr;
+    if (loadedHere && !LoadValues(*material))
+        return;
+
+    m_pSheet->Fill(*material, m_pStorageSystem, m_pDisplaySystem);
+    if (m_pSheet->DoModal() != ID_OK)
+    {
+        if (loadedHere)
+            material->FreeData();
+        return;
+    }
+    SetChanged();
+    m_pSheet->Store(*material, m_pStorageSystem, m_pDisplaySystem);
+    CMatDatabase* database = document->GetDatabase();
+    if (!database->WriteMaterialData(material))
+        fw::ShowMessageBox(msg::EDIT_WRITE_FAILED + std::string(database->GetDataFile()));
+    FillList(material->GetCategory());
+}
+
+// ---------------------------------------------------------------- Rename
+
+void CMatListView::RenameMaterial()
+{
+    CMaterial* material = ClickedMaterial();
+    CVorlinDoc* document = GetDocument();
+    if (material == nullptr || document == nullptr || document->GetDatabase() == nullptr)
+        return;
+    CMatDatabase* database = document->GetDatabase();
+    CMatCategory* category = material->GetCategory();
+
+    CMatTypeDlg dialog(this);
+    dialog.m_strType = material->GetType();
+    dialog.m_strDescription = material->GetDescription();
+    if (dialog.DoModal() != ID_OK)
+        return;
+    SetChanged();
+    if (dialog.m_strType == material->GetType())
+    {
+        material->SetDescription(dialog.m_strDescription.c_str());
+    }
+    else
+    {
+        if (database->FindMaterial(category, dialog.m_strType.c_str()) != nullptr)
+        {
+            fw::ShowMessageBox(msg::RENAME_SAME_IN_CATEGORY);
+            return;
+        }
+        if (database->FindData(dialog.m_strType.c_str()) != nullptr)
+        {
+            fw::ShowMessageBox(msg::RENAME_SAME_IN_DATABASE);
+            return;
+        }
+        CShortcutRenameDlg question(this);
+        if (question.DoModal() != ID_OK)
+            return;
+        if (database->RenameMaterial(material, dialog.m_strType.c_str(), dialog.m_strDescription.c_str()) == nullptr)
+            fw::ShowMessageBox(msg::RENAME_FAILED);
+    }
+    FillList(category);
+}
