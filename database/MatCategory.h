@@ -38,6 +38,8 @@ public:
     CMatDatabase* GetDatabase() const { return m_pDatabase; }
 
     char m_szName[DataFormat::NAME_SIZE] = {};
+    // The category path of its materials (see CMatDatabase::BuildPath).
+    char m_szPath[DataFormat::PATH_SIZE] = {};
     CMaterial* m_pFirstMaterial = nullptr;
     CMatCategory* m_pNext = nullptr;
     CMatCategory* m_pFirstChild = nullptr;

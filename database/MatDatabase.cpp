@@ -2,6 +2,7 @@
 
 #include "database/BinaryFile.h"
 #include "database/ByteCodec.h"
+#include "database/CategoryWalk.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
 #include "database/MatDataList.h"
@@ -101,6 +102,14 @@ int CMatDatabase::RenameCategory(CMatCategory* pCategory, const char* pszName)
     if (pszName == nullptr || *pszName == '\0' || !Owns(pCategory))
         return 0;
     pCategory->SetName(pszName);
+    // The paths of the materials below it name it too.
+    WalkCategories(pCategory->m_pFirstChild, [](CMatCategory* pBelow) {
+        if (pBelow->m_pFirstMaterial != nullptr)
+            BuildCategoryPath(pBelow);
+        return true;
+    });
+    if (pCategory->m_pFirstMaterial != nullptr)
+        BuildCategoryPath(pCategory);
     return 1;
 }
 
@@ -150,13 +159,25 @@ void CMatDatabase::BuildPath(CMaterial* pEntry) const
 {
     if (pEntry == nullptr)
         return;
+    if (pEntry->m_pCategory == nullptr)
+    {
+        pEntry->m_szPath = "";
+        return;
+    }
+    BuildCategoryPath(pEntry->m_pCategory);
+    pEntry->m_szPath = pEntry->m_pCategory->m_szPath;
+}
+
+void CMatDatabase::BuildCategoryPath(CMatCategory* pOwner)
+{
+    if (pOwner == nullptr)
+        return;
     constexpr std::size_t nPrefix = 2;  // "~\"
-    // First the length: names from the entry's category up, stopping at the
-    // first one that no longer fits with the prefix and the terminator.
+    // First the length: names from the category up, stopping at the first
+    // one that no longer fits with the prefix and the terminator.
     std::size_t nLength = 0;
     std::size_t nLevels = 0;
-    for (const CMatCategory* pCategory = pEntry->m_pCategory; pCategory;
-         pCategory = pCategory->m_pParent, ++nLevels)
+    for (const CMatCategory* pCategory = pOwner; pCategory; pCategory = pCategory->m_pParent, ++nLevels)
     {
         const std::size_t nPiece = std::strlen(pCategory->m_szName) + 1;
         if (nPrefix + nLength + nPiece + 1 > DataFormat::PATH_SIZE)
@@ -164,12 +185,11 @@ void CMatDatabase::BuildPath(CMaterial* pEntry) const
         nLength += nPiece;
     }
     // Then the names, written from the right end towards the prefix.
-    char* pszPath = pEntry->m_szPath;
-    std::memset(pszPath, 0, DataFormat::PATH_SIZE);
+    char pszPath[DataFormat::PATH_SIZE] = {};
     pszPath[0] = '~';
     pszPath[1] = '\\';
     std::size_t nEnd = nPrefix + nLength;
-    const CMatCategory* pCategory = pEntry->m_pCategory;
+    const CMatCategory* pCategory = pOwner;
     for (std::size_t i = 0; i < nLevels; ++i, pCategory = pCategory->m_pParent)
     {
         const std::size_t nName = std::strlen(pCategory->m_szName);
@@ -177,6 +197,7 @@ void CMatDatabase::BuildPath(CMaterial* pEntry) const
         std::memcpy(pszPath + nEnd, pCategory->m_szName, nName);
         pszPath[nEnd + nName] = '\\';
     }
+    std::memcpy(pOwner->m_szPath, pszPath, sizeof pszPath);
 }
 
 int CMatDatabase::WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn)

@@ -76,6 +76,8 @@ public:
                            const char* pszCheckIn = nullptr);
     int DeleteMaterial(CMaterial* pEntry);
     void BuildPath(CMaterial* pEntry) const;
+    // The path that the materials of a category share, kept by the category.
+    static void BuildCategoryPath(CMatCategory* pCategory);
 
     // Data records.
     int WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn = nullptr);

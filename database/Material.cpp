@@ -405,8 +405,7 @@ int CMaterial::ReadIndex(CBinaryFile& file)
     {
         if (pDatabase->GetDataList() != nullptr)
             pDatabase->GetDataList()->Register(*it);
-        if (*it != this)
-            std::memcpy((*it)->m_szPath, m_szPath, sizeof m_szPath);
+        (*it)->m_szPath = m_szPath;
     }
     return nResult;
 }

@@ -74,7 +74,9 @@ public:
     CMaterial* m_pNext = nullptr;
     CMaterial* m_pPrev = nullptr;
     CMatCategory* m_pCategory = nullptr;
-    char m_szPath[DataFormat::PATH_SIZE] = {};
+    // The category path, held once by the entry's category for all its
+    // materials ("" for an entry that is not placed).
+    const char* m_szPath = "";
     CMaterial* m_pNextShared = nullptr;
     CMaterial* m_pPrevShared = nullptr;
     CMatData* m_pShared = nullptr;

@@ -144,6 +144,20 @@ TEST_F(CategoryTreeTest, PathsNameTheCategoriesFromTheRoot)
     EXPECT_STREQ(db->NewMaterial(db->GetRoot(), "Top", "")->GetPath(), "~\\Material Category\\");
 }
 
+TEST_F(CategoryTreeTest, RenamingACategoryRenamesItInThePathsBelowIt)
+{
+    auto db = NewDatabaseWithFiles();
+    CMatCategory* pMetals = db->AddCategory(db->GetRoot(), "Metals");
+    CMatCategory* pSteel = db->AddCategory(pMetals, "Steel");
+    CMaterial* pDeep = db->NewMaterial(pSteel, "1020", "");
+    CMaterial* pNear = db->NewMaterial(pMetals, "Brass", "");
+    CMaterial* pTop = db->NewMaterial(db->GetRoot(), "Top", "");
+    ASSERT_EQ(db->RenameCategory(pMetals, "Alloys"), 1);
+    EXPECT_STREQ(pDeep->GetPath(), "~\\Material Category\\Alloys\\Steel\\");
+    EXPECT_STREQ(pNear->GetPath(), "~\\Material Category\\Alloys\\");
+    EXPECT_STREQ(pTop->GetPath(), "~\\Material Category\\");
+}
+
 TEST_F(CategoryTreeTest, DeepPathsLeaveOutTheNamesNearestTheRoot)
 {
     auto db = NewDatabaseWithFiles();
