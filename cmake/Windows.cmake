@@ -69,3 +69,13 @@ if(UI_TEST_SOURCES AND TARGET vorlin_ui)
   gtest_discover_tests(ui_tests DISCOVERY_TIMEOUT 120
                        PROPERTIES ENVIRONMENT "${VORLIN_TEST_ENV}")
 endif()
+
+# ---------------------------------------------------------------- window benchmarks
+# The window layers measured against the engine. Their files live in
+# bench/ui/, apart from the engine's benchmarks, which need no Qt.
+file(GLOB UI_BENCH_SOURCES CONFIGURE_DEPENDS bench/ui/*.cpp)
+find_package(benchmark QUIET)
+if(UI_BENCH_SOURCES AND TARGET vorlin_ui AND benchmark_FOUND)
+  add_executable(vorlin_ui_bench ${UI_BENCH_SOURCES} ${CMAKE_SOURCE_DIR}/bench/BenchLibrary.cpp)
+  target_link_libraries(vorlin_ui_bench PRIVATE vorlin_ui benchmark::benchmark)
+endif()
