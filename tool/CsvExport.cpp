@@ -25,7 +25,15 @@ constexpr char CRLF[] = "\r\n";
 class CCsvWriter : public CTreeVisitor
 {
 public:
-    CCsvWriter(CExportSource& source, std::ostream& out) : m_source(source), m_out(out) {}
+    CCsvWriter(CExportSource& source, std::ostream& out) : m_source(source), m_out(out)
+    {
+        // Made on a few threads at once; a record whose values could not be
+        // read beforehand is made, or refused, when it is met.
+        auto texts = source.RecordTexts(RecordText);
+        m_records.reserve(texts.size());
+        for (auto& [pRecord, text] : texts)
+            m_records.emplace(pRecord, Split(text));
+    }
 
     void OpenCategory(const std::vector<const CMatCategory*>& path) override
     {
@@ -63,28 +71,47 @@ private:
         std::string strRest;  // ",values...,updated,check_in" and the line end
     };
 
-    RecordFields Fields(const CMaterial& entry)
+    // The fields a shared record decides, with the line end, after the type.
+    static std::string RestOf(const std::string& strUpdated, const std::string& strCheckIn,
+                              const CValues& values)
     {
-        RecordFields fields{CsvField(entry.GetType()), {}};
-        const CValues zero{};
-        const CValues& values = entry.GetShared() ? m_source.ValuesOf(*entry.GetShared()) : zero;
+        std::string rest;
         for (const double dValue : values)
         {
-            fields.strRest += ',';
-            AppendShortestText(fields.strRest, dValue);
+            rest += ',';
+            AppendShortestText(rest, dValue);
         }
-        fields.strRest.append(1, ',').append(CsvField(UpdatedText(entry)));
-        fields.strRest.append(1, ',').append(CsvField(CheckInText(entry))).append(CRLF);
-        return fields;
+        rest += ',';
+        AppendCsvField(rest, strUpdated);
+        rest += ',';
+        AppendCsvField(rest, strCheckIn);
+        return rest + CRLF;
+    }
+
+    // The type field, a separator and the rest, in one text.
+    static std::string RecordText(const CMatData& record, const CValues& values)
+    {
+        std::string text = CsvField(record.GetType());
+        text += '\0';  // separates the type from the rest
+        return text + RestOf(record.GetTime().FormatListTime(), record.GetCheckIn(), values);
+    }
+
+    RecordFields Split(const std::string& text)
+    {
+        const std::size_t nSeparator = text.find('\0');
+        return {text.substr(0, nSeparator), text.substr(nSeparator + 1)};
     }
 
     const RecordFields& FieldsOf(const CMaterial& entry)
     {
-        if (entry.GetShared() == nullptr)
-            return m_unshared = Fields(entry);
-        auto found = m_records.find(entry.GetShared());
+        const CMatData* pRecord = entry.GetShared();
+        if (pRecord == nullptr)
+            return m_unshared = {CsvField(entry.GetType()),
+                                 RestOf(UpdatedText(entry), CheckInText(entry), CValues{})};
+        auto found = m_records.find(pRecord);
         if (found == m_records.end())
-            found = m_records.emplace(entry.GetShared(), Fields(entry)).first;
+            found = m_records.emplace(pRecord, Split(RecordText(*pRecord, m_source.ValuesOf(*pRecord))))
+                        .first;
         return found->second;
     }
 
@@ -92,8 +119,7 @@ private:
     COutputBuffer m_out;
     std::string m_strPathOf;
     std::string m_strPathField;
-    std::unordered_map<const CMatData*, RecordFields> m_records{
-        m_source.Database().GetDataList()->GetCount()};
+    std::unordered_map<const CMatData*, RecordFields> m_records;
     RecordFields m_unshared;
 };
 }  // namespace

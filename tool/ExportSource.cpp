@@ -7,6 +7,7 @@
 #include "database/MatTime.h"
 #include "database/Material.h"
 #include "tool/CommandSupport.h"
+#include "tool/ParallelFor.h"
 #include "tool/TreeWalk.h"
 
 namespace
@@ -58,6 +59,24 @@ const CValues& CExportSource::ValuesOf(const CMatData& record)
         return found->second;
     const CValues stored = LoadRecordValues(m_dataFile, m_pDatabase->GetDataFile(), record);
     return m_values.emplace(&record, m_converter.Convert(stored)).first->second;
+}
+
+std::unordered_map<const CMatData*, std::string> CExportSource::RecordTexts(
+    const RecordTextMaker& make) const
+{
+    std::vector<std::pair<const CMatData*, const CValues*>> records;
+    records.reserve(m_values.size());
+    for (const auto& [pRecord, values] : m_values)
+        records.emplace_back(pRecord, &values);
+    std::vector<std::string> texts(records.size());
+    ParallelFor(records.size(), [&](std::size_t nBegin, std::size_t nEnd) {
+        for (std::size_t n = nBegin; n < nEnd; ++n)
+            texts[n] = make(*records[n].first, *records[n].second);
+    });
+    std::unordered_map<const CMatData*, std::string> byRecord(records.size());
+    for (std::size_t n = 0; n < records.size(); ++n)
+        byRecord.emplace(records[n].first, std::move(texts[n]));
+    return byRecord;
 }
 
 std::vector<CExportType> CExportSource::TypesInTreeOrder() const

@@ -7,6 +7,7 @@
 #include "database/BinaryFile.h"
 #include "tool/MaterialValues.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -39,6 +40,12 @@ public:
 
     // The record's values in the chosen system; read from the data file once.
     const CValues& ValuesOf(const CMatData& record);
+
+    // A text for every shared record whose values have been read, made on a
+    // few threads: make may only read the record and its values. Records
+    // left out are for the caller to make with ValuesOf.
+    using RecordTextMaker = std::function<std::string(const CMatData&, const CValues&)>;
+    std::unordered_map<const CMatData*, std::string> RecordTexts(const RecordTextMaker& make) const;
 
     std::vector<CExportType> TypesInTreeOrder() const;
 

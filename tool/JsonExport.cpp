@@ -89,9 +89,13 @@ std::string MemberPathsText(const CMatData& record)
 class CJsonWriter : public CTreeVisitor
 {
 public:
-    CJsonWriter(CExportSource& source, std::ostream& out) : m_source(source), m_out(out)
+    CJsonWriter(CExportSource& source, std::ostream& out)
+        : m_source(source),
+          m_out(out),
+          m_records(source.RecordTexts([](const CMatData& record, const CValues& values) {
+              return RecordText(record, values);
+          }))
     {
-        m_records.reserve(source.Database().GetDataList()->GetCount());
     }
 
     void OpenCategory(const std::vector<const CMatCategory*>& path) override
@@ -161,33 +165,44 @@ private:
         const CMatData* pRecord = entry.GetShared();
         if (pRecord == nullptr)
         {
-            text += RecordText(entry);
+            text += RecordText(entry, CValues{});
             return;
         }
         auto found = m_records.find(pRecord);
         if (found == m_records.end())
-            found = m_records.emplace(pRecord, RecordText(entry)).first;
+            found = m_records.emplace(pRecord, RecordText(*pRecord, m_source.ValuesOf(*pRecord))).first;
         text += found->second;
     }
 
-    std::string RecordText(const CMaterial& entry)
+    // Everything of a material that its shared record decides.
+    static std::string RecordText(const CMatData& record, const CValues& shown)
+    {
+        return RecordText(record.GetTime().FormatListTime(), record.GetCheckIn(), shown,
+                          record.GetMemberCount() > 1 ? &record : nullptr);
+    }
+
+    // An entry without a shared record: no time, no values.
+    static std::string RecordText(const CMaterial& entry, const CValues& shown)
+    {
+        return RecordText(UpdatedText(entry), CheckInText(entry), shown, nullptr);
+    }
+
+    static std::string RecordText(const std::string& strUpdated, const std::string& strCheckIn,
+                                  const CValues& shown, const CMatData* pSharedBy)
     {
         std::string text = ",\"updated\":";
-        AppendString(text, UpdatedText(entry));
+        AppendString(text, strUpdated);
         text += ",\"check_in\":";
-        AppendString(text, CheckInText(entry));
+        AppendString(text, strCheckIn);
         text += ",\"values\":{";
-        const CMatData* pRecord = entry.GetShared();
-        const CValues zero{};
-        const CValues& shown = pRecord ? m_source.ValuesOf(*pRecord) : zero;
         for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
         {
             text.append(i ? ",\"" : "\"").append(PROPERTIES[i].pszKey).append("\":");
             AppendNumber(text, shown[i]);
         }
         text += '}';
-        if (pRecord != nullptr && pRecord->GetMemberCount() > 1)
-            text.append(",\"members\":").append(MemberPathsText(*pRecord));
+        if (pSharedBy != nullptr)
+            text.append(",\"members\":").append(MemberPathsText(*pSharedBy));
         return text + '}';
     }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 const std::array<CProperty, PROPERTY_COUNT> PROPERTIES = {{
@@ -100,9 +101,75 @@ CValues DecodeValues(const unsigned char* pBlock, std::size_t nAvailable)
 }
 }  // namespace
 
+namespace
+{
+struct CRun
+{
+    std::size_t nFirst;  // records [nFirst, nLast) of the sorted list
+    std::size_t nLast;
+    std::int64_t nStart;
+    std::int64_t nEnd;
+};
+
+// Groups records that lie close together into runs read with one call.
+std::vector<CRun> RunsOf(const std::vector<CPlacedRecord>& placed)
+{
+    std::vector<CRun> runs;
+    for (std::size_t nFirst = 0; nFirst < placed.size();)
+    {
+        CRun run{nFirst, nFirst + 1, placed[nFirst].nStart,
+                 placed[nFirst].nStart + static_cast<std::int64_t>(placed[nFirst].nWanted)};
+        for (; run.nLast < placed.size(); ++run.nLast)
+        {
+            const CPlacedRecord& next = placed[run.nLast];
+            const std::int64_t nEnd = next.nStart + static_cast<std::int64_t>(next.nWanted);
+            if (next.nStart - run.nEnd > MAX_GAP || nEnd - run.nStart > RUN_BYTES)
+                break;
+            run.nEnd = std::max(run.nEnd, nEnd);
+        }
+        runs.push_back(run);
+        nFirst = run.nLast;
+    }
+    return runs;
+}
+
+// Reads runs [nBegin, nEnd) and decodes their records into decoded[], each
+// marked in found[]; a record not in the file stays unmarked.
+void ReadRuns(const CBinaryFile& dataFile, const std::vector<CPlacedRecord>& placed,
+              const std::vector<CRun>& runs, std::size_t nBegin, std::size_t nEnd,
+              std::vector<CValues>& decoded, std::vector<char>& found)
+{
+    std::vector<unsigned char> buffer;
+    for (std::size_t r = nBegin; r < nEnd; ++r)
+    {
+        const CRun& run = runs[r];
+        buffer.resize(static_cast<std::size_t>(run.nEnd - run.nStart));
+        const std::int64_t nRead = dataFile.ReadShared(run.nStart, buffer.data(), buffer.size());
+        if (nRead < 0)
+            continue;  // each record is then read, or refused, on its own
+        const auto nHave = static_cast<std::size_t>(nRead);
+        for (std::size_t n = run.nFirst; n < run.nLast; ++n)
+        {
+            const auto nAt = static_cast<std::size_t>(placed[n].nStart - run.nStart);
+            // Nothing of the block in the file: the record's own read decides.
+            if (nAt >= nHave)
+                continue;
+            decoded[n] = DecodeValues(buffer.data() + nAt, std::min(placed[n].nWanted, nHave - nAt));
+            found[n] = 1;
+        }
+    }
+}
+
+// Reading is copying from the system's cache: a few threads copy faster.
+constexpr unsigned MAX_THREADS = 4;
+constexpr std::size_t RUNS_PER_THREAD = 8;
+}  // namespace
+
 void LoadAllRecordValues(CBinaryFile& dataFile, const CMatDataList& records,
                          std::unordered_map<const CMatData*, CValues>& values)
 {
+    if (!dataFile.IsOpen())
+        return;
     std::vector<CPlacedRecord> placed;
     for (const CMatData* pRecord = records.GetHead(); pRecord; pRecord = pRecord->m_pNext)
     {
@@ -116,37 +183,28 @@ void LoadAllRecordValues(CBinaryFile& dataFile, const CMatDataList& records,
     }
     std::sort(placed.begin(), placed.end(),
               [](const CPlacedRecord& a, const CPlacedRecord& b) { return a.nStart < b.nStart; });
-    std::vector<unsigned char> run;
-    for (std::size_t nFirst = 0; nFirst < placed.size();)
-    {
-        // The run ends before a record that lies far off or would make it too long.
-        const std::int64_t nRunStart = placed[nFirst].nStart;
-        std::int64_t nRunEnd = nRunStart + static_cast<std::int64_t>(placed[nFirst].nWanted);
-        std::size_t nLast = nFirst + 1;
-        for (; nLast < placed.size(); ++nLast)
-        {
-            const std::int64_t nEnd =
-                placed[nLast].nStart + static_cast<std::int64_t>(placed[nLast].nWanted);
-            if (placed[nLast].nStart - nRunEnd > MAX_GAP || nEnd - nRunStart > RUN_BYTES)
-                break;
-            nRunEnd = std::max(nRunEnd, nEnd);
-        }
-        run.resize(static_cast<std::size_t>(nRunEnd - nRunStart));
-        const std::size_t nRead = dataFile.ReadAt(nRunStart, run.data(), run.size());
-        if (dataFile.HasFailed())
-            return;  // each record is then read, or refused, on its own
-        for (std::size_t n = nFirst; n < nLast; ++n)
-        {
-            const auto nAt = static_cast<std::size_t>(placed[n].nStart - nRunStart);
-            // Nothing of the block in the file: the record's own read decides.
-            if (nAt >= nRead)
-                continue;
-            values.emplace(placed[n].pRecord,
-                           DecodeValues(run.data() + nAt,
-                                        std::min(placed[n].nWanted, nRead - std::min(nAt, nRead))));
-        }
-        nFirst = nLast;
-    }
+    const std::vector<CRun> runs = RunsOf(placed);
+    std::vector<CValues> decoded(placed.size());
+    std::vector<char> found(placed.size(), 0);
+
+    unsigned nThreads = 1;
+    if (dataFile.AllowsConcurrentReads())
+        nThreads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS);
+    nThreads = static_cast<unsigned>(
+        std::min<std::size_t>(nThreads, std::max<std::size_t>(1, runs.size() / RUNS_PER_THREAD)));
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < nThreads; ++t)
+        threads.emplace_back([&, t] {
+            ReadRuns(dataFile, placed, runs, runs.size() * t / nThreads,
+                     runs.size() * (t + 1) / nThreads, decoded, found);
+        });
+    ReadRuns(dataFile, placed, runs, 0, runs.size() / nThreads, decoded, found);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (std::size_t n = 0; n < placed.size(); ++n)
+        if (found[n])
+            values.emplace(placed[n].pRecord, decoded[n]);
 }
 
 std::string ValueColumnHeader(std::size_t nProperty, const std::string& strLabel)
