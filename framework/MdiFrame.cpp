@@ -87,7 +87,7 @@ bool MdiFrame::LoadFrame(int resourceId)
         return false;
     BuildMenu(resourceId);
     ShowMenu(resourceId);
-    if (!LoadAccelerators(resourceId))
+    if (!LoadAcceleratorTable(resourceId))
         return false;
     setWindowIcon(IconOf(resourceId));
     UpdateFrameTitle();
@@ -478,7 +478,7 @@ void MdiFrame::ShowMenu(int resourceId)
     m_nCurrentMenu = resourceId;
 }
 
-bool MdiFrame::LoadAccelerators(int resourceId)
+bool MdiFrame::LoadAcceleratorTable(int resourceId)
 {
     const AcceleratorTemplate* table = FrameResources::FindAccelerators(resourceId);
     if (table == nullptr)

@@ -102,7 +102,7 @@ protected:
 private:
     void BuildMenu(int resourceId);
     void ShowMenu(int resourceId);
-    bool LoadAccelerators(int resourceId);
+    bool LoadAcceleratorTable(int resourceId);
     QAction* NewCommandAction(int id, const QString& text, QObject* parent);
     void ApplyState(QAction& action, const CommandState& state);
     void UpdateStatusPanes();

@@ -20,8 +20,7 @@
 
 #include "tests/framework/WindowsHeaderMacros.h"
 
-// Every header of the framework; new ones belong here too. MdiFrame.h joins
-// once its LoadAccelerators (a Windows macro) has another name.
+// Every header of the framework; new ones belong here too.
 #include "framework/AcceleratorTemplate.h"
 #include "framework/Application.h"
 #include "framework/BitmapLoader.h"
@@ -43,6 +42,7 @@
 #include "framework/FrameResources.h"
 #include "framework/HelpWindow.h"
 #include "framework/LockKeys.h"
+#include "framework/MdiFrame.h"
 #include "framework/MenuTemplate.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalHost.h"

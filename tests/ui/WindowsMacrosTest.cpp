@@ -14,10 +14,10 @@
 #include "tests/framework/WindowsHeaderMacros.h"
 
 // The headers of res/, views/, app/ and the unit-system dialog;
-// new ones belong here too. MainFrame.h joins once MdiFrame.h can (see the
-// framework's check).
+// new ones belong here too.
 #include "app/ChildFrame.h"
 #include "app/InstallPath.h"
+#include "app/MainFrame.h"
 #include "app/LibraryTemplate.h"
 #include "app/ResourceDib.h"
 #include "app/SplashWindow.h"
