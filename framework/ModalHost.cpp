@@ -1,6 +1,7 @@
 #include "framework/ModalHost.h"
 
 #include "framework/QtModalHost.h"
+#include "framework/StandardIds.h"
 
 namespace fw
 {
@@ -19,6 +20,11 @@ ModalHost& ModalHost::Current()
 {
     ModalHost* host = InstalledHost();
     return host != nullptr ? *host : QtModalHost::Instance();
+}
+
+int ModalHost::RunPrintJob(PrintJob&)
+{
+    return ID_CANCEL;
 }
 
 ModalHost* ModalHost::Install(ModalHost* host)

@@ -10,6 +10,7 @@ namespace fw
 class Dialog;
 class FileDialog;
 class PopupMenu;
+class PrintJob;
 class PropertySheet;
 
 // The kinds of modal thing a host runs.
@@ -20,10 +21,11 @@ enum class ModalKind
     FileDialog,
     PopupMenu,
     PropertySheet,
+    Print,
 };
 
 // The one place where modal things run: a dialog's DoModal, a message box,
-// a file dialog, a popup menu, a property sheet. The program
+// a file dialog, a popup menu, a property sheet, printing. The program
 // runs Qt's modal loops through QtModalHost; tests install a scripted host
 // that answers each modal in turn.
 class ModalHost
@@ -42,6 +44,10 @@ public:
     // Shows a property sheet until it ends; ID_OK, ID_CANCEL, or -1 when a
     // page has no template.
     virtual int RunPropertySheet(PropertySheet& sheet) = 0;
+    // Prints or previews a job's pages; ID_OK once they were painted (or the
+    // preview closed), ID_CANCEL when the user cancelled. A host that does
+    // not print cancels.
+    virtual int RunPrintJob(PrintJob& job);
 
     // The installed host, or the program's own host when none is installed.
     static ModalHost& Current();

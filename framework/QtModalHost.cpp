@@ -4,6 +4,7 @@
 #include "framework/DialogWindow.h"
 #include "framework/FileDialog.h"
 #include "framework/PopupMenu.h"
+#include "framework/PrintJob.h"
 #include "framework/PropertySheet.h"
 #include "framework/PropertySheetWindow.h"
 #include "framework/Window.h"
@@ -13,6 +14,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace fw
 {
@@ -125,6 +129,25 @@ int QtModalHost::RunPropertySheet(PropertySheet& sheet)
     const bool taken = sheet.NativeWidget() == nullptr;
     sheet.DestroySheetWindow();
     return taken ? ID_CANCEL : result;
+}
+
+int QtModalHost::RunPrintJob(PrintJob& job)
+{
+    QWidget* parent = job.Parent() != nullptr ? job.Parent()->NativeWidget() : MessageParent();
+    QPrinter printer(QPrinter::HighResolution);
+    if (job.IsPreview())
+    {
+        QPrintPreviewDialog preview(&printer, parent);
+        preview.setWindowTitle(QString::fromStdString(job.Title()));
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&job](QPrinter* pages) { job.Paint(*pages); });
+        preview.exec();
+        return ID_OK;
+    }
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return ID_CANCEL;
+    job.Paint(printer);
+    return ID_OK;
 }
 
 } // namespace fw

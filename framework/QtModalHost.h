@@ -16,6 +16,7 @@ public:
     int RunFileDialog(FileDialog& dialog) override;
     int RunPopupMenu(PopupMenu& menu, const QPoint& screenPosition) override;
     int RunPropertySheet(PropertySheet& sheet) override;
+    int RunPrintJob(PrintJob& job) override;
 };
 
 } // namespace fw

@@ -2,6 +2,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/DialogWindow.h"
+#include "framework/PrintJob.h"
 #include "framework/PropertySheet.h"
 #include "framework/PropertySheetWindow.h"
 #include "framework/ResourceModule.h"
@@ -28,6 +29,8 @@ const char* KindName(ModalKind kind)
         return "popup menu";
     case ModalKind::PropertySheet:
         return "property sheet";
+    case ModalKind::Print:
+        return "print";
     }
     return "modal";
 }
@@ -54,7 +57,7 @@ ScriptedHost::Expected& ScriptedHost::Push(ModalKind kind, std::string descripti
 {
     m_expected.push_back({kind, description, where, DialogScript(description, where),
                           FileDialogScript(FileDialog::Open, where), PopupMenuScript(where),
-                          PropertySheetScript(description, where)});
+                          PropertySheetScript(description, where), PrintScript(false, where)});
     return m_expected.back();
 }
 
@@ -83,6 +86,13 @@ PopupMenuScript& ScriptedHost::ExpectPopupMenu(std::source_location where)
 PropertySheetScript& ScriptedHost::ExpectPropertySheet(std::string caption, std::source_location where)
 {
     return Push(ModalKind::PropertySheet, std::move(caption), where).propertySheet;
+}
+
+PrintScript& ScriptedHost::ExpectPrint(bool preview, std::source_location where)
+{
+    Expected& expected = Push(ModalKind::Print, preview ? "preview" : "print", where);
+    expected.print = PrintScript(preview, where);
+    return expected.print;
 }
 
 std::optional<ScriptedHost::Expected> ScriptedHost::Take(ModalKind kind, const std::string& what)
@@ -193,6 +203,14 @@ int ScriptedHost::RunPropertySheet(PropertySheet& sheet)
     }
     sheet.DestroySheetWindow();
     return result;
+}
+
+int ScriptedHost::RunPrintJob(PrintJob& job)
+{
+    const std::optional<Expected> expected = Take(ModalKind::Print, job.IsPreview() ? " preview" : "");
+    if (!expected)
+        return ID_CANCEL;
+    return expected->print.Play(job);
 }
 
 } // namespace fw::testing

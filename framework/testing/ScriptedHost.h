@@ -5,6 +5,7 @@
 #include "framework/testing/DialogScript.h"
 #include "framework/testing/FileDialogScript.h"
 #include "framework/testing/PopupMenuScript.h"
+#include "framework/testing/PrintScript.h"
 #include "framework/testing/PropertySheetScript.h"
 
 #include <deque>
@@ -20,7 +21,8 @@ namespace fw::testing
 // by its DialogScript; a message box is checked for the application's title
 // and its text, and answered with OK; a file dialog and a popup menu are
 // checked and answered by their scripts; a property sheet is built with its
-// real pages and played by its PropertySheetScript. A modal that the script does not expect (of
+// real pages and played by its PropertySheetScript; a print job by its
+// PrintScript. A modal that the script does not expect (of
 // another kind than the next one expected, or after the last), a dialog
 // still open after its steps, and an expected modal that never came fail the
 // running test.
@@ -44,6 +46,8 @@ public:
     PopupMenuScript& ExpectPopupMenu(std::source_location where = std::source_location::current());
     PropertySheetScript& ExpectPropertySheet(std::string caption,
                                              std::source_location where = std::source_location::current());
+    // A print (preview false) or a print preview.
+    PrintScript& ExpectPrint(bool preview, std::source_location where = std::source_location::current());
 
     // True when every expected modal has come.
     bool Done() const { return m_expected.empty(); }
@@ -53,6 +57,7 @@ public:
     int RunFileDialog(FileDialog& dialog) override;
     int RunPopupMenu(PopupMenu& menu, const QPoint& screenPosition) override;
     int RunPropertySheet(PropertySheet& sheet) override;
+    int RunPrintJob(PrintJob& job) override;
 
 private:
     struct Expected
@@ -64,6 +69,7 @@ private:
         FileDialogScript fileDialog;
         PopupMenuScript popupMenu;
         PropertySheetScript propertySheet;
+        PrintScript print;
     };
 
     Expected& Push(ModalKind kind, std::string description, std::source_location where);
