@@ -4,10 +4,13 @@
 #include "app/LibraryTemplate.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
+#include "database/MatDatabase.h"
+#include "document/VorlinDoc.h"
 #include "framework/CommandState.h"
 #include "framework/FileDialog.h"
 #include "framework/HelpWindow.h"
 #include "framework/MessageBox.h"
+#include "framework/MultiDocTemplate.h"
 #include "framework/ResourceModule.h"
 #include "framework/SingleInstance.h"
 #include "framework/StandardIds.h"
@@ -132,7 +135,8 @@ bool CVorlinApp::HandlesCommand(int id) const
 
 void CVorlinApp::OpenDatabaseFile()
 {
-    fw::FileDialog dialog(fw::FileDialog::Open, "idx", "*.idx", "Index File (*.idx)|*.idx||", true, MainFrame());
+    fw::FileDialog dialog(fw::FileDialog::Open, CVorlinDoc::INDEX_EXT, CVorlinDoc::INDEX_PATTERN,
+                          CVorlinDoc::INDEX_FILTER, true, MainFrame());
     if (dialog.DoModal() != ID_OK)
         return;
     m_strOpenPath = dialog.GetPathName();
@@ -141,7 +145,25 @@ void CVorlinApp::OpenDatabaseFile()
 
 fw::Document* CVorlinApp::OpenLibrary(const std::string& path)
 {
-    return OpenDocumentFile(path);
+    // A library is known by its index file, whatever extension the path has.
+    char szDataFile[CVorlinDoc::NAME_SIZE];
+    char szIndexFile[CVorlinDoc::NAME_SIZE];
+    const std::string indexFile =
+        CMatDatabase::MakeFileNames(path.c_str(), szDataFile, szIndexFile) ? std::string(szIndexFile) : path;
+    const bool wasOpen = !DocTemplates().empty() && DocTemplates().front()->FindOpenDocument(indexFile) != nullptr;
+    auto* document = dynamic_cast<CVorlinDoc*>(OpenDocumentFile(indexFile));
+    if (document == nullptr)
+        return nullptr;
+    // Unsaved changes are never dropped by opening the file again: the
+    // window has come to the front and keeps them.
+    if (wasOpen && document->IsChanged())
+        return document;
+    if (!document->LoadDatabase(indexFile) && !wasOpen)
+    {
+        document->OnCloseDocument(); // nothing half-built stays open
+        return nullptr;
+    }
+    return document;
 }
 
 void CVorlinApp::ShowHelp()

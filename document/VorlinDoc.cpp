@@ -1,6 +1,7 @@
 #include "document/VorlinDoc.h"
 
 #include "database/MatDatabase.h"
+#include "framework/CommandState.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
@@ -19,9 +20,6 @@ constexpr const char* UNTITLED_BASE = "Untitled";
 constexpr const char* UNTITLED_INDEX = "Untitled.idx";
 constexpr const char* UNTITLED_DATA = "Untitled.mat";
 constexpr const char* ROOT_CATEGORY = "Material Category";
-constexpr const char* INDEX_EXT = "idx";
-constexpr const char* INDEX_PATTERN = "*.idx";
-constexpr const char* INDEX_FILTER = "Index File (*.idx)|*.idx||";
 
 std::unique_ptr<char[]> NameBuffer(const char* text)
 {
@@ -65,9 +63,11 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
     {
         // The document keeps what it held; nothing is shown from a library
         // that has no tree.
+        const std::string file = named ? index.get() : path;
         std::string reason = database->GetLastFailure();
-        fw::ShowMessageBox(msg::OPEN_FAILED + std::string(named ? index.get() : path.c_str()) +
-                           (reason.empty() ? std::string() : "\n(" + reason + ")"));
+        if (reason.starts_with(file + ": "))
+            reason.erase(0, file.size() + 2);
+        fw::ShowMessageBox(msg::OPEN_FAILED + file + (reason.empty() ? std::string() : "\n(" + reason + ")"));
         return false;
     }
     if (CMatTreeView* tree = GetTreeView())
@@ -182,15 +182,35 @@ bool CVorlinDoc::OnCommand(int id)
         SaveDatabaseAs();
         return true;
     case ID_FILE_DATABASE_UPDATE:
+        // The tree view's Database Update, which updates this document.
+        if (CMatTreeView* tree = GetTreeView())
+            return tree->OnCommand(ID_TREE_DATABASE_UPDATE);
         UpdateDatabase();
+        return true;
+    case ID_EDIT_UNIT_SYSTEM:
+        if (CMatTreeView* tree = GetTreeView())
+            tree->ChooseUnitSystem();
+        return true;
+    case ID_EDIT_SEARCH_MATERIALS:
+        if (CMatListView* list = GetListView())
+            list->SearchClickedMaterial();
         return true;
     default:
         return fw::Document::OnCommand(id);
     }
 }
 
+bool CVorlinDoc::OnUpdateCommand(int id, fw::CommandState& state)
+{
+    if (id != ID_FILE_PRINT)
+        return fw::Document::OnUpdateCommand(id, state);
+    const CMatListView* list = GetListView();
+    state.Enable(list != nullptr && !list->GetSelectedMaterials().empty());
+    return true;
+}
+
 bool CVorlinDoc::HandlesCommand(int id) const
 {
-    return id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS || id == ID_FILE_DATABASE_UPDATE ||
-           fw::Document::HandlesCommand(id);
+    return id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS || id == ID_FILE_DATABASE_UPDATE || id == ID_EDIT_UNIT_SYSTEM ||
+           id == ID_EDIT_SEARCH_MATERIALS || fw::Document::HandlesCommand(id);
 }

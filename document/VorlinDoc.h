@@ -17,6 +17,10 @@ class CVorlinDoc : public fw::Document
 {
 public:
     static constexpr std::size_t NAME_SIZE = 256;
+    // What the file dialogs of Open and Save As ask for.
+    static constexpr const char* INDEX_EXT = "idx";
+    static constexpr const char* INDEX_PATTERN = "*.idx";
+    static constexpr const char* INDEX_FILTER = "Index File (*.idx)|*.idx||";
 
     CVorlinDoc();
     ~CVorlinDoc() override;
@@ -52,6 +56,8 @@ public:
     bool SaveModified() override;
     void OnCloseDocument() override;
     bool OnCommand(int id) override;
+    // Print is enabled while the list has a selected row.
+    bool OnUpdateCommand(int id, fw::CommandState& state) override;
     bool HandlesCommand(int id) const override;
 
 private:

@@ -1,9 +1,101 @@
 #include "views/MatTreeView.h"
 
+#include "database/CategoryWalk.h"
+#include "database/MatCategory.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
 #include "document/VorlinDoc.h"
+#include "framework/BitmapLoader.h"
+#include "framework/CommandRoute.h"
+#include "framework/MessageBox.h"
+#include "framework/PopupMenu.h"
+#include "res/Messages.h"
+#include "res/ResourceIds.h"
+#include "views/CategoryDlg.h"
+#include "views/CategoryOrder.h"
+#include "views/DataShareDlg.h"
+#include "views/LibraryPrint.h"
+#include "views/MatListView.h"
+#include "views/MatSearchDlg.h"
+#include "views/MatTypeDlg.h"
 
-CMatTreeView::CMatTreeView(QWidget* parent) : fw::View(parent)
+#include <QBitmap>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace
 {
+
+constexpr int CATEGORY_ROLE = Qt::UserRole;
+
+QPixmap FolderPicture(int id)
+{
+    QPixmap picture = fw::LoadPicture(id);
+    if (!picture.isNull())
+        picture.setMask(picture.createMaskFromColor(Qt::black)); // black is the mask colour
+    return picture;
+}
+
+QString ItemText(const char* name)
+{
+    return QString::fromUtf8(name);
+}
+
+// Materials keep their category path for search results; a renamed
+// category changes the paths of everything below it.
+void RebuildPaths(CMatDatabase& database, CMatCategory* pCategory)
+{
+    for (CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry != nullptr; pEntry = pEntry->m_pNext)
+        database.BuildPath(pEntry);
+    WalkCategories(pCategory->m_pFirstChild, [&database](CMatCategory* pBelow) {
+        for (CMaterial* pEntry = pBelow->m_pFirstMaterial; pEntry != nullptr; pEntry = pEntry->m_pNext)
+            database.BuildPath(pEntry);
+        return true;
+    });
+}
+
+// An item of the tree: its category as item data, and the tree's order.
+class CategoryItem final : public QTreeWidgetItem
+{
+public:
+    explicit CategoryItem(const QString& text) : QTreeWidgetItem(QStringList{text}) {}
+
+    bool operator<(const QTreeWidgetItem& other) const override { return CategorySortsBefore(text(0), other.text(0)); }
+};
+
+} // namespace
+
+CMatTreeView::CMatTreeView(QWidget* parent) : fw::View(parent), m_dlgUnitSystem(this)
+{
+    const QPixmap closed = FolderPicture(IDB_CLOSED_FOLDER);
+    const QPixmap open = FolderPicture(IDB_OPEN_FOLDER);
+    m_folderIcons.addPixmap(closed, QIcon::Normal);
+    m_folderIcons.addPixmap(open, QIcon::Selected);
+    m_closedIcon.addPixmap(closed, QIcon::Normal);
+    m_closedIcon.addPixmap(closed, QIcon::Selected);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pTree = new QTreeWidget(this);
+    m_pTree->setHeaderHidden(true);
+    m_pTree->setColumnCount(1);
+    m_pTree->setRootIsDecorated(true);
+    m_pTree->setIconSize(QSize(16, 15));
+    m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pTree->header()->setStretchLastSection(true);
+    layout->addWidget(m_pTree);
+    setFocusProxy(m_pTree);
+    m_pTree->installEventFilter(this);
+    m_pTree->viewport()->installEventFilter(this);
 }
 
 CMatTreeView::~CMatTreeView() = default;
@@ -13,10 +105,459 @@ CVorlinDoc* CMatTreeView::GetDocument() const
     return dynamic_cast<CVorlinDoc*>(fw::View::GetDocument());
 }
 
-void CMatTreeView::FillTree(CMatDatabase*)
+CMatCategory* CMatTreeView::CategoryOf(const QTreeWidgetItem* item)
 {
+    return item == nullptr ? nullptr : static_cast<CMatCategory*>(item->data(0, CATEGORY_ROLE).value<void*>());
+}
+
+// ---------------------------------------------------------------- building the tree
+
+void CMatTreeView::OnInitialUpdate()
+{
+    fw::View::OnInitialUpdate();
+    DeleteAllItems();
+    CVorlinDoc* document = GetDocument();
+    CMatCategory* root = document != nullptr ? document->GetDatabase()->GetRoot() : nullptr;
+    if (root == nullptr)
+        return;
+    QTreeWidgetItem* item = NewItem(root, m_closedIcon);
+    m_pTree->addTopLevelItem(item);
+    m_hRootItem = m_hCurrentItem = item;
+}
+
+QTreeWidgetItem* CMatTreeView::NewItem(CMatCategory* pCategory, const QIcon& icon) const
+{
+    auto* item = new CategoryItem(ItemText(pCategory->m_szName)); // owned by its parent item or the tree
+    item->setIcon(0, icon);
+    item->setData(0, CATEGORY_ROLE, QVariant::fromValue<void*>(pCategory));
+    return item;
+}
+
+void CMatTreeView::FillTree(CMatDatabase* pDatabase)
+{
+    DeleteAllItems();
+    if (pDatabase == nullptr || pDatabase->GetRoot() == nullptr)
+        return;
+    auto byName = [](const QTreeWidgetItem* left, const QTreeWidgetItem* right) { return *left < *right; };
+    // One chain of siblings at a time under its parent item, each chain
+    // sorted once; an explicit stack keeps deep trees off the call stack.
+    std::vector<std::pair<CMatCategory*, QTreeWidgetItem*>> pending{{pDatabase->GetRoot(), nullptr}};
+    QList<QTreeWidgetItem*> chain;
+    while (!pending.empty())
+    {
+        const auto [pFirst, parent] = pending.back();
+        pending.pop_back();
+        chain.clear();
+        for (CMatCategory* pCategory = pFirst; pCategory != nullptr; pCategory = pCategory->m_pNext)
+        {
+            QTreeWidgetItem* item = NewItem(pCategory, m_folderIcons);
+            chain.append(item);
+            if (pCategory->m_pFirstChild != nullptr)
+                pending.emplace_back(pCategory->m_pFirstChild, item);
+        }
+        std::stable_sort(chain.begin(), chain.end(), byName);
+        if (parent == nullptr)
+            m_pTree->addTopLevelItems(chain);
+        else
+            parent->addChildren(chain);
+    }
+    m_pTree->expandAll();
+    m_hRootItem = m_hCurrentItem = m_pTree->topLevelItem(0);
 }
 
 void CMatTreeView::DeleteAllItems()
 {
+    m_hRootItem = m_hCurrentItem = nullptr;
+    m_pTree->clear();
+}
+
+void CMatTreeView::InsertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item)
+{
+    int index = 0;
+    for (int count = parent->childCount(); index < count; ++index)
+    {
+        if (*item < *parent->child(index))
+            break;
+    }
+    parent->insertChild(index, item);
+}
+
+// ---------------------------------------------------------------- mouse and keyboard
+
+bool CMatTreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pTree->viewport())
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+        {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton)
+                OnLButtonDown(mouse->position().toPoint()); // then the tree's own click
+            else if (mouse->button() == Qt::RightButton)
+            {
+                OnRButtonDown(mouse->position().toPoint());
+                return true; // instead of the tree's own right click
+            }
+        }
+        else if (event->type() == QEvent::ContextMenu)
+        {
+            // The right button has already been answered.
+            return static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard;
+        }
+    }
+    if (watched == m_pTree)
+    {
+        if (event->type() == QEvent::KeyPress)
+        {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+            if (key->key() == Qt::Key_Menu || shiftF10)
+            {
+                OnContextMenuKey();
+                return true;
+            }
+        }
+        else if (event->type() == QEvent::ContextMenu &&
+                 static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+        {
+            OnContextMenuKey();
+            return true;
+        }
+    }
+    return fw::View::eventFilter(watched, event);
+}
+
+QTreeWidgetItem* CMatTreeView::HitTest(const QPoint& point) const
+{
+    // Anywhere on an item's row counts, its expand button and indent included.
+    return m_pTree->itemAt(QPoint(std::max(0, m_pTree->header()->sectionViewportPosition(0)), point.y()));
+}
+
+void CMatTreeView::MakeCurrent(QTreeWidgetItem* item)
+{
+    m_hCurrentItem = item;
+    CMatCategory* category = CategoryOf(item);
+    CVorlinDoc* document = GetDocument();
+    if (category == nullptr || document == nullptr)
+        return;
+    if (CMatListView* list = document->GetListView())
+        list->FillList(category);
+}
+
+void CMatTreeView::OnLButtonDown(const QPoint& point)
+{
+    if (QTreeWidgetItem* item = HitTest(point))
+        MakeCurrent(item);
+}
+
+void CMatTreeView::OnRButtonDown(const QPoint& point)
+{
+    QTreeWidgetItem* item = HitTest(point);
+    if (item == nullptr)
+    {
+        ShowDatabaseMenu(point);
+        return;
+    }
+    MakeCurrent(item);
+    m_pTree->setCurrentItem(item);
+    ShowItemMenu(point);
+}
+
+QPoint CMatTreeView::MenuPointOf(const QTreeWidgetItem* item) const
+{
+    const QRect rect = m_pTree->visualItemRect(item);
+    return QPoint(rect.left() + rect.height() / 2, rect.bottom());
+}
+
+void CMatTreeView::OnContextMenuKey()
+{
+    // As a right click on the highlighted item, with the menu at that item.
+    QTreeWidgetItem* item = m_pTree->currentItem();
+    if (item == nullptr)
+    {
+        ShowDatabaseMenu(QPoint(0, 0));
+        return;
+    }
+    m_pTree->scrollToItem(item);
+    MakeCurrent(item);
+    ShowItemMenu(MenuPointOf(item));
+}
+
+void CMatTreeView::ShowItemMenu(const QPoint& viewportPoint)
+{
+    fw::PopupMenu menu;
+    menu.AppendItem(ID_TREE_INSERT_CATEGORY, "Insert a Category...");
+    menu.AppendItem(ID_TREE_RENAME_CATEGORY, "Rename a Category...");
+    menu.AppendItem(ID_TREE_DELETE_CATEGORIES, "Delete Categories");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_TREE_ADD_MATERIAL, "Add a Material...");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_TREE_PASTE, "Paste");
+    RunMenuCommand(menu.Track(m_pTree->viewport()->mapToGlobal(viewportPoint), this));
+}
+
+void CMatTreeView::ShowDatabaseMenu(const QPoint& viewportPoint)
+{
+    fw::PopupMenu menu;
+    menu.AppendItem(ID_TREE_SAVE, "Save");
+    menu.AppendItem(ID_TREE_SAVE_AS, "Save As...");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_TREE_DATABASE_UPDATE, "Database Update");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_TREE_SEARCH_MATERIAL, "Search Material...");
+    menu.AppendSeparator();
+    menu.AppendItem(ID_UNIT_SYSTEM, "Unit System...");
+    RunMenuCommand(menu.Track(m_pTree->viewport()->mapToGlobal(viewportPoint), this));
+}
+
+void CMatTreeView::RunMenuCommand(int id)
+{
+    if (id == 0)
+        return;
+    // To this view first, then to its document.
+    fw::CommandRoute({this, fw::View::GetDocument()}).Execute(id);
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CMatTreeView::OnCommand(int id)
+{
+    CVorlinDoc* document = GetDocument();
+    switch (id)
+    {
+    case ID_TREE_INSERT_CATEGORY:
+        OnInsertCategory();
+        return true;
+    case ID_TREE_RENAME_CATEGORY:
+        OnRenameCategory();
+        return true;
+    case ID_TREE_DELETE_CATEGORIES:
+        OnDeleteCategories();
+        return true;
+    case ID_TREE_ADD_MATERIAL:
+        OnAddMaterial();
+        return true;
+    case ID_TREE_SEARCH_MATERIAL:
+        SearchMaterial({});
+        return true;
+    case ID_UNIT_SYSTEM:
+        ChooseUnitSystem();
+        return true;
+    case ID_TREE_PASTE:
+        if (document != nullptr)
+            fw::CommandRoute({document}).Execute(ID_EDIT_PASTE);
+        return true;
+    case ID_TREE_SAVE:
+        if (document != nullptr)
+            document->SaveDatabase();
+        return true;
+    case ID_TREE_SAVE_AS:
+        if (document != nullptr)
+            document->SaveDatabaseAs();
+        return true;
+    case ID_TREE_DATABASE_UPDATE:
+        if (document != nullptr)
+            document->UpdateDatabase();
+        return true;
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+        OnPrint(false);
+        return true;
+    case ID_FILE_PRINT_PREVIEW:
+        OnPrint(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMatTreeView::OnUpdateCommand(int id, fw::CommandState& state)
+{
+    CVorlinDoc* document = GetDocument();
+    if (document == nullptr || (id != ID_FILE_PRINT))
+        return fw::View::OnUpdateCommand(id, state);
+    return document->OnUpdateCommand(id, state);
+}
+
+bool CMatTreeView::HandlesCommand(int id) const
+{
+    switch (id)
+    {
+    case ID_TREE_INSERT_CATEGORY:
+    case ID_TREE_RENAME_CATEGORY:
+    case ID_TREE_DELETE_CATEGORIES:
+    case ID_TREE_ADD_MATERIAL:
+    case ID_TREE_SEARCH_MATERIAL:
+    case ID_UNIT_SYSTEM:
+    case ID_TREE_PASTE:
+    case ID_TREE_SAVE:
+    case ID_TREE_SAVE_AS:
+    case ID_TREE_DATABASE_UPDATE:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMatTreeView::SetChanged() const
+{
+    if (CVorlinDoc* document = GetDocument())
+        document->SetChanged();
+}
+
+void CMatTreeView::EmptyList() const
+{
+    CVorlinDoc* document = GetDocument();
+    if (CMatListView* list = document != nullptr ? document->GetListView() : nullptr)
+        list->DeleteAllItems();
+}
+
+void CMatTreeView::OnInsertCategory()
+{
+    CVorlinDoc* document = GetDocument();
+    if (document == nullptr || m_hCurrentItem == nullptr)
+        return;
+    CCategoryDlg dialog(this);
+    if (dialog.DoModal() != ID_OK)
+        return;
+    SetChanged();
+    if (dialog.m_strName.empty())
+    {
+        fw::ShowMessageBox(msg::CATEGORY_EMPTY);
+        return;
+    }
+    const QString name = QString::fromStdString(dialog.m_strName);
+    for (int i = 0; i < m_hCurrentItem->childCount(); ++i)
+    {
+        if (m_hCurrentItem->child(i)->text(0) == name)
+        {
+            fw::ShowMessageBox(msg::CATEGORY_SIBLING);
+            return;
+        }
+    }
+    CMatCategory* parent = CategoryOf(m_hCurrentItem);
+    CMatCategory* category = document->GetDatabase()->AddCategory(parent, dialog.m_strName.c_str());
+    QTreeWidgetItem* item = NewItem(category, m_closedIcon);
+    InsertSorted(m_hCurrentItem, item);
+    m_hCurrentItem = item;
+    item->setExpanded(true);
+    m_pTree->setCurrentItem(item);
+    EmptyList();
+}
+
+void CMatTreeView::OnRenameCategory()
+{
+    CVorlinDoc* document = GetDocument();
+    CMatCategory* category = CategoryOf(m_hCurrentItem);
+    if (document == nullptr || category == nullptr)
+        return;
+    CCategoryDlg dialog(this);
+    dialog.m_strName = m_hCurrentItem->text(0).toStdString();
+    if (dialog.DoModal() != ID_OK)
+        return;
+    SetChanged();
+    CMatDatabase& database = *document->GetDatabase();
+    if (!database.RenameCategory(category, dialog.m_strName.c_str()))
+    {
+        fw::ShowMessageBox(msg::CATEGORY_RENAME_EMPTY);
+        return;
+    }
+    RebuildPaths(database, category);
+    m_hCurrentItem->setText(0, ItemText(category->m_szName));
+    if (QTreeWidgetItem* parent = m_hCurrentItem->parent())
+        parent->sortChildren(0, Qt::AscendingOrder); // subtrees and expansion stay
+}
+
+void CMatTreeView::OnDeleteCategories()
+{
+    CVorlinDoc* document = GetDocument();
+    if (document == nullptr)
+        return;
+    SetChanged();
+    if (!document->GetDatabase()->DeleteCategory(CategoryOf(m_hCurrentItem)))
+        return;
+    delete m_hCurrentItem; // with the items below it
+    m_hCurrentItem = m_hRootItem = m_pTree->topLevelItem(0);
+    EmptyList();
+}
+
+void CMatTreeView::OnAddMaterial()
+{
+    CVorlinDoc* document = GetDocument();
+    if (document == nullptr)
+        return;
+    if (document->IsUntitled())
+    {
+        fw::ShowMessageBox(msg::ADD_MATERIAL_UNTITLED);
+        return;
+    }
+    CMatTypeDlg dialog(this);
+    if (dialog.DoModal() != ID_OK)
+        return;
+    SetChanged();
+    CMatDatabase& database = *document->GetDatabase();
+    CMatCategory* category = CategoryOf(m_hCurrentItem);
+    if (category == nullptr)
+        return;
+    if (database.FindMaterial(category, dialog.m_strType.c_str()) != nullptr)
+    {
+        fw::ShowMessageBox(msg::SAME_MATERIAL_TYPE);
+        return;
+    }
+    if (database.FindData(dialog.m_strType.c_str()) != nullptr)
+    {
+        CDataShareDlg share(this);
+        share.m_strType = dialog.m_strType;
+        if (share.DoModal() != ID_OK)
+            return;
+    }
+    if (database.NewMaterial(category, dialog.m_strType.c_str(), dialog.m_strDescription.c_str()) == nullptr)
+        fw::ShowMessageBox(msg::ADD_MATERIAL_FAILED + std::string(document->GetDataFileName()));
+    if (CMatListView* list = document->GetListView())
+        list->FillList(category);
+}
+
+void CMatTreeView::SearchMaterial(const std::string& initialText)
+{
+    CVorlinDoc* document = GetDocument();
+    if (document == nullptr)
+        return;
+    CMatSearchDlg dialog(this);
+    dialog.m_strName = initialText;
+    if (dialog.DoModal() != ID_OK)
+        return;
+    CMatData* data = document->GetDatabase()->FindData(dialog.m_strName.c_str());
+    if (data == nullptr)
+    {
+        fw::ShowMessageBox(msg::SEARCH_NOT_FOUND);
+        return;
+    }
+    if (CMatListView* list = document->GetListView())
+        list->FillSearchResult(data);
+}
+
+void CMatTreeView::ChooseUnitSystem()
+{
+    CVorlinDoc* document = GetDocument();
+    if (document == nullptr)
+        return;
+    m_dlgUnitSystem.m_nSelection = document->GetDatabase()->GetUnitSystem();
+    if (m_dlgUnitSystem.DoModal() != ID_OK)
+        return;
+    SetChanged();
+    document->GetDatabase()->SetUnitSystem(m_dlgUnitSystem.m_nSelection);
+}
+
+void CMatTreeView::OnPrint(bool preview)
+{
+    CVorlinDoc* document = GetDocument();
+    if (document == nullptr)
+        return;
+    if (preview)
+        PreviewLibrary(*document->GetDatabase(), document->GetTitle(), this);
+    else
+        PrintLibrary(*document->GetDatabase(), document->GetTitle(), this);
 }

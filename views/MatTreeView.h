@@ -1,12 +1,22 @@
 #pragma once
 
 #include "framework/View.h"
+#include "units/UnitSystemDlg.h"
 
+#include <QIcon>
+
+#include <string>
+
+class CMatCategory;
 class CMatDatabase;
 class CVorlinDoc;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // The left pane of a library window: the category tree of the document's
-// database and the current category (the one last clicked).
+// database and the current category, the one last clicked. It owns the
+// category commands, adding a material, the material search and the unit
+// system choice; the list view and the document pass theirs here.
 class CMatTreeView : public fw::View
 {
 public:
@@ -15,8 +25,59 @@ public:
 
     CVorlinDoc* GetDocument() const;
 
-    // Rebuilds the whole tree from the database; the root becomes current.
+    void OnInitialUpdate() override;
+    // Rebuilds the whole tree from the database, every item expanded and
+    // siblings in the tree's order; the root becomes current.
     void FillTree(CMatDatabase* pDatabase);
-    // Removes every item.
     void DeleteAllItems();
+
+    void OnAddMaterial();
+    // Lists the sharers of the data record of the type name the user enters.
+    void SearchMaterial(const std::string& initialText);
+    void ChooseUnitSystem();
+
+    bool OnCommand(int id) override;
+    // Print (Ctrl+P) is enabled by the document's rule.
+    bool OnUpdateCommand(int id, fw::CommandState& state) override;
+    bool HandlesCommand(int id) const override;
+
+    // The tree control, its items and the current one (for the frame and tests).
+    QTreeWidget* TreeCtrl() const { return m_pTree; }
+    QTreeWidgetItem* RootItem() const { return m_hRootItem; }
+    QTreeWidgetItem* CurrentItem() const { return m_hCurrentItem; }
+    static CMatCategory* CategoryOf(const QTreeWidgetItem* item);
+    // Where a popup menu opens for an item (the item's left edge, just below it).
+    QPoint MenuPointOf(const QTreeWidgetItem* item) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnLButtonDown(const QPoint& point);
+    void OnRButtonDown(const QPoint& point);
+    void OnContextMenuKey();
+    QTreeWidgetItem* HitTest(const QPoint& point) const;
+    void MakeCurrent(QTreeWidgetItem* item);
+    void ShowItemMenu(const QPoint& viewportPoint);
+    void ShowDatabaseMenu(const QPoint& viewportPoint);
+    void RunMenuCommand(int id);
+
+    void OnInsertCategory();
+    void OnRenameCategory();
+    void OnDeleteCategories();
+    void OnPrint(bool preview);
+
+    QTreeWidgetItem* NewItem(CMatCategory* pCategory, const QIcon& icon) const;
+    void InsertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item);
+    void EmptyList() const;
+    void SetChanged() const;
+
+    QTreeWidget* m_pTree = nullptr; // a child of the view
+    QTreeWidgetItem* m_hRootItem = nullptr;
+    QTreeWidgetItem* m_hCurrentItem = nullptr;
+    CUnitSystemDlg m_dlgUnitSystem;
+    // Image 0 (closed folder) normally, image 1 (open folder) when selected.
+    QIcon m_folderIcons;
+    // Image 0 whether selected or not.
+    QIcon m_closedIcon;
 };

@@ -209,10 +209,12 @@ TEST_F(MainFrameTest, KeysRunOnlyEnabledCommands)
     QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(DocumentCount(*m_pApp), 1) << "Ctrl+N reaches New";
 
-    // Nothing answers Save or Print here: they are disabled and their keys do nothing.
-    EXPECT_FALSE(Frame().QueryCommand(ID_FILE_SAVE).IsEnabled());
-    EXPECT_FALSE(Frame().QueryCommand(ID_FILE_PRINT).IsEnabled());
+    // Save is the document's: on a library never saved it asks for a name.
+    EXPECT_TRUE(Frame().QueryCommand(ID_FILE_SAVE).IsEnabled());
+    host.ExpectFileDialog(fw::FileDialog::Save).Cancel();
     QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+    // Print needs a selected row in the list: disabled, and its key does nothing.
+    EXPECT_FALSE(Frame().QueryCommand(ID_FILE_PRINT).IsEnabled());
     QTest::keyClick(&Frame(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(DocumentCount(*m_pApp), 1);
 }
@@ -293,7 +295,7 @@ TEST_F(MainFrameTest, WindowMenuOpensAnotherWindowOnTheSameDocument)
     ASSERT_NE(document, nullptr);
     fw::View* firstView = document->Views().front();
     ASSERT_TRUE(frame.ExecuteCommand(ID_WINDOW_NEW));
-    ASSERT_EQ(document->Views().size(), 2u);
+    ASSERT_EQ(document->Views().size(), 4u) << "a tree and a list in each window";
     EXPECT_EQ(document->Views().front(), firstView) << "views stay in creation order";
     const std::vector<fw::ChildFrame*> frames = frame.ChildFrames();
     ASSERT_EQ(frames.size(), 2u);
@@ -315,7 +317,7 @@ TEST_F(MainFrameTest, WindowMenuOpensAnotherWindowOnTheSameDocument)
     EXPECT_EQ(frame.ActiveChildFrame(), frames[0]);
 
     frames[0]->SubWindow()->close();
-    EXPECT_EQ(document->Views().size(), 1u);
+    EXPECT_EQ(document->Views().size(), 2u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame.ChildFrames().front()->windowTitle().toStdString(), "Vorlin1");
 }

@@ -1,5 +1,6 @@
 // Application start-up: one copy, the command line, the install folder, help,
 // the unit systems, and the commands without a document.
+#include "LibraryFixture.h"
 #include "ProgramFixture.h"
 
 #include "app/InstallPath.h"
@@ -154,7 +155,7 @@ TEST_F(VorlinAppTest, ARunningCopyFoundWhateverItsTitleShows)
 
 TEST_F(VorlinAppTest, OpenOnTheCommandLineOpensTheLibraryAndABareNameIsIgnored)
 {
-    const std::string library = FileIn("steel.idx");
+    const std::string library = WriteSampleLibrary(Folder() + "/steel");
     ASSERT_NE(Start({library}), nullptr);
     EXPECT_TRUE(m_pApp->DocTemplates().front()->Documents().empty());
     m_pApp.reset();
@@ -167,7 +168,8 @@ TEST_F(VorlinAppTest, OpenOnTheCommandLineOpensTheLibraryAndABareNameIsIgnored)
 TEST_F(VorlinAppTest, FileOpenAsksForAnIndexFileAndOpensOneDocumentPerFile)
 {
     ASSERT_NE(StartAndReveal(), nullptr);
-    const std::string library = FileIn("lib/steel.idx");
+    FileIn("lib/steel.idx");
+    const std::string library = WriteSampleLibrary(Folder() + "/lib/steel");
     ScriptedHost host;
     host.ExpectFileDialog(fw::FileDialog::Open)
         .ExpectDefaultExt("idx")

@@ -1,0 +1,312 @@
+// The library document: opening, new, save, save as, update and the
+// question asked when a changed library closes, end to end through the
+// program's windows and a scripted modal host.
+#include "LibraryFixture.h"
+
+#include "app/ChildFrame.h"
+#include "database/IndexFormat.h"
+#include "database/MatCategory.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "document/VorlinDoc.h"
+#include "framework/ChildFrame.h"
+#include "res/ResourceIds.h"
+#include "views/MatListView.h"
+#include "views/MatTreeView.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+const std::vector<std::string> kSampleTree = {
+    "Material Category", "  Ceramics", "  Metals", "    aluminium", "    Steels", "  Polymers", "  Shared",
+};
+
+std::unique_ptr<CMatDatabase> ReadWithEngine(const std::string& index)
+{
+    auto database = std::make_unique<CMatDatabase>(index.c_str());
+    EXPECT_EQ(database->Open(index.c_str()), 1) << index;
+    return database;
+}
+
+std::size_t DocumentCount(const CVorlinApp& app)
+{
+    return app.DocTemplates().front()->Documents().size();
+}
+
+} // namespace
+
+class LibraryDocumentTest : public LibraryTest
+{
+};
+
+TEST_F(LibraryDocumentTest, OpenShowsTheSortedTreeInASplitWindowAndAClickListsTheCategory)
+{
+    const std::string index = SampleLibrary();
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetTitle(), "steel.idx");
+    EXPECT_STREQ(document->GetIndexFileName(), index.c_str());
+    EXPECT_FALSE(document->IsChanged());
+    EXPECT_FALSE(document->IsUntitled());
+
+    CMatTreeView& tree = Tree(*document);
+    EXPECT_EQ(TreeLines(tree), kSampleTree);
+    EXPECT_EQ(tree.CurrentItem(), tree.RootItem());
+    auto* frame = dynamic_cast<CChildFrame*>(tree.GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetActiveView(), &tree);
+    EXPECT_EQ(frame->Splitter()->widget(0), &tree);
+    EXPECT_EQ(frame->Splitter()->widget(1), &List(*document));
+    EXPECT_EQ(frame->Splitter()->sizes().front(), CChildFrame::TREE_PANE_WIDTH);
+
+    Click(tree, Item(tree, "Metals/Steels"));
+    EXPECT_EQ(tree.CurrentItem(), Item(tree, "Metals/Steels"));
+    ASSERT_EQ(List(*document).GetItemCount(), 3);
+    EXPECT_EQ(List(*document).GetItemText(0, 0), "S235");
+    EXPECT_EQ(List(*document).GetItemText(1, 0), "S355");
+    EXPECT_EQ(List(*document).GetItemText(2, 0), "a36");
+    EXPECT_EQ(List(*document).GetItemText(0, 1), "Structural steel");
+}
+
+TEST_F(LibraryDocumentTest, ANewLibraryIsUntitledWithItsRootOnlyAndClosesWithoutAQuestion)
+{
+    CVorlinDoc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->IsUntitled());
+    EXPECT_STREQ(document->GetIndexFileName(), "Untitled.idx");
+    EXPECT_STREQ(document->GetDataFileName(), "Untitled.mat");
+    EXPECT_FALSE(document->IsChanged());
+    EXPECT_EQ(TreeLines(Tree(*document)), std::vector<std::string>{"Material Category"});
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+    EXPECT_EQ(DocumentCount(*m_pApp), 0u);
+}
+
+TEST_F(LibraryDocumentTest, AnIndexFileThatCannotBeReadIsNamedAndLeavesNoDocument)
+{
+    const std::string index = SampleLibrary();
+    const std::string missing = Folder() + "/missing.idx";
+    const std::string garbage = Folder() + "/garbage.idx";
+    std::ofstream(garbage) << "not an index file";
+    const std::string newer = SampleLibrary("newer");
+    {
+        std::fstream file(newer, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(IndexFormat::OFFSET_VERSION);
+        const char version[4] = {static_cast<char>(0xF4), 0x01, 0, 0}; // 500
+        file.write(version, 4);
+    }
+    const struct
+    {
+        std::string path;
+        std::string reason;
+    } cases[] = {{missing, "cannot be opened"}, {garbage, "too short"}, {newer, "the library was written by a newer version"}};
+    for (const auto& [path, reason] : cases)
+    {
+        SCOPED_TRACE(path);
+        m_host.ExpectMessage("The library could not be read from its index file:\n" + path + "\n(" + reason + ")");
+        EXPECT_EQ(Open(path), nullptr);
+        EXPECT_EQ(DocumentCount(*m_pApp), 0u);
+        EXPECT_TRUE(Frame().ChildFrames().empty());
+    }
+    EXPECT_NE(Open(index), nullptr) << "a readable library still opens";
+}
+
+TEST_F(LibraryDocumentTest, ClosingAChangedLibraryAsksWhetherToSaveIt)
+{
+    const struct
+    {
+        bool untitled;
+        int answer;
+        bool saved;
+    } cases[] = {{false, ID_OK, true}, {false, ID_CANCEL, false}, {true, ID_OK, false}};
+    int count = 0;
+    for (const auto& [untitled, answer, saved] : cases)
+    {
+        SCOPED_TRACE(std::to_string(untitled) + " " + std::to_string(answer));
+        const std::string index = SampleLibrary("case" + std::to_string(++count));
+        CVorlinDoc* document = untitled ? NewDocument() : Open(index);
+        ASSERT_NE(document, nullptr);
+        document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
+        document->SetChanged();
+        m_host.ExpectDialog("Update Confirm").ExpectText(IDC_UPDATE_INDEX_FILE, untitled ? "Untitled.idx" : index).Press(answer);
+        if (untitled)
+            m_host.ExpectFileDialog(fw::FileDialog::Save).Cancel(); // closes all the same
+        ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+        EXPECT_EQ(DocumentCount(*m_pApp), 0u);
+        EXPECT_EQ(FindCategory(*ReadWithEngine(index), "Composites") != nullptr, saved);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("Untitled.idx")));
+}
+
+TEST_F(LibraryDocumentTest, SaveAsWritesANewPairAndReadsItBack)
+{
+    CVorlinDoc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    CMatTreeView& tree = Tree(*document);
+    // Save on a library never saved asks for a name; cancelling changes nothing.
+    m_host.ExpectFileDialog(fw::FileDialog::Save).ExpectDefaultExt("idx").ExpectFileName("*.idx")
+        .ExpectFilter("Index File (*.idx)|*.idx||").Cancel();
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_TRUE(document->IsUntitled());
+
+    document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
+    document->SetChanged();
+    const std::string first = Folder() + "/first.idx";
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/first");
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_STREQ(document->GetIndexFileName(), first.c_str());
+    EXPECT_STREQ(document->GetDataFileName(), (Folder() + "/first.mat").c_str());
+    EXPECT_EQ(document->GetTitle(), "first.idx");
+    EXPECT_FALSE(document->IsChanged());
+    EXPECT_EQ(TreeLines(tree), (std::vector<std::string>{"Material Category", "  Composites"})) << "read back";
+
+    // To another file: a copy with the values, and the document goes on with it.
+    const std::string sample = SampleLibrary();
+    document = Open(sample);
+    Click(Tree(*document), Item(Tree(*document), "Metals/Steels"));
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/copy.idx");
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_STREQ(document->GetIndexFileName(), (Folder() + "/copy.idx").c_str());
+    EXPECT_EQ(List(*document).GetItemCount(), 0) << "the list is emptied";
+    EXPECT_EQ(TreeLines(Tree(*document)), kSampleTree);
+    std::unique_ptr<CMatDatabase> copy = ReadWithEngine(Folder() + "/copy.idx");
+    EXPECT_EQ(StoredValue(*copy, *FindCategory(*copy, "Metals/Steels")->m_pFirstMaterial->m_pNext->m_pNext,
+                          ROW_ELASTIC_MODULUS),
+              2.0e11);
+}
+
+TEST_F(LibraryDocumentTest, SaveAsToTheSameFileUnderAnotherSpellingSavesInPlace)
+{
+    const std::string index = SampleLibrary();
+    std::filesystem::create_symlink(index, Folder() + "/link.idx");
+    for (const std::string& spelling : {Folder() + "/./steel.idx", Folder() + "/link.idx", Folder() + "/steel"})
+    {
+        SCOPED_TRACE(spelling);
+        CVorlinDoc* document = Open(index);
+        ASSERT_NE(document, nullptr);
+        CMatDatabase& database = *document->GetDatabase();
+        database.AddCategory(database.GetRoot(), "Composites");
+        document->SetChanged();
+        m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(spelling);
+        ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+        EXPECT_FALSE(document->IsChanged());
+
+        std::unique_ptr<CMatDatabase> stored = ReadWithEngine(index);
+        EXPECT_NE(FindCategory(*stored, "Composites"), nullptr);
+        CMaterial* s235 = FindCategory(*stored, "Shared")->m_pFirstMaterial;
+        EXPECT_EQ(StoredValue(*stored, *s235, ROW_ELASTIC_MODULUS), 2.0e11) << "the data file is intact";
+        EXPECT_EQ(StoredValue(*stored, *s235, ROW_POISSON_RATIO), 0.29);
+        document->GetDatabase()->DeleteCategory(FindCategory(*document->GetDatabase(), "Composites"));
+        document->SetChanged(false);
+        ASSERT_EQ(document->GetDatabase()->Save(), 1);
+    }
+}
+
+TEST_F(LibraryDocumentTest, AFailedWriteKeepsTheLibraryChangedSoThatClosingStillAsks)
+{
+    std::filesystem::create_directory(Folder() + "/lib");
+    const std::string index = WriteSampleLibrary(Folder() + "/lib/steel");
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
+    document->SetChanged();
+
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/no/such/folder/copy.idx");
+    m_host.ExpectMessage("Failed in saving a new database file.");
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_STREQ(document->GetIndexFileName(), index.c_str()) << "the names stay";
+
+    std::filesystem::remove_all(Folder() + "/lib"); // the folder is gone from under the library
+    m_host.ExpectMessage("Failed in saving the current database file.");
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_TRUE(document->IsChanged());
+
+    m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+    EXPECT_EQ(DocumentCount(*m_pApp), 0u);
+}
+
+TEST_F(LibraryDocumentTest, DatabaseUpdateCompactsTheFilesAndReadsThemBack)
+{
+    const std::string index = SampleLibrary();
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    CMatTreeView& tree = Tree(*document);
+    ItemCommand(tree, "Metals", ID_TREE_DELETE_CATEGORIES);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+    const auto before = std::filesystem::file_size(document->GetDataFileName());
+
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_DATABASE_UPDATE));
+    EXPECT_LT(std::filesystem::file_size(document->GetDataFileName()), before);
+    EXPECT_FALSE(document->IsChanged());
+    EXPECT_EQ(TreeLines(tree), (std::vector<std::string>{"Material Category", "  Ceramics", "  Polymers", "  Shared"}));
+    std::unique_ptr<CMatDatabase> stored = ReadWithEngine(index);
+    EXPECT_EQ(StoredValue(*stored, *FindCategory(*stored, "Shared")->m_pFirstMaterial, ROW_ELASTIC_MODULUS), 2.0e11);
+
+    // A library never saved has no files to compact.
+    CVorlinDoc* untitled = NewDocument();
+    untitled->SetChanged();
+    DatabaseCommand(Tree(*untitled), ID_TREE_DATABASE_UPDATE,
+                    [this] { m_host.ExpectMessage("Failed in updating the existing database file."); });
+    EXPECT_TRUE(untitled->IsChanged());
+}
+
+TEST_F(LibraryDocumentTest, OpeningAnOpenLibraryAgainKeepsUnsavedChangesAndReloadsOtherwise)
+{
+    const std::string index = SampleLibrary();
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    {
+        // Someone else adds a category on disk.
+        std::unique_ptr<CMatDatabase> other = ReadWithEngine(index);
+        other->AddCategory(other->GetRoot(), "Alloys");
+        ASSERT_EQ(other->Save(), 1);
+    }
+    document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
+    document->SetChanged();
+    EXPECT_EQ(Open(Folder() + "/./steel.idx"), document);
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_NE(FindCategory(*document->GetDatabase(), "Composites"), nullptr) << "the changes are kept";
+
+    document->SetChanged(false);
+    EXPECT_EQ(Open(index), document);
+    EXPECT_EQ(FindCategory(*document->GetDatabase(), "Composites"), nullptr);
+    EXPECT_NE(FindCategory(*document->GetDatabase(), "Alloys"), nullptr) << "read again from disk";
+    EXPECT_NE(Item(Tree(*document), "Alloys"), nullptr);
+    EXPECT_EQ(DocumentCount(*m_pApp), 1u);
+}
+
+TEST_F(LibraryDocumentTest, ASecondWindowShowsTheRootOnlyAndItsClicksFillTheFirstWindowsList)
+{
+    CVorlinDoc* document = Open(SampleLibrary());
+    ASSERT_NE(document, nullptr);
+    CMatTreeView& firstTree = Tree(*document);
+    CMatListView& firstList = List(*document);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_WINDOW_NEW));
+    ASSERT_EQ(document->Views().size(), 4u);
+    auto& secondTree = dynamic_cast<CMatTreeView&>(*document->Views()[2]);
+    auto& secondList = dynamic_cast<CMatListView&>(*document->Views()[3]);
+    EXPECT_EQ(document->GetTreeView(), &firstTree);
+    EXPECT_EQ(TreeLines(secondTree), std::vector<std::string>{"Material Category"});
+    EXPECT_EQ(secondTree.GetParentFrame()->GetActiveView(), &secondTree);
+
+    CMatDatabase& database = *document->GetDatabase();
+    ASSERT_NE(database.NewMaterial(database.GetRoot(), "Brass", "CuZn37"), nullptr);
+    Click(secondTree, secondTree.RootItem());
+    EXPECT_EQ(ListRows(firstList).size(), 1u);
+    EXPECT_EQ(secondList.GetItemCount(), 0);
+
+    firstTree.GetParentFrame()->SubWindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document->GetTreeView(), &secondTree) << "the second pair serves once the first is gone";
+}
