@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 class CMaterial;
@@ -43,8 +45,17 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // A type name's bytes as whole words, compared in the order of CompareTypeNames.
+    static constexpr std::size_t kKeyWords = 3; // 24 bytes hold every 20-byte name field
+    static std::array<std::uint64_t, kKeyWords> SortKey(const char* pszType);
+
 private:
-    std::vector<CMaterial*> m_rows;
+    // Sorts m_order, the positions in m_given of the rows in their order.
+    void SortOrder();
+
+    std::vector<CMaterial*> m_given; // the rows in the order they were given
+    std::vector<std::uint32_t> m_order;
+    std::vector<CMaterial*> m_rows;  // sorted
     Kind m_kind = Kind::Category;
     QIcon m_icon;
 };

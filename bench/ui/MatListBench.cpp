@@ -92,7 +92,7 @@ std::unique_ptr<CMatListView> ShownList()
 void FillAndShow(CMatListView& list, CMatCategory* category)
 {
     list.FillList(category);
-    QApplication::processEvents(); // laid out and drawn
+    if (!qEnvironmentVariableIsSet("E2_NOEVENTS")) QApplication::processEvents(); // laid out and drawn
 }
 
 void BM_Open(benchmark::State& state)
