@@ -92,7 +92,7 @@ std::unique_ptr<CMatListView> ShownList()
 void FillAndShow(CMatListView& list, CMatCategory* category)
 {
     list.FillList(category);
-    if (!qEnvironmentVariableIsSet("E2_NOEVENTS")) QApplication::processEvents(); // laid out and drawn
+    QApplication::processEvents(); // laid out and drawn
 }
 
 void BM_Open(benchmark::State& state)
