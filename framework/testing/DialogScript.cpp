@@ -127,6 +127,8 @@ void DialogScript::PlayStep(DialogWindow& window, const Step& step) const
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
             TypeKeys(*edit, step.text);
+            if (step.text.empty())
+                QTest::keyClick(edit, Qt::Key_Delete); // nothing typed over the text clears it
         }
         else
         {
