@@ -187,6 +187,13 @@ bool CVorlinDoc::OnCommand(int id)
             return tree->OnCommand(ID_TREE_DATABASE_UPDATE);
         UpdateDatabase();
         return true;
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
+        // The tree view prints the library whichever view is active.
+        if (CMatTreeView* tree = GetTreeView())
+            return tree->OnCommand(id);
+        return false;
     case ID_EDIT_UNIT_SYSTEM:
         if (CMatTreeView* tree = GetTreeView())
             tree->ChooseUnitSystem();
@@ -211,6 +218,19 @@ bool CVorlinDoc::OnUpdateCommand(int id, fw::CommandState& state)
 
 bool CVorlinDoc::HandlesCommand(int id) const
 {
-    return id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS || id == ID_FILE_DATABASE_UPDATE || id == ID_EDIT_UNIT_SYSTEM ||
-           id == ID_EDIT_SEARCH_MATERIALS || fw::Document::HandlesCommand(id);
+    switch (id)
+    {
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_DATABASE_UPDATE:
+    case ID_EDIT_UNIT_SYSTEM:
+    case ID_EDIT_SEARCH_MATERIALS:
+        return true;
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
+        return GetTreeView() != nullptr;
+    default:
+        return fw::Document::HandlesCommand(id);
+    }
 }

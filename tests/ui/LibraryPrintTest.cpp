@@ -1,0 +1,119 @@
+// Printing and print preview of a library: the pages hold the category tree
+// in order with each category's materials, read back from a PDF printer.
+#include "LibraryFixture.h"
+
+#include "database/MatDatabase.h"
+#include "database/MatTime.h"
+#include "database/Material.h"
+#include "document/VorlinDoc.h"
+#include "res/ResourceIds.h"
+#include "views/LibraryPrint.h"
+#include "views/MatListView.h"
+#include "views/MatTreeView.h"
+
+#include <QItemSelectionModel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTreeView>
+
+namespace
+{
+
+// The text of a PDF file's pages, through poppler's pdftotext.
+std::string PdfText(const std::string& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QString::fromStdString(path), QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput().toStdString();
+}
+
+// Runs of blanks as one blank: text extraction does not keep them.
+std::string OneBlank(const std::string& text)
+{
+    std::string single;
+    for (const char c : text)
+    {
+        if (c != ' ' || single.empty() || single.back() != ' ')
+            single += c;
+    }
+    return single;
+}
+
+// True when the texts appear in this order.
+::testing::AssertionResult InOrder(const std::string& pages, const std::vector<std::string>& parts)
+{
+    const std::string text = OneBlank(pages);
+    std::size_t at = 0;
+    for (const std::string& whole : parts)
+    {
+        const std::string part = OneBlank(whole);
+        const std::size_t found = text.find(part, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "\"" << part << "\" missing or out of order in:\n" << text;
+        at = found + part.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+class LibraryPrintTest : public LibraryTest
+{
+protected:
+    std::vector<std::string> ExpectedOrder(CVorlinDoc& document) const
+    {
+        CMatDatabase& database = *document.GetDatabase();
+        const std::string s235Time =
+            database.FindMaterial(FindCategory(database, "Metals/Steels"), "S235")->GetTime()->FormatListTime();
+        return {"steel.idx",
+                "Material Category",
+                "Material Category \\ Ceramics",
+                "No materials",
+                "Material Category \\ Metals",
+                "Titanium",
+                "Grade 5",
+                "Material Category \\ Metals \\ aluminium",
+                "6061-T6",
+                "Material Category \\ Metals \\ Steels",
+                "S235",
+                "Structural steel",
+                s235Time,
+                "S355",
+                "a36",
+                "Material Category \\ Polymers",
+                "PTFE",
+                "Material Category \\ Shared",
+                "S235"};
+    }
+};
+
+TEST_F(LibraryPrintTest, CtrlPPrintsTheTreeInOrderWithTheMaterialsOfEachCategory)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    CVorlinDoc* document = Open(SampleLibrary());
+    ASSERT_NE(document, nullptr);
+    CMatTreeView& tree = Tree(*document);
+    EXPECT_FALSE(Frame().QueryCommand(ID_FILE_PRINT).IsEnabled()) << "no row selected in the list";
+
+    Click(tree, Item(tree, "Metals/Steels"));
+    QTreeView& rows = *List(*document).ListCtrl();
+    rows.selectionModel()->select(rows.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(Frame().QueryCommand(ID_FILE_PRINT).IsEnabled());
+
+    const std::string printed = Folder() + "/printed.pdf";
+    m_host.ExpectPrint(false).ToPdf(printed);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_PRINT));
+    EXPECT_TRUE(InOrder(PdfText(printed), ExpectedOrder(*document)));
+
+    const std::string previewed = Folder() + "/previewed.pdf";
+    m_host.ExpectPrint(true).ToPdf(previewed);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    EXPECT_TRUE(InOrder(PdfText(previewed), ExpectedOrder(*document)));
+
+    m_host.ExpectPrint(false); // cancelled: nothing printed
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_PRINT));
+}
