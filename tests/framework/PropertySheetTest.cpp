@@ -5,9 +5,18 @@
 #include "framework/DataExchange.h"
 #include "framework/PropertyPage.h"
 #include "framework/PropertySheet.h"
+#include "framework/DialogWindow.h"
+#include "framework/PropertySheetWindow.h"
+#include "framework/QtModalHost.h"
+#include "framework/ScopedModalHost.h"
+#include "framework/testing/QtHostDriver.h"
 #include "framework/testing/ScriptedHost.h"
+#include "framework/testing/UserInput.h"
 
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
 
 #include <ostream>
 
@@ -157,4 +166,21 @@ TEST(PropertySheet, OkBringsARefusingPageThatIsNotInFrontToTheFront)
     host.ExpectMessage(TooLongMessage(5));
     EXPECT_EQ(sheet.DoModal(), ID_OK);
     EXPECT_EQ(sheet.m_first.m_strName, "ok");
+}
+
+TEST(PropertySheet, RunsInQtsOwnModalLoopWithTheProgramsHost)
+{
+    TwoPageSheet sheet;
+    fw::ScopedModalHost realHost(&fw::QtModalHost::Instance());
+    fw::testing::WhenNextModalOpens([](QWidget& window) {
+        auto* sheetWindow = dynamic_cast<fw::PropertySheetWindow*>(&window);
+        ASSERT_NE(sheetWindow, nullptr);
+        auto* edit = qobject_cast<QLineEdit*>(sheetWindow->PageWindow(0)->Control(IDC_TEST_VALUE));
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        fw::testing::TypeKeys(*edit, "12.5");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(sheet.DoModal(), ID_OK);
+    EXPECT_EQ(sheet.m_first.m_fValue, 12.5f);
 }
