@@ -229,6 +229,9 @@ bool CImportPlan::Apply()
     CBinaryFile dataFile(placement.DataFile(), CBinaryFile::Mode::Update);
     if (!dataFile.IsOpen())
         return false;
+    // The records go into the data file here; the save flushes them before
+    // the index that names them.
+    m_database.NoteDataWritten();
     for (CNode& node : m_nodes)
     {
         for (auto it = node.newChildren.rbegin(); it != node.newChildren.rend(); ++it)
