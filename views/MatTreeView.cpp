@@ -1,6 +1,5 @@
 #include "views/MatTreeView.h"
 
-#include "database/CategoryWalk.h"
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
@@ -47,19 +46,6 @@ QPixmap FolderPicture(int id)
 QString ItemText(const char* name)
 {
     return QString::fromUtf8(name);
-}
-
-// Materials keep their category path for search results; a renamed
-// category changes the paths of everything below it.
-void RebuildPaths(CMatDatabase& database, CMatCategory* pCategory)
-{
-    for (CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry != nullptr; pEntry = pEntry->m_pNext)
-        database.BuildPath(pEntry);
-    WalkCategories(pCategory->m_pFirstChild, [&database](CMatCategory* pBelow) {
-        for (CMaterial* pEntry = pBelow->m_pFirstMaterial; pEntry != nullptr; pEntry = pEntry->m_pNext)
-            database.BuildPath(pEntry);
-        return true;
-    });
 }
 
 // An item of the tree: its category as item data, and the tree's order.
@@ -465,7 +451,6 @@ void CMatTreeView::OnRenameCategory()
         fw::ShowMessageBox(msg::CATEGORY_RENAME_EMPTY);
         return;
     }
-    RebuildPaths(database, category);
     m_hCurrentItem->setText(0, ItemText(category->m_szName));
     if (QTreeWidgetItem* parent = m_hCurrentItem->parent())
         parent->sortChildren(0, Qt::AscendingOrder); // subtrees and expansion stay

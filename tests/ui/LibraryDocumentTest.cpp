@@ -230,6 +230,11 @@ TEST_F(LibraryDocumentTest, AFailedWriteKeepsTheLibraryChangedSoThatClosingStill
     m_host.ExpectMessage("Failed in saving the current database file.");
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
     EXPECT_TRUE(document->IsChanged());
+    // Save As to the same file under another spelling is this Save.
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/lib/./steel");
+    m_host.ExpectMessage("Failed in saving the current database file.");
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(document->IsChanged());
 
     m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL);
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
