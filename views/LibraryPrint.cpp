@@ -48,19 +48,19 @@ std::vector<const CMaterial*> SortedMaterials(const CMatCategory& category)
     return materials;
 }
 
-void AppendCategory(QString& html, const QString& path, int depth, const CMatCategory& category)
+// A category under its full path, then its materials in a table across the page.
+void AppendCategory(QString& html, const QString& path, const CMatCategory& category)
 {
-    html += QStringLiteral("<h3 style=\"margin-left:%1px\">%2</h3>").arg(depth * 16).arg(path);
+    html += QStringLiteral("<h3>%1</h3>").arg(path);
     const std::vector<const CMaterial*> materials = SortedMaterials(category);
     if (materials.empty())
     {
-        html += QStringLiteral("<p style=\"margin-left:%1px\"><i>No materials</i></p>").arg(depth * 16 + 8);
+        html += QStringLiteral("<p><i>No materials</i></p>");
         return;
     }
-    html += QStringLiteral("<table style=\"margin-left:%1px\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\">"
-                           "<tr><th align=\"left\">Type</th><th align=\"left\">Description</th>"
-                           "<th align=\"left\">Last Updated</th></tr>")
-                .arg(depth * 16 + 8);
+    html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\">"
+                           "<tr><th align=\"left\" width=\"22%\">Type</th><th align=\"left\">Description</th>"
+                           "<th align=\"left\" width=\"24%\">Last Updated</th></tr>");
     for (const CMaterial* pEntry : materials)
     {
         const CMatTime* time = pEntry->GetTime();
@@ -82,19 +82,18 @@ std::unique_ptr<QTextDocument> LibraryPrintDocument(const CMatDatabase& database
     {
         CMatCategory* category;
         QString path;
-        int depth;
     };
     std::vector<Pending> pending;
     if (database.GetRoot() != nullptr)
-        pending.push_back({database.GetRoot(), Text(database.GetRoot()->m_szName), 0});
+        pending.push_back({database.GetRoot(), Text(database.GetRoot()->m_szName)});
     while (!pending.empty())
     {
         Pending next = std::move(pending.back());
         pending.pop_back();
-        AppendCategory(html, next.path, next.depth, *next.category);
+        AppendCategory(html, next.path, *next.category);
         const std::vector<CMatCategory*> children = SortedChain(next.category->m_pFirstChild);
         for (auto child = children.rbegin(); child != children.rend(); ++child)
-            pending.push_back({*child, next.path + PATH_SEPARATOR + Text((*child)->m_szName), next.depth + 1});
+            pending.push_back({*child, next.path + PATH_SEPARATOR + Text((*child)->m_szName)});
     }
     auto document = std::make_unique<QTextDocument>();
     document->setHtml(html);

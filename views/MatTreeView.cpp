@@ -77,7 +77,9 @@ CMatTreeView::CMatTreeView(QWidget* parent) : fw::View(parent), m_dlgUnitSystem(
     m_pTree->setIconSize(QSize(16, 15));
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pTree->header()->setStretchLastSection(true);
+    // Names are never cut short: the tree scrolls sideways instead.
+    m_pTree->header()->setStretchLastSection(false);
+    m_pTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     layout->addWidget(m_pTree);
     setFocusProxy(m_pTree);
     m_pTree->installEventFilter(this);
