@@ -7,7 +7,11 @@
 #include "views/MatListViewFactory.h"
 
 #include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSplitter>
+
+#include <algorithm>
 
 CChildFrame::CChildFrame() = default;
 
@@ -36,4 +40,21 @@ bool CChildFrame::OnCreateClient(fw::CreateContext& context)
     m_wndSplitter->setSizes({TREE_PANE_WIDTH, 1 << 20});
     SetActiveView(tree);
     return true;
+}
+
+void CChildFrame::showEvent(QShowEvent* event)
+{
+    fw::ChildFrame::showEvent(event);
+    if (m_bPlaced)
+        return;
+    m_bPlaced = true;
+    // A window made while the main frame was still hidden (a library opened
+    // on the command line) was sized from an area not yet laid out; now it
+    // takes most of the area, as every new document window does.
+    QMdiSubWindow* window = SubWindow();
+    if (window == nullptr || window->mdiArea() == nullptr || window->isMaximized())
+        return;
+    const QSize area = window->mdiArea()->viewport()->size();
+    const QSize wanted(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 200));
+    window->resize(window->size().expandedTo(wanted));
 }

@@ -17,6 +17,10 @@ public:
 
     QSplitter* Splitter() const { return m_wndSplitter; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QSplitter* m_wndSplitter = nullptr; // a child of the frame
+    bool m_bPlaced = false;
 };
