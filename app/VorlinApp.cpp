@@ -44,6 +44,7 @@ CVorlinApp::~CVorlinApp()
         CSplashWindow::DestroySplash();
     m_pHelpWindow.reset();
     CloseAllDocuments();
+    m_clipboard.Clear();
 }
 
 bool CVorlinApp::InitInstance()

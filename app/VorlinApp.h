@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartupOptions.h"
+#include "document/MatClipboard.h"
 #include "framework/Application.h"
 
 #include "units/UnitSystemSet.h"
@@ -65,6 +66,8 @@ public:
     std::string m_strInstallPath;
     // The five unit systems, built before the first document exists.
     std::unique_ptr<CUnitSystemSet> m_pUnitSystem;
+    // The edit buffer of every library window, for the whole run.
+    CMatClipboard m_clipboard;
 
 private:
     bool RefuseSecondCopy();
