@@ -528,3 +528,25 @@ TEST_F(MaterialListTest, ARenameTheDataFileRefusesIsReportedAndTheListRefilled)
     List()->RenameMaterial();
     EXPECT_EQ(List()->GetItemCount(), 4);
 }
+
+TEST_F(MaterialListTest, ANewTypeShowsZerosAndAnIndexOutsideTheFiveSystemsKeepsTheLastOne)
+{
+    ShowSteels();
+    Database()->SetUnitSystem(4);
+    ScriptedHost host;
+    host.ExpectPropertySheet("Zeta")
+        .ExpectText(IDC_MODULUS, "0")
+        .ExpectText(IDC_MODULUS_UNIT, Label(QUANTITY_STRESS, 4))
+        .ExpectText(IDC_POISSON_UNIT, " ")
+        .SelectPage(1)
+        .ExpectText(IDC_COMP_ULT, "0")
+        .Press(ID_CANCEL);
+    DoubleClickRow(RowOf("Zeta"));
+
+    Database()->SetUnitSystem(9);
+    host.ExpectPropertySheet("A36")
+        .ExpectText(IDC_MODULUS, Shown(QUANTITY_STRESS, kModulus, 4))
+        .ExpectText(IDC_DENSITY_UNIT, Label(QUANTITY_DENSITY, 4))
+        .Press(ID_CANCEL);
+    DoubleClickRow(RowOf("A36"));
+}
