@@ -36,7 +36,10 @@ CVorlinDoc::CVorlinDoc()
 {
 }
 
-CVorlinDoc::~CVorlinDoc() = default;
+CVorlinDoc::~CVorlinDoc()
+{
+    ForgetClipboardOrigin();
+}
 
 CMatTreeView* CVorlinDoc::GetTreeView() const
 {
@@ -72,6 +75,7 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
     }
     if (CMatTreeView* tree = GetTreeView())
         tree->DeleteAllItems();
+    ForgetClipboardOrigin(); // the categories of the last edit go with the library
     m_pDatabase = std::move(database);
     m_bChanged = 0;
     m_pszDataFile = std::move(data);
@@ -203,14 +207,14 @@ bool CVorlinDoc::OnCommand(int id)
             list->SearchClickedMaterial();
         return true;
     default:
-        return fw::Document::OnCommand(id);
+        return OnEditCommand(id) || fw::Document::OnCommand(id);
     }
 }
 
 bool CVorlinDoc::OnUpdateCommand(int id, fw::CommandState& state)
 {
     if (id != ID_FILE_PRINT)
-        return fw::Document::OnUpdateCommand(id, state);
+        return OnUpdateEditCommand(id, state) || fw::Document::OnUpdateCommand(id, state);
     const CMatListView* list = GetListView();
     state.Enable(list != nullptr && !list->GetSelectedMaterials().empty());
     return true;
@@ -231,6 +235,6 @@ bool CVorlinDoc::HandlesCommand(int id) const
     case ID_FILE_PRINT_PREVIEW:
         return GetTreeView() != nullptr;
     default:
-        return fw::Document::HandlesCommand(id);
+        return HandlesEditCommand(id) || fw::Document::HandlesCommand(id);
     }
 }

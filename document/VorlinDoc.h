@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class CMatCategory;
 class CMatDatabase;
 class CMatListView;
 class CMatTreeView;
@@ -53,6 +54,24 @@ public:
     bool SaveDatabase();
     void UpdateDatabase();
 
+    // Edit commands on the list's selected rows, through the program's
+    // edit buffer (their definitions: VorlinDocEdit.cpp).
+    void CopyMaterials();
+    void CutMaterials();
+    void DeleteMaterials();
+    void PasteMaterials();
+    void UndoEdit();
+    void ShowHelp();
+    // Replaces the buffer's copies by copies of every selected row; false,
+    // after telling the user, when one could not be made (the buffer is
+    // then as it was).
+    bool FillClipboard(int nKind);
+    void RemoveSelectedMaterials();
+    void SetClipboardOrigin(int nKind, CVorlinDoc* pDoc, CMatCategory* pCategory);
+    // Deletes a category with everything below it; an edit made there can
+    // no longer be undone.
+    int DeleteCategory(CMatCategory* pCategory);
+
     bool SaveModified() override;
     void OnCloseDocument() override;
     bool OnCommand(int id) override;
@@ -61,6 +80,12 @@ public:
     bool HandlesCommand(int id) const override;
 
 private:
+    bool OnEditCommand(int id);
+    bool OnUpdateEditCommand(int id, fw::CommandState& state);
+    static bool HandlesEditCommand(int id);
+    bool HasSelectedRow() const;
+    void ForgetClipboardOrigin();
+
     void ResetNames();
     bool IsCurrentIndexFile(const std::string& path) const;
 
