@@ -17,8 +17,19 @@ void CFatiguePage::DoDataExchange(fw::DataExchange& dx)
     float* values[] = {&m_fCompUlt, &m_fTensUlt, &m_fCompYield, &m_fTensYield};
     for (int i = 0; i < 4; ++i)
     {
+        if (!dx.IsSaving())
+        {
+            dx.Float(ids[i], *values[i]);
+            continue;
+        }
+        // A text left as it was needs no reading: a stored value that no
+        // float holds ("inf", "nan") must not keep the page from closing.
+        std::string text;
+        dx.Text(ids[i], text);
+        if (dx.Failed() || text == m_strTyped[i])
+            continue;
         dx.Float(ids[i], *values[i]);
-        if (dx.IsSaving())
-            dx.Text(ids[i], m_strTyped[i]);
+        if (!dx.Failed())
+            m_strTyped[i] = text;
     }
 }

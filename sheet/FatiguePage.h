@@ -20,7 +20,7 @@ public:
     float m_fCompYield = 0.0f;
     float m_fTensYield = 0.0f;
 
-    // The text of each value's edit box when the page was last confirmed, in
+    // The text of each value's edit box as filled or as last confirmed, in
     // the order above (compressive ultimate, tensile ultimate, compressive
     // yield, tensile yield).
     std::string m_strTyped[4];

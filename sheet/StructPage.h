@@ -20,7 +20,7 @@ public:
     float m_fModulus = 0.0f;
     float m_fPoisson = 0.0f;
 
-    // The text of each value's edit box when the page was last confirmed, in
+    // The text of each value's edit box as filled or as last confirmed, in
     // the order above (expansion, density, modulus, Poisson's ratio), so that
     // a value can be stored from what was typed rather than from its float.
     std::string m_strTyped[4];

@@ -550,3 +550,21 @@ TEST_F(MaterialListTest, ANewTypeShowsZerosAndAnIndexOutsideTheFiveSystemsKeepsT
         .Press(ID_CANCEL);
     DoubleClickRow(RowOf("A36"));
 }
+
+TEST_F(MaterialListTest, AStoredValueNoFloatHoldsKeepsItselfAndLetsTheOthersBeEdited)
+{
+    ShowSteels();
+    CMaterial* zeta = List()->Model().MaterialAt(RowOf("Zeta"));
+    {
+        CBinaryFile file(Database()->GetDataFile(), CBinaryFile::Mode::Read);
+        ASSERT_TRUE(zeta->LoadData(file));
+    }
+    zeta->SetValue(ROW_ELASTIC_MODULUS, 1e300);
+    ASSERT_TRUE(Database()->WriteMaterialData(zeta));
+    ScriptedHost host;
+    host.ExpectPropertySheet("Zeta").ExpectText(IDC_MODULUS, "inf").Type(IDC_DENSITY, "8000").Press(ID_OK);
+    DoubleClickRow(RowOf("Zeta"));
+    const StoredValues stored = ReadStored(m_strBase, "Zeta");
+    EXPECT_EQ(stored.modulus, 1e300);
+    EXPECT_EQ(stored.density, 8000.0);
+}
