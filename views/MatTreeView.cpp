@@ -333,7 +333,7 @@ bool CMatTreeView::OnCommand(int id)
         return true;
     case ID_TREE_PASTE:
         if (document != nullptr)
-            fw::CommandRoute({document}).Execute(ID_EDIT_PASTE);
+            fw::CommandRoute({document}).Execute(ID_TREE_PASTE); // always enabled, as the menu item
         return true;
     case ID_TREE_SAVE:
         if (document != nullptr)
@@ -464,7 +464,7 @@ void CMatTreeView::OnDeleteCategories()
     if (document == nullptr)
         return;
     SetChanged();
-    if (!document->GetDatabase()->DeleteCategory(CategoryOf(m_hCurrentItem)))
+    if (!document->DeleteCategory(CategoryOf(m_hCurrentItem)))
         return;
     delete m_hCurrentItem; // with the items below it
     m_hCurrentItem = m_hRootItem = m_pTree->topLevelItem(0);
