@@ -73,18 +73,27 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
         fw::ShowMessageBox(msg::OPEN_FAILED + file + (reason.empty() ? std::string() : "\n(" + reason + ")"));
         return false;
     }
-    if (CMatTreeView* tree = GetTreeView())
-        tree->DeleteAllItems();
+    // Every window lets go of the old library before it is deleted; other
+    // windows than the first show the new root only, as a new window does.
+    for (fw::View* view : Views())
+    {
+        if (auto* tree = dynamic_cast<CMatTreeView*>(view))
+            tree->DeleteAllItems();
+        else if (auto* list = dynamic_cast<CMatListView*>(view))
+            list->DeleteAllItems();
+    }
     ForgetClipboardOrigin(); // the categories of the last edit go with the library
     m_pDatabase = std::move(database);
     m_bChanged = 0;
     m_pszDataFile = std::move(data);
     m_pszIndexFile = std::move(index);
     SetPathName(m_pszIndexFile.get());
-    if (CMatTreeView* tree = GetTreeView())
-        tree->FillTree(m_pDatabase.get());
-    if (CMatListView* list = GetListView())
-        list->DeleteAllItems();
+    CMatTreeView* first = GetTreeView();
+    for (fw::View* view : Views())
+    {
+        if (auto* tree = dynamic_cast<CMatTreeView*>(view))
+            tree == first ? tree->FillTree(m_pDatabase.get()) : tree->ShowRootOnly();
+    }
     return true;
 }
 

@@ -103,6 +103,11 @@ CMatCategory* CMatTreeView::CategoryOf(const QTreeWidgetItem* item)
 void CMatTreeView::OnInitialUpdate()
 {
     fw::View::OnInitialUpdate();
+    ShowRootOnly();
+}
+
+void CMatTreeView::ShowRootOnly()
+{
     DeleteAllItems();
     CVorlinDoc* document = GetDocument();
     CMatCategory* root = document != nullptr ? document->GetDatabase()->GetRoot() : nullptr;

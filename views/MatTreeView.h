@@ -30,6 +30,8 @@ public:
     // siblings in the tree's order; the root becomes current.
     void FillTree(CMatDatabase* pDatabase);
     void DeleteAllItems();
+    // The root category of the document's database only, as a new window shows it.
+    void ShowRootOnly();
 
     void OnAddMaterial();
     // Lists the sharers of the data record of the type name the user enters.

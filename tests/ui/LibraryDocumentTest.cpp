@@ -311,6 +311,14 @@ TEST_F(LibraryDocumentTest, ASecondWindowShowsTheRootOnlyAndItsClicksFillTheFirs
     EXPECT_EQ(ListRows(firstList).size(), 1u);
     EXPECT_EQ(secondList.GetItemCount(), 0);
 
+    // Reading the library again (here after Save As) leaves no window on the old one.
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/copy.idx");
+    ASSERT_TRUE(document->OnCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(CMatTreeView::CategoryOf(secondTree.RootItem()), document->GetDatabase()->GetRoot());
+    EXPECT_EQ(TreeLines(secondTree), std::vector<std::string>{"Material Category"});
+    Click(secondTree, secondTree.RootItem());
+    EXPECT_EQ(ListRows(firstList).size(), 1u);
+
     firstTree.GetParentFrame()->SubWindow()->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(document->GetTreeView(), &secondTree) << "the second pair serves once the first is gone";
