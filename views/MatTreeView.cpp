@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -77,9 +78,10 @@ CMatTreeView::CMatTreeView(QWidget* parent) : fw::View(parent), m_dlgUnitSystem(
     m_pTree->setIconSize(QSize(16, 15));
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Names are never cut short: the tree scrolls sideways instead.
+    // Names are never cut short: the column is as wide as its widest row
+    // (FitColumn), and the tree scrolls sideways instead.
     m_pTree->header()->setStretchLastSection(false);
-    m_pTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_pTree->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     layout->addWidget(m_pTree);
     setFocusProxy(m_pTree);
     m_pTree->installEventFilter(this);
@@ -116,6 +118,7 @@ void CMatTreeView::ShowRootOnly()
     QTreeWidgetItem* item = NewItem(root, m_closedIcon);
     m_pTree->addTopLevelItem(item);
     m_hRootItem = m_hCurrentItem = item;
+    FitColumn(nullptr);
 }
 
 QTreeWidgetItem* CMatTreeView::NewItem(CMatCategory* pCategory, const QIcon& icon) const
@@ -134,8 +137,10 @@ void CMatTreeView::FillTree(CMatDatabase* pDatabase)
     auto byName = [](const QTreeWidgetItem* left, const QTreeWidgetItem* right) { return *left < *right; };
     // One chain of siblings at a time under its parent item, each chain
     // sorted once; an explicit stack keeps deep trees off the call stack.
+    // The items are joined to the tree control in one piece at the end.
     std::vector<std::pair<CMatCategory*, QTreeWidgetItem*>> pending{{pDatabase->GetRoot(), nullptr}};
     QList<QTreeWidgetItem*> chain;
+    QList<QTreeWidgetItem*> topLevel;
     while (!pending.empty())
     {
         const auto [pFirst, parent] = pending.back();
@@ -150,12 +155,38 @@ void CMatTreeView::FillTree(CMatDatabase* pDatabase)
         }
         std::stable_sort(chain.begin(), chain.end(), byName);
         if (parent == nullptr)
-            m_pTree->addTopLevelItems(chain);
+            topLevel = chain;
         else
             parent->addChildren(chain);
     }
+    m_pTree->addTopLevelItems(topLevel);
     m_pTree->expandAll();
     m_hRootItem = m_hCurrentItem = m_pTree->topLevelItem(0);
+    FitColumn(nullptr);
+}
+
+int CMatTreeView::RowWidth(const QTreeWidgetItem* item) const
+{
+    int depth = 0;
+    for (const QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent())
+        ++depth;
+    constexpr int kMargins = 12; // around the picture and the text
+    return (depth + 1) * m_pTree->indentation() + m_pTree->iconSize().width() + kMargins +
+           m_pTree->fontMetrics().horizontalAdvance(item->text(0));
+}
+
+void CMatTreeView::FitColumn(const QTreeWidgetItem* changed)
+{
+    // Measuring text is far cheaper than asking the view for the size of every row.
+    int width = changed != nullptr ? m_pTree->header()->sectionSize(0) : 0;
+    if (changed != nullptr)
+        width = std::max(width, RowWidth(changed));
+    else
+    {
+        for (QTreeWidgetItemIterator it(m_pTree); *it != nullptr; ++it)
+            width = std::max(width, RowWidth(*it));
+    }
+    m_pTree->header()->resizeSection(0, width);
 }
 
 void CMatTreeView::DeleteAllItems()
@@ -435,6 +466,7 @@ void CMatTreeView::OnInsertCategory()
     CMatCategory* category = document->GetDatabase()->AddCategory(parent, dialog.m_strName.c_str());
     QTreeWidgetItem* item = NewItem(category, m_closedIcon);
     InsertSorted(m_hCurrentItem, item);
+    FitColumn(item);
     m_hCurrentItem = item;
     item->setExpanded(true);
     m_pTree->setCurrentItem(item);
@@ -459,6 +491,7 @@ void CMatTreeView::OnRenameCategory()
         return;
     }
     m_hCurrentItem->setText(0, ItemText(category->m_szName));
+    FitColumn(m_hCurrentItem);
     if (QTreeWidgetItem* parent = m_hCurrentItem->parent())
         parent->sortChildren(0, Qt::AscendingOrder); // subtrees and expansion stay
 }

@@ -71,6 +71,9 @@ private:
 
     QTreeWidgetItem* NewItem(CMatCategory* pCategory, const QIcon& icon) const;
     void InsertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item);
+    // The column as wide as its widest row; with a row, wide enough for it too.
+    void FitColumn(const QTreeWidgetItem* changed);
+    int RowWidth(const QTreeWidgetItem* item) const;
     void EmptyList() const;
     void SetChanged() const;
 

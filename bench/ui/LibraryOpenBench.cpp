@@ -33,49 +33,70 @@ double SecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A library window's two panes on a new document, shown, as File Open makes them.
+struct LibraryWindow
+{
+    LibraryWindow()
+    {
+        tree = new CMatTreeView(&window); // owned by the window
+        list = new CMatListView(&window);
+        document.AddView(*tree);
+        document.AddView(*list);
+        window.resize(900, 600);
+        window.show();
+        tree->OnInitialUpdate();
+        list->OnInitialUpdate();
+        QApplication::processEvents();
+    }
+    ~LibraryWindow()
+    {
+        document.RemoveView(tree);
+        document.RemoveView(list);
+    }
+
+    CVorlinDoc document;
+    QSplitter window;
+    CMatTreeView* tree = nullptr;
+    CMatListView* list = nullptr;
+};
+
 void BM_LoadDatabaseAndFillTree(benchmark::State& state)
 {
     const BenchLibrary::Library& lib = BenchLibrary::Of(kMaterials);
-    // A library window's two panes on one document, shown.
-    QSplitter window;
-    auto* tree = new CMatTreeView(&window); // owned by the window
-    auto* list = new CMatListView(&window);
-    auto document = std::make_unique<CVorlinDoc>();
-    document->AddView(*tree);
-    document->AddView(*list);
-    window.resize(900, 600);
-    window.show();
-    tree->OnInitialUpdate();
-    list->OnInitialUpdate();
-    QApplication::processEvents();
-
     double loading = 0;
     double opening = 0;
+    double drawing = 0;
+    int items = 0;
     for (auto _ : state)
     {
-        const double seconds = SecondsOf([&] {
-            if (!document->LoadDatabase(lib.index))
+        // Making the window and closing the library afterwards are not part of opening.
+        auto shown = std::make_unique<LibraryWindow>();
+        const double load = SecondsOf([&] {
+            if (!shown->document.LoadDatabase(lib.index))
                 state.SkipWithError("LoadDatabase failed");
-            QApplication::processEvents(); // laid out and drawn
         });
+        const double draw = SecondsOf([] { QApplication::processEvents(); }); // laid out and drawn
+        const double seconds = load + draw;
+        drawing += draw;
         state.SetIterationTime(seconds);
         loading += seconds;
-        state.PauseTiming();
+        items = 0;
+        for (QTreeWidgetItemIterator it(shown->tree->TreeCtrl()); *it != nullptr; ++it)
+            ++items;
+        shown.reset();
+
+        auto alone = std::make_unique<CMatDatabase>(lib.base.c_str());
         opening += SecondsOf([&] {
-            CMatDatabase alone(lib.base.c_str());
-            if (!alone.Open(lib.index.c_str()))
+            if (!alone->Open(lib.index.c_str()))
                 state.SkipWithError("Open failed");
         });
-        state.ResumeTiming();
+        alone.reset();
     }
-    int items = 0;
-    for (QTreeWidgetItemIterator it(tree->TreeCtrl()); *it != nullptr; ++it)
-        ++items;
+    const auto iterations = static_cast<double>(state.iterations());
     state.counters["tree_items"] = items;
-    state.counters["open_ms"] = state.iterations() > 0 ? opening * 1000 / static_cast<double>(state.iterations()) : 0;
+    state.counters["open_ms"] = iterations > 0 ? opening * 1000 / iterations : 0;
+    state.counters["draw_ms"] = iterations > 0 ? drawing * 1000 / iterations : 0;
     state.counters["ratio"] = opening > 0 ? loading / opening : 0;
-    document->RemoveView(tree);
-    document->RemoveView(list);
 }
 
 } // namespace
