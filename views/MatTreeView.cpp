@@ -25,6 +25,8 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -170,14 +172,23 @@ int CMatTreeView::RowWidth(const QTreeWidgetItem* item) const
     int depth = 0;
     for (const QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent())
         ++depth;
-    constexpr int kMargins = 12; // around the picture and the text
-    return (depth + 1) * m_pTree->indentation() + m_pTree->iconSize().width() + kMargins +
-           m_pTree->fontMetrics().horizontalAdvance(item->text(0));
+    const int indent = (depth + (m_pTree->rootIsDecorated() ? 1 : 0)) * m_pTree->indentation();
+    return indent + m_nRowOverhead + m_pTree->fontMetrics().horizontalAdvance(item->text(0));
 }
 
 void CMatTreeView::FitColumn(const QTreeWidgetItem* changed)
 {
     // Measuring text is far cheaper than asking the view for the size of every row.
+    if (m_pTree->topLevelItemCount() == 0)
+        return;
+    // What a row needs beside its text (picture, spacing, margins), asked of the view once.
+    const QTreeWidgetItem* root = m_pTree->topLevelItem(0);
+    QStyleOptionViewItem option;
+    option.initFrom(m_pTree);
+    option.decorationSize = m_pTree->iconSize();
+    option.features = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    m_nRowOverhead = m_pTree->itemDelegate()->sizeHint(option, m_pTree->indexFromItem(root)).width() -
+                     m_pTree->fontMetrics().horizontalAdvance(root->text(0)) + 4;
     int width = changed != nullptr ? m_pTree->header()->sectionSize(0) : 0;
     if (changed != nullptr)
         width = std::max(width, RowWidth(changed));

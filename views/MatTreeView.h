@@ -78,6 +78,7 @@ private:
     void SetChanged() const;
 
     QTreeWidget* m_pTree = nullptr; // a child of the view
+    int m_nRowOverhead = 0;          // a row's width beside its text
     QTreeWidgetItem* m_hRootItem = nullptr;
     QTreeWidgetItem* m_hCurrentItem = nullptr;
     CUnitSystemDlg m_dlgUnitSystem;

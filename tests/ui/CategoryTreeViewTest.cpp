@@ -162,6 +162,12 @@ TEST_F(CategoryTreeViewTest, InsertACategoryRefusesEmptyAndSameNamesAndSelectsTh
     const QIcon built = Item(tree, "Metals/Steels")->icon(0);
     EXPECT_NE(built.pixmap(16, 15, QIcon::Selected).toImage(), built.pixmap(16, 15, QIcon::Normal).toImage());
     EXPECT_EQ(CMatTreeView::CategoryOf(added), FindCategory(Database(), "Metals/steels"));
+
+    // No name is cut short: the column is as wide as its widest row.
+    QTreeWidget& control = *tree.TreeCtrl();
+    EXPECT_GE(control.header()->sectionSize(0), static_cast<QAbstractItemView&>(control).sizeHintForColumn(0));
+    InsertCategory("Wrought alloys 6xxx");
+    EXPECT_GE(control.header()->sectionSize(0), static_cast<QAbstractItemView&>(control).sizeHintForColumn(0));
 }
 
 TEST_F(CategoryTreeViewTest, RenameResortsTheSiblingsAndSearchShowsTheNewPath)
