@@ -75,17 +75,16 @@ TEST(SingleInstance, ALaterCopyCallsTheRunningOneToTheFront)
     EXPECT_EQ(raised, 1);
 }
 
-// One copy of the program for the test below: it takes the lock in the folder
-// it is given, reports whether it runs, and keeps the lock a moment.
-TEST(SingleInstanceProbe, TakesTheLock)
+// One copy of the program for the test below, run by this test program's
+// main when VORLIN_PROBE_LOCK_FOLDER is set: it takes the lock in that
+// folder, reports whether it runs, and keeps the lock a moment.
+int RunSingleInstanceProbe(const QString& folder)
 {
-    const QByteArray folder = qgetenv("VORLIN_PROBE_LOCK_FOLDER");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "run only as a copy started by the test of two programs";
-    fw::SingleInstance copy(QStringLiteral("vorlin"), QString::fromLocal8Bit(folder));
+    fw::SingleInstance copy(QStringLiteral("vorlin"), folder);
     std::printf(copy.TryLock() ? "PROBE: runs\n" : "PROBE: refused\n");
     std::fflush(stdout);
     QThread::msleep(1500);
+    return 0;
 }
 
 TEST(SingleInstance, OfTwoProgramsStartedTogetherExactlyOneRuns)
@@ -99,7 +98,6 @@ TEST(SingleInstance, OfTwoProgramsStartedTogetherExactlyOneRuns)
     {
         copy->setProcessEnvironment(environment);
         copy->setProgram(QCoreApplication::applicationFilePath());
-        copy->setArguments({QStringLiteral("--gtest_filter=SingleInstanceProbe.*")});
     }
     first.start();
     second.start();
