@@ -120,7 +120,8 @@ void CMatTreeView::ShowRootOnly()
     QTreeWidgetItem* item = NewItem(root, m_closedIcon);
     m_pTree->addTopLevelItem(item);
     m_hRootItem = m_hCurrentItem = item;
-    FitColumn(nullptr);
+    m_pTree->header()->resizeSection(0, 0);
+    FitColumn(item);
 }
 
 QTreeWidgetItem* CMatTreeView::NewItem(CMatCategory* pCategory, const QIcon& icon) const
@@ -136,68 +137,85 @@ void CMatTreeView::FillTree(CMatDatabase* pDatabase)
     DeleteAllItems();
     if (pDatabase == nullptr || pDatabase->GetRoot() == nullptr)
         return;
-    auto byName = [](const QTreeWidgetItem* left, const QTreeWidgetItem* right) { return *left < *right; };
     // One chain of siblings at a time under its parent item, each chain
-    // sorted once; an explicit stack keeps deep trees off the call stack.
-    // The items are joined to the tree control in one piece at the end.
-    std::vector<std::pair<CMatCategory*, QTreeWidgetItem*>> pending{{pDatabase->GetRoot(), nullptr}};
-    QList<QTreeWidgetItem*> chain;
+    // sorted once by its names; an explicit stack keeps deep trees off the
+    // call stack. The items join the tree control in one piece at the end,
+    // and the widest row is measured on the way.
+    struct Pending
+    {
+        CMatCategory* first;
+        QTreeWidgetItem* parent;
+        int depth;
+    };
+    struct Named
+    {
+        QString name;
+        QTreeWidgetItem* item;
+    };
+    const QFontMetrics metrics = m_pTree->fontMetrics();
+    std::vector<Pending> pending{{pDatabase->GetRoot(), nullptr, 0}};
+    std::vector<Named> chain;
+    QList<QTreeWidgetItem*> items;
     QList<QTreeWidgetItem*> topLevel;
+    int widest = 0;
     while (!pending.empty())
     {
-        const auto [pFirst, parent] = pending.back();
+        const Pending next = pending.back();
         pending.pop_back();
         chain.clear();
-        for (CMatCategory* pCategory = pFirst; pCategory != nullptr; pCategory = pCategory->m_pNext)
+        for (CMatCategory* pCategory = next.first; pCategory != nullptr; pCategory = pCategory->m_pNext)
         {
             QTreeWidgetItem* item = NewItem(pCategory, m_folderIcons);
-            chain.append(item);
+            chain.push_back({item->text(0), item});
+            widest = std::max(widest, IndentOf(next.depth) + metrics.horizontalAdvance(chain.back().name));
             if (pCategory->m_pFirstChild != nullptr)
-                pending.emplace_back(pCategory->m_pFirstChild, item);
+                pending.push_back({pCategory->m_pFirstChild, item, next.depth + 1});
         }
-        std::stable_sort(chain.begin(), chain.end(), byName);
-        if (parent == nullptr)
-            topLevel = chain;
+        std::stable_sort(chain.begin(), chain.end(),
+                         [](const Named& left, const Named& right) { return CategorySortsBefore(left.name, right.name); });
+        items.clear();
+        for (const Named& named : chain)
+            items.append(named.item);
+        if (next.parent == nullptr)
+            topLevel = items;
         else
-            parent->addChildren(chain);
+            next.parent->addChildren(items);
     }
     m_pTree->addTopLevelItems(topLevel);
     m_pTree->expandAll();
     m_hRootItem = m_hCurrentItem = m_pTree->topLevelItem(0);
-    FitColumn(nullptr);
+    m_pTree->header()->resizeSection(0, widest + RowOverhead());
 }
 
-int CMatTreeView::RowWidth(const QTreeWidgetItem* item) const
+int CMatTreeView::IndentOf(int depth) const
 {
-    int depth = 0;
-    for (const QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent())
-        ++depth;
-    const int indent = (depth + (m_pTree->rootIsDecorated() ? 1 : 0)) * m_pTree->indentation();
-    return indent + m_nRowOverhead + m_pTree->fontMetrics().horizontalAdvance(item->text(0));
+    return (depth + (m_pTree->rootIsDecorated() ? 1 : 0)) * m_pTree->indentation();
 }
 
-void CMatTreeView::FitColumn(const QTreeWidgetItem* changed)
+int CMatTreeView::RowOverhead() const
 {
-    // Measuring text is far cheaper than asking the view for the size of every row.
-    if (m_pTree->topLevelItemCount() == 0)
-        return;
-    // What a row needs beside its text (picture, spacing, margins), asked of the view once.
+    // What a row needs beside its text and indent (picture, spacing,
+    // margins), asked of the view for the first row.
     const QTreeWidgetItem* root = m_pTree->topLevelItem(0);
+    if (root == nullptr)
+        return 0;
     QStyleOptionViewItem option;
     option.initFrom(m_pTree);
     option.decorationSize = m_pTree->iconSize();
     option.features = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
-    m_nRowOverhead = m_pTree->itemDelegate()->sizeHint(option, m_pTree->indexFromItem(root)).width() -
-                     m_pTree->fontMetrics().horizontalAdvance(root->text(0)) + 4;
-    int width = changed != nullptr ? m_pTree->header()->sectionSize(0) : 0;
-    if (changed != nullptr)
-        width = std::max(width, RowWidth(changed));
-    else
-    {
-        for (QTreeWidgetItemIterator it(m_pTree); *it != nullptr; ++it)
-            width = std::max(width, RowWidth(*it));
-    }
-    m_pTree->header()->resizeSection(0, width);
+    constexpr int kSlack = 4;
+    return m_pTree->itemDelegate()->sizeHint(option, m_pTree->indexFromItem(root)).width() -
+           m_pTree->fontMetrics().horizontalAdvance(root->text(0)) + kSlack;
+}
+
+void CMatTreeView::FitColumn(const QTreeWidgetItem* changed)
+{
+    int depth = 0;
+    for (const QTreeWidgetItem* parent = changed->parent(); parent != nullptr; parent = parent->parent())
+        ++depth;
+    const int width = IndentOf(depth) + m_pTree->fontMetrics().horizontalAdvance(changed->text(0)) + RowOverhead();
+    if (width > m_pTree->header()->sectionSize(0))
+        m_pTree->header()->resizeSection(0, width);
 }
 
 void CMatTreeView::DeleteAllItems()

@@ -71,14 +71,14 @@ private:
 
     QTreeWidgetItem* NewItem(CMatCategory* pCategory, const QIcon& icon) const;
     void InsertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item);
-    // The column as wide as its widest row; with a row, wide enough for it too.
+    // Widens the column for a row that was added or renamed: no name is cut short.
     void FitColumn(const QTreeWidgetItem* changed);
-    int RowWidth(const QTreeWidgetItem* item) const;
+    int IndentOf(int depth) const;
+    int RowOverhead() const;
     void EmptyList() const;
     void SetChanged() const;
 
     QTreeWidget* m_pTree = nullptr; // a child of the view
-    int m_nRowOverhead = 0;          // a row's width beside its text
     QTreeWidgetItem* m_hRootItem = nullptr;
     QTreeWidgetItem* m_hCurrentItem = nullptr;
     CUnitSystemDlg m_dlgUnitSystem;
