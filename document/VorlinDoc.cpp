@@ -131,8 +131,16 @@ int CVorlinDoc::SaveDatabaseAs()
         return 0;
     }
     m_bChanged = 0;
-    LoadDatabase(path);
+    if (!LoadDatabase(path))
+        AdoptNames(path); // written, but not readable again: the library in memory goes on under its new names
     return 1;
+}
+
+void CVorlinDoc::AdoptNames(const std::string& path)
+{
+    if (!CMatDatabase::MakeFileNames(path.c_str(), m_pszDataFile.get(), m_pszIndexFile.get()))
+        return;
+    SetPathName(m_pszIndexFile.get());
 }
 
 bool CVorlinDoc::SaveDatabase()

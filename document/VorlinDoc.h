@@ -86,7 +86,7 @@ private:
     bool HasSelectedRow() const;
     void ForgetClipboardOrigin();
 
-    void ResetNames();
+    void AdoptNames(const std::string& path);
     bool IsCurrentIndexFile(const std::string& path) const;
 
     std::unique_ptr<CMatDatabase> m_pDatabase;
