@@ -2,6 +2,7 @@
 // two real libraries open, the dialogs answered by the scripted modal host.
 #include "LibraryFixture.h"
 
+#include "app/InstallPath.h"
 #include "database/BinaryFile.h"
 #include "database/DataFormat.h"
 #include "database/MatCategory.h"
@@ -511,4 +512,17 @@ TEST_F(EditCommandsTest, TheListsPopupMenuCopiesCutsPastesAndDeletes)
     rowMenu("S235", ID_LIST_PASTE);
     EXPECT_EQ(In(*m_pSteel, "Metals/Steels"), (Types{"S235", "a36"}));
     EXPECT_EQ(Buffer().GetKind(), CMatClipboard::KIND_PASTE);
+
+    // The tree's Paste pastes into the category it was opened on.
+    ItemCommand(Tree(*m_pSteel), "Ceramics", ID_TREE_PASTE, [this] { m_host.ExpectDialog(kShare).Press(ID_OK); });
+    EXPECT_EQ(In(*m_pSteel, "Ceramics"), Types{"a36"});
+    EXPECT_EQ(Listed(*m_pSteel), Types{"a36"});
+}
+
+TEST_F(EditCommandsTest, HelpFromALibraryWindowOpensTheHelpFile)
+{
+    Activate(*m_pSteel);
+    ASSERT_TRUE(Enabled(ID_HELP_SHOW));
+    m_host.ExpectMessage("The help file could not be opened:\n" + HelpFilePath(m_pApp->m_strInstallPath));
+    ASSERT_TRUE(Run(ID_HELP_SHOW));
 }
