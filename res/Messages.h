@@ -19,8 +19,7 @@ inline constexpr const char* CATEGORY_RENAME_EMPTY = "Category name can not be a
 inline constexpr const char* ADD_MATERIAL_UNTITLED =
     "Create a new database with File\\Save As... before you add any material.";
 // Followed by the data file's name.
-inline constexpr const char* ADD_MATERIAL_FAILED =
-    "The material could not be added: its values could not be written to the data file\n";
+inline constexpr const char* ADD_MATERIAL_FAILED = "The values of the new material could not be written to the data file:\n";
 inline constexpr const char* SAME_MATERIAL_TYPE = "System detected that you have the same material type in the category.";
 inline constexpr const char* SEARCH_NOT_FOUND = "Couldn't find any material matched.";
 

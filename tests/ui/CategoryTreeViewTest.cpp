@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <filesystem>
+
 class CategoryTreeViewTest : public LibraryTest
 {
 protected:
@@ -243,6 +245,15 @@ TEST_F(CategoryTreeViewTest, AddAMaterialAsksAboutSharingAndRefusesTheSameTypeIn
         m_host.ExpectMessage("System detected that you have the same material type in the category.");
     });
     EXPECT_TRUE(m_pDocument->IsChanged());
+
+    // A data file that cannot be written is named; the list shows the category as it now is.
+    const std::string data = m_pDocument->GetDataFileName();
+    ASSERT_TRUE(std::filesystem::remove(data));
+    ItemCommand(tree, "Ceramics", ID_TREE_ADD_MATERIAL, [this, data] {
+        m_host.ExpectDialog("Material Type").Type(IDC_MAT_TYPE, "Zirconia").Press(ID_OK);
+        m_host.ExpectMessage("The values of the new material could not be written to the data file:\n" + data);
+    });
+    EXPECT_EQ(ListTypes(), std::vector<std::string>{"Zirconia"});
 
     // A library never saved has no data file for the values yet.
     CVorlinDoc* untitled = NewDocument();
