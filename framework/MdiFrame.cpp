@@ -27,6 +27,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <vector>
 
 namespace fw
 {
@@ -75,9 +76,13 @@ MdiFrame::MdiFrame()
 
 MdiFrame::~MdiFrame()
 {
-    // Document windows go first, while the frame they report to is whole.
-    for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
-        delete window;
+    // Document windows go first, while the frame they report to is whole:
+    // the open ones and the closed ones still waiting to be deleted.
+    std::vector<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : m_pMdiArea->findChildren<QMdiSubWindow*>())
+        windows.emplace_back(window);
+    for (const QPointer<QMdiSubWindow>& window : windows)
+        delete window.data();
 }
 
 bool MdiFrame::LoadFrame(int resourceId)

@@ -108,8 +108,6 @@ void LibraryTest::TearDown()
     for (const auto& document : m_pApp->DocTemplates().front()->Documents())
         dynamic_cast<CVorlinDoc&>(*document).SetChanged(false);
     m_pApp->CloseAllDocuments();
-    // Closed windows go now, while the main frame they report to is whole.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 std::string LibraryTest::SampleLibrary(const std::string& name)
