@@ -96,22 +96,13 @@ bool CBinaryFile::SeekToEnd()
 
 std::size_t CBinaryFile::ReadThrough(std::int64_t nPosition, void* pBuffer, std::size_t nBytes)
 {
-    auto* pBytes = static_cast<unsigned char*>(pBuffer);
-    std::size_t nDone = 0;
-    while (nDone < nBytes)
+    const std::int64_t nRead = ReadShared(nPosition, pBuffer, nBytes);
+    if (nRead < 0)
     {
-        const std::int64_t nRead = m_pFileSystem->ReadAt(m_hFile, pBytes + nDone, nBytes - nDone,
-                                                         nPosition + static_cast<std::int64_t>(nDone));
-        if (nRead < 0)
-        {
-            m_bFailed = true;
-            break;
-        }
-        if (nRead == 0)
-            break;  // the end of the file
-        nDone += static_cast<std::size_t>(nRead);
+        m_bFailed = true;
+        return 0;
     }
-    return nDone;
+    return static_cast<std::size_t>(nRead);
 }
 
 bool CBinaryFile::WriteThrough(std::int64_t nPosition, const void* pBuffer, std::size_t nBytes)

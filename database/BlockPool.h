@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 // Memory for many small objects of one size, taken from large chunks: a
@@ -35,3 +36,29 @@ private:
     char* m_pChunkEnd = nullptr;
     std::size_t m_nLive = 0;
 };
+
+// The pool of one object size, never destroyed: objects that outlive the
+// statics may still be freed into it.
+template <std::size_t N>
+CBlockPool& PoolOfSize()
+{
+    static auto* pPool = new CBlockPool(N);
+    return *pPool;
+}
+
+// A class's own operator new and delete: objects of exactly its size come
+// from its pool, anything larger (a derived class) from the heap.
+template <typename T>
+void* PooledNew(std::size_t nBytes)
+{
+    return nBytes == sizeof(T) ? PoolOfSize<sizeof(T)>().Allocate() : ::operator new(nBytes);
+}
+
+template <typename T>
+void PooledDelete(void* pObject, std::size_t nBytes) noexcept
+{
+    if (nBytes == sizeof(T))
+        PoolOfSize<sizeof(T)>().Free(pObject);
+    else
+        ::operator delete(pObject);
+}

@@ -9,27 +9,14 @@
 
 #include <cstring>
 
-namespace
-{
-// Never destroyed: objects that outlive the statics may still be freed.
-CBlockPool& RecordPool()
-{
-    static auto* pPool = new CBlockPool(sizeof(CMatData));
-    return *pPool;
-}
-}  // namespace
-
 void* CMatData::operator new(std::size_t nBytes)
 {
-    return nBytes == sizeof(CMatData) ? RecordPool().Allocate() : ::operator new(nBytes);
+    return PooledNew<CMatData>(nBytes);
 }
 
 void CMatData::operator delete(void* pRecord, std::size_t nBytes) noexcept
 {
-    if (nBytes == sizeof(CMatData))
-        RecordPool().Free(pRecord);
-    else
-        ::operator delete(pRecord);
+    PooledDelete<CMatData>(pRecord, nBytes);
 }
 
 CMatData::CMatData(const char* pszType, CMaterial* pFirstEntry)

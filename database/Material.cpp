@@ -22,27 +22,14 @@ DataBlock AllocDataBlock()
     return DataBlock(new (std::nothrow) unsigned char[DATA_BLOCK_SIZE]());
 }
 
-namespace
-{
-// Never destroyed: objects that outlive the statics may still be freed.
-CBlockPool& EntryPool()
-{
-    static auto* pPool = new CBlockPool(sizeof(CMaterial));
-    return *pPool;
-}
-}  // namespace
-
 void* CMaterial::operator new(std::size_t nBytes)
 {
-    return nBytes == sizeof(CMaterial) ? EntryPool().Allocate() : ::operator new(nBytes);
+    return PooledNew<CMaterial>(nBytes);
 }
 
 void CMaterial::operator delete(void* pEntry, std::size_t nBytes) noexcept
 {
-    if (nBytes == sizeof(CMaterial))
-        EntryPool().Free(pEntry);
-    else
-        ::operator delete(pEntry);
+    PooledDelete<CMaterial>(pEntry, nBytes);
 }
 
 CMaterial::CMaterial() = default;

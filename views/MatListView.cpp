@@ -12,6 +12,7 @@
 #include "framework/MessageBox.h"
 #include "framework/PopupMenu.h"
 #include "res/ListViewMessages.h"
+#include "res/PopupMenus.h"
 #include "res/ResourceIds.h"
 #include "sheet/MaterialPage.h"
 #include "views/MatListModel.h"
@@ -265,34 +266,13 @@ void CMatListView::OnContextMenuKey()
 
 void CMatListView::ShowRowMenu(const QPoint& viewportPoint)
 {
-    fw::PopupMenu menu;
-    menu.AppendItem(ID_LIST_EDIT, "Edit...");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_LIST_CUT, "Cut");
-    menu.AppendItem(ID_LIST_COPY, "Copy");
-    menu.AppendItem(ID_LIST_PASTE, "Paste");
-    menu.AppendItem(ID_LIST_DELETE, "Delete");
-    menu.AppendItem(ID_LIST_RENAME, "Rename...");
-    menu.AppendItem(ID_LIST_SEARCH_CLICKED, "Search Material...");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_UNIT_SYSTEM, "Unit System...");
+    fw::PopupMenu menu = BuildViewPopup(ViewPopup::ListRow);
     RunMenuCommand(menu.Track(m_pList->viewport()->mapToGlobal(viewportPoint), this));
 }
 
 void CMatListView::ShowBackgroundMenu(const QPoint& viewportPoint)
 {
-    fw::PopupMenu menu;
-    menu.AppendItem(ID_LIST_ADD_MATERIAL, "Add a Material...");
-    menu.AppendItem(ID_LIST_SEARCH_MATERIAL, "Search Material...");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_LIST_PASTE, "Paste");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_LIST_SAVE, "Save");
-    menu.AppendItem(ID_LIST_SAVE_AS, "Save As...");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_LIST_DATABASE_UPDATE, "Database Update");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_UNIT_SYSTEM, "Unit System...");
+    fw::PopupMenu menu = BuildViewPopup(ViewPopup::ListBackground);
     RunMenuCommand(menu.Track(m_pList->viewport()->mapToGlobal(viewportPoint), this));
 }
 

@@ -9,6 +9,7 @@
 #include "framework/MessageBox.h"
 #include "framework/PopupMenu.h"
 #include "res/Messages.h"
+#include "res/PopupMenus.h"
 #include "res/ResourceIds.h"
 #include "views/CategoryDlg.h"
 #include "views/CategoryOrder.h"
@@ -338,28 +339,13 @@ void CMatTreeView::OnContextMenuKey()
 
 void CMatTreeView::ShowItemMenu(const QPoint& viewportPoint)
 {
-    fw::PopupMenu menu;
-    menu.AppendItem(ID_TREE_INSERT_CATEGORY, "Insert a Category...");
-    menu.AppendItem(ID_TREE_RENAME_CATEGORY, "Rename a Category...");
-    menu.AppendItem(ID_TREE_DELETE_CATEGORIES, "Delete Categories");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_TREE_ADD_MATERIAL, "Add a Material...");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_TREE_PASTE, "Paste");
+    fw::PopupMenu menu = BuildViewPopup(ViewPopup::TreeItem);
     RunMenuCommand(menu.Track(m_pTree->viewport()->mapToGlobal(viewportPoint), this));
 }
 
 void CMatTreeView::ShowDatabaseMenu(const QPoint& viewportPoint)
 {
-    fw::PopupMenu menu;
-    menu.AppendItem(ID_TREE_SAVE, "Save");
-    menu.AppendItem(ID_TREE_SAVE_AS, "Save As...");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_TREE_DATABASE_UPDATE, "Database Update");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_TREE_SEARCH_MATERIAL, "Search Material...");
-    menu.AppendSeparator();
-    menu.AppendItem(ID_UNIT_SYSTEM, "Unit System...");
+    fw::PopupMenu menu = BuildViewPopup(ViewPopup::TreeDatabase);
     RunMenuCommand(menu.Track(m_pTree->viewport()->mapToGlobal(viewportPoint), this));
 }
 

@@ -26,6 +26,7 @@
 #include "res/DialogTemplates.h"
 #include "res/FrameTables.h"
 #include "res/Messages.h"
+#include "res/PopupMenus.h"
 #include "res/ResourceIds.h"
 #include "res/Resources.h"
 #include "res/StringTable.h"
