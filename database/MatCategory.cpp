@@ -57,15 +57,7 @@ CMaterial* CMatCategory::AttachMaterial(CMaterial* pEntry, const char* pszCheckI
 {
     if (pEntry == nullptr || m_pDatabase == nullptr)
         return nullptr;
-    pEntry->m_pCategory = this;
-    pEntry->m_pPrev = nullptr;
-    pEntry->m_pNext = m_pFirstMaterial;
-    if (m_pFirstMaterial != nullptr)
-        m_pFirstMaterial->m_pPrev = pEntry;
-    m_pFirstMaterial = pEntry;
-    if (m_pDatabase->GetDataList() != nullptr)
-        m_pDatabase->GetDataList()->Register(pEntry);
-
+    Link(pEntry);
     const char* pszDataFile = m_pDatabase->GetDataFile();
     if (*pszDataFile == '\0')
         return nullptr;
@@ -74,6 +66,27 @@ CMaterial* CMatCategory::AttachMaterial(CMaterial* pEntry, const char* pszCheckI
     if (!file.IsOpen() || !pEntry->WriteData(file, pszCheckIn))
         return nullptr;
     return file.Close() ? pEntry : nullptr;
+}
+
+CMaterial* CMatCategory::AttachMaterial(CMaterial* pEntry, CBinaryFile& dataFile, const char* pszCheckIn)
+{
+    if (pEntry == nullptr || m_pDatabase == nullptr)
+        return nullptr;
+    Link(pEntry);
+    m_pDatabase->NoteDataWritten();
+    return dataFile.IsOpen() && pEntry->WriteData(dataFile, pszCheckIn) ? pEntry : nullptr;
+}
+
+void CMatCategory::Link(CMaterial* pEntry)
+{
+    pEntry->m_pCategory = this;
+    pEntry->m_pPrev = nullptr;
+    pEntry->m_pNext = m_pFirstMaterial;
+    if (m_pFirstMaterial != nullptr)
+        m_pFirstMaterial->m_pPrev = pEntry;
+    m_pFirstMaterial = pEntry;
+    if (m_pDatabase->GetDataList() != nullptr)
+        m_pDatabase->GetDataList()->Register(pEntry);
 }
 
 int CMatCategory::RemoveMaterial(CMaterial* pEntry)

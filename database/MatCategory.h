@@ -18,6 +18,9 @@ public:
     CMatCategory& operator=(const CMatCategory&) = delete;
 
     CMaterial* AttachMaterial(CMaterial* pEntry, const char* pszCheckIn = nullptr);
+    // The same, writing through a data file the caller keeps open (placing
+    // many entries then costs one open of the file, not one for each).
+    CMaterial* AttachMaterial(CMaterial* pEntry, CBinaryFile& dataFile, const char* pszCheckIn = nullptr);
     int RemoveMaterial(CMaterial* pEntry);
 
     // Data file walks over this category, its materials, its following
@@ -48,5 +51,7 @@ public:
     CMatDatabase* m_pDatabase = nullptr;
 
 private:
+    // Puts the entry first in this category and registers it with its record.
+    void Link(CMaterial* pEntry);
     void DestroyMaterials();
 };

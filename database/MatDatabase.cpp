@@ -146,6 +146,17 @@ CMaterial* CMatDatabase::AddMaterial(CMatCategory* pCategory, CMaterial* pEntry,
     return pEntry;
 }
 
+CMaterial* CMatDatabase::AddMaterial(CMatCategory* pCategory, CMaterial* pEntry,
+                                     CBinaryFile& dataFile, const char* pszCheckIn)
+{
+    if (pCategory == nullptr || pEntry == nullptr)
+        return nullptr;
+    if (pCategory->AttachMaterial(pEntry, dataFile, pszCheckIn) == nullptr)
+        return nullptr;
+    BuildPath(pEntry);
+    return pEntry;
+}
+
 int CMatDatabase::DeleteMaterial(CMaterial* pEntry)
 {
     if (pEntry == nullptr || !Owns(pEntry->m_pCategory))

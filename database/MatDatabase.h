@@ -74,6 +74,9 @@ public:
                            const char* pszDescription, const char* pszCheckIn = nullptr);
     CMaterial* AddMaterial(CMatCategory* pCategory, CMaterial* pEntry,
                            const char* pszCheckIn = nullptr);
+    // The same, writing through a data file the caller keeps open for many.
+    CMaterial* AddMaterial(CMatCategory* pCategory, CMaterial* pEntry, CBinaryFile& dataFile,
+                           const char* pszCheckIn = nullptr);
     int DeleteMaterial(CMaterial* pEntry);
     void BuildPath(CMaterial* pEntry) const;
     // The path that the materials of a category share, kept by the category.

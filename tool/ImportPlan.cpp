@@ -1,14 +1,12 @@
 #include "tool/ImportPlan.h"
 
 #include "database/BinaryFile.h"
-#include "database/DataFormat.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "tool/MaterialValues.h"
 
-#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -158,38 +156,6 @@ void CImportPlan::Report(std::ostream& out) const
     }
 }
 
-namespace
-{
-// Placing an entry makes the engine open the data file, append the entry's
-// record and close the file again: for an import of many entries the opens
-// cost as much as the writes. While this object lives the database has no
-// data file name, so that placing only links and registers the entry (the
-// documented behaviour of placing without a data file), and the import
-// appends each record itself, with the entry's own stamped write, through
-// one open file.
-class CPlacementWithoutWrites
-{
-public:
-    explicit CPlacementWithoutWrites(CMatDatabase& database) : m_database(database)
-    {
-        std::memcpy(m_szDataFile, database.m_szDataFile, sizeof m_szDataFile);
-        database.m_szDataFile[0] = '\0';
-    }
-    ~CPlacementWithoutWrites()
-    {
-        std::memcpy(m_database.m_szDataFile, m_szDataFile, sizeof m_szDataFile);
-    }
-    CPlacementWithoutWrites(const CPlacementWithoutWrites&) = delete;
-    CPlacementWithoutWrites& operator=(const CPlacementWithoutWrites&) = delete;
-
-    const char* DataFile() const { return m_szDataFile; }
-
-private:
-    CMatDatabase& m_database;
-    char m_szDataFile[DataFormat::PATH_SIZE];
-};
-}  // namespace
-
 bool CImportPlan::PlaceEntry(CNode& node, std::size_t nItem, CBinaryFile& dataFile)
 {
     const CImportMaterial& material = m_file.materials[nItem];
@@ -205,13 +171,10 @@ bool CImportPlan::PlaceEntry(CNode& node, std::size_t nItem, CBinaryFile& dataFi
         for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
             pEntry->SetValue(PROPERTIES[i].nRow, material.values[i]);
     }
-    // The category owns the entry from here on. Placing writes nothing (see
-    // above); the entry that founds a record appends it, a joining entry has
+    // The category owns the entry from here on. The entry that founds a
+    // record appends it through the one open data file; a joining entry has
     // nothing to write.
-    CMaterial* pPlaced = pEntry.release();
-    node.pCategory->AttachMaterial(pPlaced);
-    m_database.BuildPath(pPlaced);
-    return pPlaced->WriteData(dataFile) != 0;
+    return m_database.AddMaterial(node.pCategory, pEntry.release(), dataFile) != nullptr;
 }
 
 bool CImportPlan::Apply()
@@ -225,13 +188,10 @@ bool CImportPlan::Apply()
         if (root.pCategory == nullptr)
             return false;
     }
-    const CPlacementWithoutWrites placement(m_database);
-    CBinaryFile dataFile(placement.DataFile(), CBinaryFile::Mode::Update);
+    // Every record is appended through one open data file.
+    CBinaryFile dataFile(m_database.GetDataFile(), CBinaryFile::Mode::Update);
     if (!dataFile.IsOpen())
         return false;
-    // The records go into the data file here; the save flushes them before
-    // the index that names them.
-    m_database.NoteDataWritten();
     for (CNode& node : m_nodes)
     {
         for (auto it = node.newChildren.rbegin(); it != node.newChildren.rend(); ++it)
