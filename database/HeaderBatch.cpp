@@ -46,7 +46,10 @@ int CHeaderBatch::Read(CBinaryFile& file, const char* pszPath)
     if (nThreads == 1)
         return ReadRange(file, 0, m_pending.size()) ? 1 : 0;
 
-    // Each thread reads one contiguous slice, in file-index order.
+    // In the order of the file, whatever order the records were made in:
+    // each thread then reads one stretch of the file front to back.
+    std::sort(m_pending.begin(), m_pending.end(),
+              [](const CPending& a, const CPending& b) { return a.nOffset < b.nOffset; });
     std::atomic<bool> bFailed{false};
     std::vector<std::thread> threads;
     const std::size_t nSlice = (m_pending.size() + nThreads - 1) / nThreads;
