@@ -1,7 +1,11 @@
 #include "framework/View.h"
 
 #include "framework/ChildFrame.h"
+#include "framework/CommandRoute.h"
 #include "framework/Document.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 
 namespace fw
 {
@@ -38,6 +42,24 @@ void View::OnInitialUpdate()
 
 void View::OnActivateView(bool)
 {
+}
+
+void View::RunPopupCommand(int id)
+{
+    if (id != 0)
+        CommandRoute({this, GetDocument()}).Execute(id);
+}
+
+bool View::IsPopupMenuKey(const QEvent& event)
+{
+    if (event.type() == QEvent::KeyPress)
+    {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        return key.key() == Qt::Key_Menu ||
+               (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+    }
+    return event.type() == QEvent::ContextMenu &&
+           static_cast<const QContextMenuEvent&>(event).reason() == QContextMenuEvent::Keyboard;
 }
 
 } // namespace fw

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QEvent;
+
 namespace fw
 {
 
@@ -31,6 +33,13 @@ public:
     virtual void OnInitialUpdate();
     // The view became (or stopped being) its frame's active view.
     virtual void OnActivateView(bool active);
+
+    // A command chosen from one of the view's popup menus: to the view
+    // first, then to its document. 0 (nothing chosen) does nothing.
+    void RunPopupCommand(int id);
+    // True for the keyboard's request for a popup menu: the Menu key,
+    // Shift+F10, or the platform's own keyboard request.
+    static bool IsPopupMenuKey(const QEvent& event);
 
 private:
     friend class Document;

@@ -8,7 +8,6 @@
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
 #include "framework/BitmapLoader.h"
-#include "framework/CommandRoute.h"
 #include "framework/MessageBox.h"
 #include "framework/PopupMenu.h"
 #include "res/ListViewMessages.h"
@@ -23,7 +22,6 @@
 #include <QBitmap>
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -178,24 +176,10 @@ bool CMatListView::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    if (watched == m_pList)
+    if (watched == m_pList && IsPopupMenuKey(*event))
     {
-        if (event->type() == QEvent::KeyPress)
-        {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
-            if (key->key() == Qt::Key_Menu || shiftF10)
-            {
-                OnContextMenuKey();
-                return true;
-            }
-        }
-        else if (event->type() == QEvent::ContextMenu &&
-                 static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
-        {
-            OnContextMenuKey();
-            return true;
-        }
+        OnContextMenuKey();
+        return true;
     }
     return fw::View::eventFilter(watched, event);
 }
@@ -267,22 +251,15 @@ void CMatListView::OnContextMenuKey()
 void CMatListView::ShowRowMenu(const QPoint& viewportPoint)
 {
     fw::PopupMenu menu = BuildViewPopup(ViewPopup::ListRow);
-    RunMenuCommand(menu.Track(m_pList->viewport()->mapToGlobal(viewportPoint), this));
+    RunPopupCommand(menu.Track(m_pList->viewport()->mapToGlobal(viewportPoint), this));
 }
 
 void CMatListView::ShowBackgroundMenu(const QPoint& viewportPoint)
 {
     fw::PopupMenu menu = BuildViewPopup(ViewPopup::ListBackground);
-    RunMenuCommand(menu.Track(m_pList->viewport()->mapToGlobal(viewportPoint), this));
+    RunPopupCommand(menu.Track(m_pList->viewport()->mapToGlobal(viewportPoint), this));
 }
 
-void CMatListView::RunMenuCommand(int id)
-{
-    if (id == 0)
-        return;
-    // To this view first, then to its document.
-    fw::CommandRoute({this, fw::View::GetDocument()}).Execute(id);
-}
 
 // ---------------------------------------------------------------- commands
 

@@ -69,7 +69,6 @@ private:
     int HitTest(const QPoint& point) const;
     void ShowRowMenu(const QPoint& viewportPoint);
     void ShowBackgroundMenu(const QPoint& viewportPoint);
-    void RunMenuCommand(int id);
 
     CMaterial* ClickedMaterial() const;
     CMatTreeView* GetTreeView() const;

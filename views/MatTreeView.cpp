@@ -22,7 +22,6 @@
 #include <QBitmap>
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -259,24 +258,10 @@ bool CMatTreeView::eventFilter(QObject* watched, QEvent* event)
             return static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard;
         }
     }
-    if (watched == m_pTree)
+    if (watched == m_pTree && IsPopupMenuKey(*event))
     {
-        if (event->type() == QEvent::KeyPress)
-        {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
-            if (key->key() == Qt::Key_Menu || shiftF10)
-            {
-                OnContextMenuKey();
-                return true;
-            }
-        }
-        else if (event->type() == QEvent::ContextMenu &&
-                 static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
-        {
-            OnContextMenuKey();
-            return true;
-        }
+        OnContextMenuKey();
+        return true;
     }
     return fw::View::eventFilter(watched, event);
 }
@@ -340,22 +325,15 @@ void CMatTreeView::OnContextMenuKey()
 void CMatTreeView::ShowItemMenu(const QPoint& viewportPoint)
 {
     fw::PopupMenu menu = BuildViewPopup(ViewPopup::TreeItem);
-    RunMenuCommand(menu.Track(m_pTree->viewport()->mapToGlobal(viewportPoint), this));
+    RunPopupCommand(menu.Track(m_pTree->viewport()->mapToGlobal(viewportPoint), this));
 }
 
 void CMatTreeView::ShowDatabaseMenu(const QPoint& viewportPoint)
 {
     fw::PopupMenu menu = BuildViewPopup(ViewPopup::TreeDatabase);
-    RunMenuCommand(menu.Track(m_pTree->viewport()->mapToGlobal(viewportPoint), this));
+    RunPopupCommand(menu.Track(m_pTree->viewport()->mapToGlobal(viewportPoint), this));
 }
 
-void CMatTreeView::RunMenuCommand(int id)
-{
-    if (id == 0)
-        return;
-    // To this view first, then to its document.
-    fw::CommandRoute({this, fw::View::GetDocument()}).Execute(id);
-}
 
 // ---------------------------------------------------------------- commands
 

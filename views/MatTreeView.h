@@ -62,7 +62,6 @@ private:
     void MakeCurrent(QTreeWidgetItem* item);
     void ShowItemMenu(const QPoint& viewportPoint);
     void ShowDatabaseMenu(const QPoint& viewportPoint);
-    void RunMenuCommand(int id);
 
     void OnInsertCategory();
     void OnRenameCategory();
