@@ -12,6 +12,7 @@
 #include "tool/CommandError.h"
 #include "tool/ImportCommand.h"
 
+#include "StoredValues.h"
 #include "ToolRunner.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,6 @@
 namespace
 {
 using Json = nlohmann::ordered_json;
-using Values = std::array<std::pair<int, double>, 8>;
 
 const std::filesystem::path EXPECTED = std::filesystem::path(VORLIN_SOURCE_DIR) / "tests" /
                                        "tool" / "expected";
@@ -108,16 +108,6 @@ protected:
 
     CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
 
-    static void SetValues(CMatDatabase& database, CMaterial* pEntry, const Values& values,
-                          const char* pszCheckIn = nullptr)
-    {
-        CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
-        ASSERT_TRUE(pEntry->LoadData(file));
-        for (const auto& [nRow, dValue] : values)
-            pEntry->SetValue(nRow, dValue);
-        file.Close();
-        ASSERT_EQ(database.WriteMaterialData(pEntry, pszCheckIn), 1);
-    }
 
     // Metals with S355 and 6061-T6, Metals\Steels with a second S355 sharing
     // the first's record, Polymers with PEEK and "peek", which differ only in
@@ -136,9 +126,9 @@ protected:
         CMaterial* pAluminium = database.NewMaterial(pMetals, "6061-T6", "Aluminium \"T6\"");
         CMaterial* pSteel = database.NewMaterial(pMetals, "S355", "Structural steel, EN 10025");
         database.NewMaterial(pSteels, "S355", "S355 filed under steels");
-        SetValues(database, pSteel, STEEL, "alice");
-        SetValues(database, pAluminium, ALUMINIUM);
-        SetValues(database, pPeek, PEEK);
+        SetStoredValues(database, pSteel, STEEL, "alice");
+        SetStoredValues(database, pAluminium, ALUMINIUM);
+        SetStoredValues(database, pPeek, PEEK);
         (void)pLower;
         EXPECT_EQ(database.Save(), 1);
         return strBase;
@@ -239,7 +229,7 @@ TEST_F(InterchangeTest, OddStoredBytesStillGiveValidDocuments)
         CMaterial* pEntry = database.NewMaterial(database.GetRoot(), "NaN", "bell\x07 here");
         Values values = STEEL;
         values[0].second = std::numeric_limits<double>::quiet_NaN();
-        SetValues(database, pEntry, values);
+        SetStoredValues(database, pEntry, values);
         ASSERT_EQ(database.Save(), 1);
     }
     const CToolRun json = Run({"export", strBase});

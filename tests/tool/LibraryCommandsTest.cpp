@@ -12,6 +12,7 @@
 #include "units/UnitConversion.h"
 #include "units/UnitSystemSet.h"
 
+#include "StoredValues.h"
 #include "ToolRunner.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,6 @@ constexpr char ROOT_PATH[] = "~\\Material Category\\";
 constexpr char METALS_PATH[] = "~\\Material Category\\Metals\\";
 
 // Row and value of each of the eight properties of one material.
-using Values = std::array<std::pair<int, double>, 8>;
 
 const Values STEEL_VALUES = {{
     {ROW_ELASTIC_MODULUS, 200.0e9},
@@ -131,16 +131,6 @@ protected:
         return Json::parse(run.strOut);
     }
 
-    static void SetValues(CMatDatabase& database, CMaterial* pEntry, const Values& values,
-                          const char* pszCheckIn)
-    {
-        CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
-        ASSERT_TRUE(pEntry->LoadData(file));
-        for (const auto& [nRow, dValue] : values)
-            pEntry->SetValue(nRow, dValue);
-        file.Close();
-        ASSERT_EQ(database.WriteMaterialData(pEntry, pszCheckIn), 1);
-    }
 
     // Root "Material Category" holding Steel; below it Polymers (empty) and
     // Metals with Aluminium and a second Steel sharing the first's record.
@@ -156,8 +146,8 @@ protected:
         CMaterial* pSteel = database.NewMaterial(pRoot, "Steel", "root steel");
         database.NewMaterial(pMetals, "Steel", "metal steel");
         CMaterial* pAluminium = database.NewMaterial(pMetals, "Aluminium", "6061");
-        SetValues(database, pSteel, STEEL_VALUES, "alice");
-        SetValues(database, pAluminium, ALUMINIUM_VALUES, "bob");
+        SetStoredValues(database, pSteel, STEEL_VALUES, "alice");
+        SetStoredValues(database, pAluminium, ALUMINIUM_VALUES, "bob");
         database.SetUnitSystem(4);
         EXPECT_EQ(database.Save(), 1);
         return strBase;
