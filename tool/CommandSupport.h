@@ -33,6 +33,10 @@ inline constexpr int EXIT_LIBRARY_LOCKED = 1;
 // CCommandError when the lock cannot be taken at all.
 std::unique_ptr<CWriterLock> LockLibraryForWriting(const std::string& strLibrary, bool bBreakLock);
 
+// The same for a command that writes the library: the open also recovers
+// from an interrupted write (see CMatDatabase::SetRecoveryAllowed).
+std::unique_ptr<CMatDatabase> OpenLibraryForWriting(const std::string& strLibrary);
+
 // Keeps a library open until the process ends, for a command that reads one
 // library and exits: taking 100,000 entries apart would cost more than the
 // command itself, and the system takes the memory back at once.
