@@ -1,12 +1,8 @@
 #pragma once
 
-// Units written as text, as people and the program's labels write them:
-// "GPa", "kg/m^3", "g/cm3", "lbm/in³", "1/C", "(kg)/(m)(m)(m)". A unit is
-// a product of terms over a product of terms; a term is a unit name with an
-// optional whole power ("m^3", "m3", "m³"). The names are those of the unit
-// catalogue, with or without their brackets, and a few more in everyday use
-// (GPa, kPa, ksi, K, s, °C, °F). Sizes come from the catalogue's factors,
-// so a value typed in "psi" means what the program shows in "(psi)".
+// The unit of a condition or a value typed by a user, read as
+// CUnitExpression reads units ("GPa", "kg/m^3", "1/°F", "(kg)/(m)(m)(m)"),
+// with a reason the user can act on when it is not one.
 
 #include <string>
 #include <string_view>
@@ -15,5 +11,5 @@
 // the quantity of the slot (Stress, Density, Thermal Expansion, ...). An
 // empty text (or "~" or "1") is the unit of a quantity without dimension.
 // False with a reason for the user when the text is not a unit or measures
-// something else.
+// something else. A slot without a quantity (-1) is a ratio.
 bool ParseUnitText(std::string_view text, int nSlot, double& dFactor, std::string& strError);

@@ -214,7 +214,7 @@ TEST(PropertyConditionTest, RefusesWhatItCannotRead)
         {"elastic_modulus>abc", "\"abc\" does not start with a number"},
         {"elastic_modulus>", "does not start with a number"},
         {"elastic_modulus>100 kg", "elastic_modulus: \"kg\" is not a unit of Stress"},
-        {"elastic_modulus>100 GPx", "\"GPx\" is not a unit this program knows"},
+        {"elastic_modulus>100 GPx", "\"GPx\" is not understood as a unit"},
         {"poisson_ratio between 0.3", "\"between\" needs two values"},
         {"poisson_ratio between 0.4 and 0.3", "the first value is above the second"},
         {"mass_density<5 g/cm^4", "is not a unit of Density"},
