@@ -36,6 +36,7 @@ CVorlinDoc::CVorlinDoc()
 {
     AddFileCommands();
     AddEditCommands();
+    AddSelectionCommands();
 }
 
 CVorlinDoc::~CVorlinDoc()
