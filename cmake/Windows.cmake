@@ -87,3 +87,8 @@ if(UI_BENCH_SOURCES AND TARGET vorlin_ui AND benchmark_FOUND)
   add_executable(vorlin_ui_bench ${UI_BENCH_SOURCES} ${CMAKE_SOURCE_DIR}/bench/BenchLibrary.cpp)
   target_link_libraries(vorlin_ui_bench PRIVATE vorlin_ui benchmark::benchmark)
 endif()
+
+# The tool's PNG charts are drawn by vorlin-chart; its tests run it.
+if(TARGET tool_tests AND TARGET vorlin-chart)
+  add_dependencies(tool_tests vorlin-chart)
+endif()

@@ -28,6 +28,8 @@ class QXYSeries;
 // a value on an axis are left out and counted below the chart.
 class CPropertyChartWnd final : public QWidget
 {
+    Q_OBJECT  // found among the list's children by its class
+
 public:
     // A window of its own; the parent, when given, deletes it with itself.
     explicit CPropertyChartWnd(QWidget* parent = nullptr);
