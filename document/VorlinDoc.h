@@ -75,6 +75,12 @@ public:
     bool SaveModified() override;
     void OnCloseDocument() override;
 
+    // A library opened read-only (one pulled from a server): every command
+    // that would write it is refused, its views' too.
+    bool IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(bool readOnly = true) { m_bReadOnly = readOnly; }
+    bool RefusesCommand(int id) const override;
+
 private:
     // The document's command table: the file commands (Print is enabled
     // while the list has a selected row) and the edit commands.
@@ -91,4 +97,5 @@ private:
     std::unique_ptr<char[]> m_pszDataFile;
     std::int32_t m_bChanged = 0;
     bool m_bClosingAsked = false;
+    bool m_bReadOnly = false;
 };
