@@ -9,6 +9,7 @@
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "database/WriterLock.h"
 #include "server/CopyRowReader.h"
 #include "server/RecordColumns.h"
 #include "server/ServerConnection.h"
@@ -322,6 +323,14 @@ CPulledVersion CLibraryPuller::Pull(const std::string& strName, int nVersion, co
     if (!CMatDatabase::MakeFileNames(strLibrary.c_str(), szData, szIndex))
         throw CServerError(strLibrary + ": the library's file names would be longer than " +
                            std::to_string(DataFormat::PATH_SIZE - 1) + " characters");
+    // The new library is written under its writer lock, as every writer does.
+    CWriterLock lock;
+    const CWriterLock::Result locked = lock.Acquire(szIndex);
+    if (locked == CWriterLock::Result::Held || locked == CWriterLock::Result::OtherHost)
+        throw CServerError(std::string(szIndex) + ": in use by " + lock.GetHolder().Describe());
+    if (locked != CWriterLock::Result::Acquired)
+        throw CServerError(lock.GetLastFailure().empty() ? std::string(szIndex) + ": cannot be locked"
+                                                         : lock.GetLastFailure());
     CheckTargetFree(szData, szIndex);
     const CScratchPair scratch(szData, szIndex);
     if (scratch.Index().size() >= DataFormat::PATH_SIZE)

@@ -7,6 +7,7 @@
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "database/WriterLock.h"
 #include "server/LibraryPuller.h"
 #include "server/ServerConnection.h"
 #include "server/ServerError.h"
@@ -310,6 +311,23 @@ TEST_F(ServerCommandsTest, FaultsAreClearMessagesAndWriteNothing)
     }
     EXPECT_EQ(FilesInFolder(), before);
     EXPECT_EQ(Versions().size(), 1u);
+}
+
+TEST_F(ServerCommandsTest, APullWritesUnderTheWriterLockOfItsOutput)
+{
+    ASSERT_EQ(Publish(BuildLibrary("lib", 200.0e9)).nExit, 0);
+    const std::string strOut = PathOf("out");
+    {
+        CWriterLock lock;
+        ASSERT_EQ(lock.Acquire((strOut + ".idx").c_str()), CWriterLock::Result::Acquired);
+        const CToolRun run = Run({"pull", Uri(), "team", strOut});
+        EXPECT_EQ(run.nExit, 2);
+        EXPECT_NE(run.strErr.find("out.idx: in use by "), std::string::npos) << run.strErr;
+        EXPECT_FALSE(std::filesystem::exists(strOut + ".idx"));
+    }
+    const CToolRun run = Run({"pull", Uri(), "team", strOut});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_FALSE(std::filesystem::exists(CWriterLock::LockFileName((strOut + ".idx").c_str())));
 }
 
 TEST_F(ServerCommandsTest, APasswordComesFromThePasswordFileOrTheEnvironment)
