@@ -16,15 +16,18 @@
 #include "framework/StandardIds.h"
 #include "res/ResourceIds.h"
 #include "views/AboutDlg.h"
+#include "views/MatListView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace
 {
 
 constexpr int kRecentFiles = 4;
 const QString kInstanceName = QStringLiteral("vorlin");
+const QString kPropertyColumnsKey = QStringLiteral("Settings/PropertyColumns");
 
 } // namespace
 
@@ -57,6 +60,7 @@ bool CVorlinApp::InitInstance()
 
     SetRegistryKey(m_places.settingsKey);
     LoadStdProfileSettings(kRecentFiles);
+    m_bPropertyColumns = OpenSettings()->value(kPropertyColumnsKey, false).toBool();
     AddDocTemplate(CreateLibraryTemplate());
 
     // Every start builds the unit systems, a server start too: its documents need them.
@@ -114,6 +118,9 @@ bool CVorlinApp::OnCommand(int id)
     case ID_HELP_SHOW:
         ShowHelp();
         return true;
+    case ID_VIEW_PROPERTY_COLUMNS:
+        ShowPropertyColumns(!m_bPropertyColumns);
+        return true;
     default:
         return false;
     }
@@ -126,12 +133,36 @@ bool CVorlinApp::OnUpdateCommand(int id, fw::CommandState& state)
         state.Enable();
         return true;
     }
+    if (id == ID_VIEW_PROPERTY_COLUMNS)
+    {
+        state.Enable();
+        state.SetCheck(m_bPropertyColumns);
+        return true;
+    }
     return false;
 }
 
 bool CVorlinApp::HandlesCommand(int id) const
 {
-    return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_APP_EXIT || id == ID_APP_ABOUT || id == ID_HELP_SHOW;
+    return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_APP_EXIT || id == ID_APP_ABOUT || id == ID_HELP_SHOW ||
+           id == ID_VIEW_PROPERTY_COLUMNS;
+}
+
+void CVorlinApp::ShowPropertyColumns(bool show)
+{
+    m_bPropertyColumns = show;
+    OpenSettings()->setValue(kPropertyColumnsKey, show);
+    for (const auto& docTemplate : DocTemplates())
+    {
+        for (const auto& document : docTemplate->Documents())
+        {
+            for (fw::View* view : document->Views())
+            {
+                if (auto* list = dynamic_cast<CMatListView*>(view))
+                    list->ShowPropertyColumns(show);
+            }
+        }
+    }
 }
 
 void CVorlinApp::OpenDatabaseFile()

@@ -36,6 +36,11 @@ public:
     void FillSearchResult(CMatData* pData);
     void DeleteAllItems();
 
+    // The eight property values beside the three columns (View > Property Columns).
+    void ShowPropertyColumns(bool show);
+    // Shows the values and headers in the library's unit system as it is now.
+    void UnitSystemChanged();
+
     // The selected rows' materials in row order (for cut, copy and delete).
     std::vector<CMaterial*> GetSelectedMaterials() const;
     // The tree view's search, offering the type name of the clicked row.
@@ -69,6 +74,11 @@ private:
     int HitTest(const QPoint& point) const;
     void ShowRowMenu(const QPoint& viewportPoint);
     void ShowBackgroundMenu(const QPoint& viewportPoint);
+    void OnHeaderClicked(int column);
+    // The whole text of a cell that is cut short, as a tooltip.
+    bool ShowCellTip(const QPoint& viewportPoint, const QPoint& globalPoint) const;
+    void FitPropertyColumns();
+    const char* DataFileOf() const;
 
     CMaterial* ClickedMaterial() const;
     CMatTreeView* GetTreeView() const;
