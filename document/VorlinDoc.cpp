@@ -174,24 +174,39 @@ void CVorlinDoc::UpdateDatabase()
 
 bool CVorlinDoc::SaveModified()
 {
-    return true; // the question is asked as the document closes
+    if (m_bChanged == 0 || m_bDiscardOnClose)
+        return true;
+    CUpdateConfirmDlg dialog;
+    dialog.m_strIndexFile = m_pszIndexFile.get();
+    switch (dialog.DoModal())
+    {
+    case ID_OK:
+        // A save that was cancelled or failed keeps the window open: the
+        // user asked for the changes to be kept.
+        return dialog.m_strIndexFile == UNTITLED_INDEX ? SaveDatabaseAs() != 0 : SaveDatabase();
+    case CUpdateConfirmDlg::RESULT_NO:
+        m_bDiscardOnClose = true;
+        return true;
+    default:
+        return false; // Escape or the close box: the close is abandoned
+    }
+}
+
+void CVorlinDoc::OnCloseAbandoned()
+{
+    m_bDiscardOnClose = false;
 }
 
 void CVorlinDoc::OnCloseDocument()
 {
-    if (m_bChanged != 0 && !m_bClosingAsked)
+    // A close that nothing asked about (the program going away) still asks,
+    // but can no longer be refused.
+    if (m_bChanged != 0 && !m_bDiscardOnClose && !m_bForcedCloseAsked)
     {
-        m_bClosingAsked = true;
-        CUpdateConfirmDlg dialog;
-        dialog.m_strIndexFile = m_pszIndexFile.get();
-        if (dialog.DoModal() == ID_OK)
-        {
-            if (dialog.m_strIndexFile == UNTITLED_INDEX)
-                SaveDatabaseAs();
-            else
-                SaveDatabase();
-        }
+        m_bForcedCloseAsked = true;
+        SaveModified();
     }
+    m_bForcedCloseAsked = true;
     fw::Document::OnCloseDocument(); // may delete this document
 }
 

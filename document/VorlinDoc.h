@@ -72,7 +72,10 @@ public:
     // no longer be undone.
     int DeleteCategory(CMatCategory* pCategory);
 
+    // Asks "Update Confirm" for a changed library: false (the close is
+    // abandoned) after Escape, or when the save asked for did not happen.
     bool SaveModified() override;
+    void OnCloseAbandoned() override;
     void OnCloseDocument() override;
 
 private:
@@ -90,5 +93,6 @@ private:
     std::unique_ptr<char[]> m_pszIndexFile;
     std::unique_ptr<char[]> m_pszDataFile;
     std::int32_t m_bChanged = 0;
-    bool m_bClosingAsked = false;
+    bool m_bDiscardOnClose = false; // "No" was the answer to the close
+    bool m_bForcedCloseAsked = false;
 };
