@@ -87,6 +87,10 @@ private:
     void ForgetClipboardOrigin();
 
     void AdoptNames(const std::string& path);
+    // True, after telling the user, when the data file the records live in is gone.
+    bool RefuseMissingDataFile() const;
+    // The other open library whose index file the path names, if any.
+    const CVorlinDoc* OtherLibraryAt(const std::string& path) const;
     bool IsCurrentIndexFile(const std::string& path) const;
 
     std::unique_ptr<CMatDatabase> m_pDatabase;

@@ -6,6 +6,7 @@
 #include "database/MatDatabase.h"
 #include "document/VorlinDoc.h"
 #include "framework/ChildFrame.h"
+#include "res/KeepingMessages.h"
 #include "res/Messages.h"
 #include "res/ResourceIds.h"
 
@@ -63,12 +64,12 @@ TEST_F(KeepingEditsTest, YesWithTheSaveAsDialogCancelledKeepsTheWindowOpenAndCha
 
 TEST_F(KeepingEditsTest, YesWithAFailingSaveShowsTheMessageAndKeepsTheWindowOpen)
 {
-    std::filesystem::create_directory(Folder() + "/lib");
-    CVorlinDoc* document = Open(WriteSampleLibrary(Folder() + "/lib/steel"));
+    const std::string index = SampleLibrary();
+    CVorlinDoc* document = Open(index);
     ASSERT_NE(document, nullptr);
     document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
     document->SetChanged();
-    std::filesystem::remove_all(Folder() + "/lib"); // nowhere to write
+    std::filesystem::permissions(index, std::filesystem::perms::owner_read); // write-protected
 
     m_host.ExpectDialog("Update Confirm").Press(ID_OK);
     m_host.ExpectMessage(msg::SAVE_FAILED);
@@ -113,5 +114,51 @@ TEST_F(KeepingEditsTest, AnExitAbandonedByOneLibraryAsksTheOthersAgainNextTime)
     ASSERT_TRUE(Frame().ExecuteCommand(ID_APP_EXIT));
     QCoreApplication::processEvents();
     EXPECT_EQ(DocumentCount(*m_pApp), 0u);
+    EXPECT_TRUE(m_host.Done());
+}
+
+TEST_F(KeepingEditsTest, SaveWithTheDataFileGoneFailsNamingItAndKeepsTheLibraryChanged)
+{
+    const std::string index = SampleLibrary();
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    const std::string data = document->GetDataFileName();
+    const auto indexBefore = std::filesystem::last_write_time(index);
+    document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
+    document->SetChanged();
+    std::filesystem::rename(data, Folder() + "/moved.mat");
+
+    m_host.ExpectMessage(msg::SAVE_DATA_FILE_MISSING + data);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_EQ(std::filesystem::last_write_time(index), indexBefore) << "no index that points into nothing";
+
+    // Save As has nothing to copy the values from either.
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/copy.idx");
+    m_host.ExpectMessage(msg::SAVE_DATA_FILE_MISSING + data);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/copy.idx"));
+    EXPECT_TRUE(m_host.Done());
+}
+
+TEST_F(KeepingEditsTest, SaveAsOntoALibraryOpenInTheProgramIsRefusedNamingIt)
+{
+    const std::string steel = SampleLibrary("steel");
+    const std::string other = SampleLibrary("other");
+    ASSERT_NE(Open(other), nullptr);
+    CVorlinDoc* document = Open(steel);
+    ASSERT_NE(document, nullptr);
+    document->SetChanged();
+    const auto before = std::filesystem::file_size(Folder() + "/other.mat");
+    for (const std::string& choice : {Folder() + "/other.idx", Folder() + "/./other"})
+    {
+        m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(choice);
+        m_host.ExpectMessage(msg::SAVE_AS_OPEN_LIBRARY + other);
+        ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    }
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_STREQ(document->GetIndexFileName(), steel.c_str());
+    EXPECT_EQ(std::filesystem::file_size(Folder() + "/other.mat"), before);
     EXPECT_TRUE(m_host.Done());
 }

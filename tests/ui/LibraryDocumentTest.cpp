@@ -10,6 +10,7 @@
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
 #include "framework/ChildFrame.h"
+#include "res/KeepingMessages.h"
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
@@ -225,12 +226,12 @@ TEST_F(LibraryDocumentTest, AFailedWriteKeepsTheLibraryChangedSoThatClosingStill
     EXPECT_STREQ(document->GetIndexFileName(), index.c_str()) << "the names stay";
 
     std::filesystem::remove_all(Folder() + "/lib"); // the folder is gone from under the library
-    m_host.ExpectMessage("Failed in saving the current database file.");
+    m_host.ExpectMessage(msg::SAVE_DATA_FILE_MISSING + Folder() + "/lib/steel.mat");
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
     EXPECT_TRUE(document->IsChanged());
     // Save As to the same file under another spelling is this Save.
     m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/lib/./steel");
-    m_host.ExpectMessage("Failed in saving the current database file.");
+    m_host.ExpectMessage(msg::SAVE_DATA_FILE_MISSING + Folder() + "/lib/steel.mat");
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
     EXPECT_TRUE(document->IsChanged());
 
