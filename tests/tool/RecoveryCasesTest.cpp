@@ -366,3 +366,29 @@ TEST_F(RecoveryCasesTest, EveryCrashStateOfAnImportIsTheWholeOldOrNewLibrary)
     for (const std::string& failure : failures)
         ADD_FAILURE() << failure;
 }
+
+// A link at any work file's name is someone else's: no command writes
+// through it, renames it or removes it, and a compaction is refused.
+TEST_F(RecoveryCasesTest, ALinkAtAWorkFilesNameIsLeftAloneAndRefusesTheWrite)
+{
+    for (const char* pszName : {"lib.mat$", "lib.idx$", "lib.idx$commit", "lib.mat$append", "lib.idx.saving"})
+    {
+        SCOPED_TRACE(pszName);
+        std::filesystem::remove_all(Work());
+        std::filesystem::create_directories(Work());
+        BuildLibrary();
+        WriteText(PathOf("victim"), "not a library's");
+        std::filesystem::create_symlink(PathOf("victim"), PathOf(pszName));
+        const std::string bytes = Bytes();
+        const CToolRun compact = Run({"compact", PathOf("lib")});
+        EXPECT_EQ(compact.nExit, 2);
+        EXPECT_NE(compact.strErr.find("the name of the temporary file is taken"), std::string::npos)
+            << compact.strErr;
+        EXPECT_EQ(Bytes(), bytes);
+        WriteText(PathOf("rows.csv"), ImportRows(0, 2));
+        Run({"import", PathOf("lib"), PathOf("rows.csv")});
+        EXPECT_EQ(Run({"check", PathOf("lib")}).nExit, 0);
+        EXPECT_EQ(ReadText(PathOf("victim")), "not a library's");
+        EXPECT_TRUE(std::filesystem::is_symlink(PathOf(pszName)));
+    }
+}
