@@ -3,6 +3,7 @@
 #include "app/InstallPath.h"
 #include "app/LibraryTemplate.h"
 #include "app/MainFrame.h"
+#include "app/ServerOpen.h"
 #include "app/SplashWindow.h"
 #include "database/MatDatabase.h"
 #include "document/VorlinDoc.h"
@@ -16,15 +17,18 @@
 #include "framework/StandardIds.h"
 #include "res/ResourceIds.h"
 #include "views/AboutDlg.h"
+#include "views/MatListView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace
 {
 
 constexpr int kRecentFiles = 4;
 const QString kInstanceName = QStringLiteral("vorlin");
+const QString kPropertyColumnsKey = QStringLiteral("Settings/PropertyColumns");
 
 } // namespace
 
@@ -58,6 +62,7 @@ bool CVorlinApp::InitInstance()
 
     SetRegistryKey(m_places.settingsKey);
     LoadStdProfileSettings(kRecentFiles);
+    m_bPropertyColumns = OpenSettings()->value(kPropertyColumnsKey, false).toBool();
     AddDocTemplate(CreateLibraryTemplate());
 
     // Every start builds the unit systems, a server start too: its documents need them.
@@ -98,12 +103,35 @@ void CVorlinApp::AddCommands()
     fw::CommandTable& commands = Commands();
     commands.Add(ID_FILE_NEW, [this] { OnFileNew(); });
     commands.Add(ID_FILE_OPEN, [this] { OpenDatabaseFile(); });
+    commands.Add(ID_FILE_OPEN_FROM_SERVER, [this] { OpenFromServer(*this); });
     commands.Add(ID_APP_EXIT, [this] { OnAppExit(); });
     commands.Add(ID_APP_ABOUT, [] {
         CAboutDlg about;
         about.DoModal();
     });
     commands.Add(ID_HELP_SHOW, [this] { ShowHelp(); }, [] { return true; });
+    commands.Add(ID_VIEW_PROPERTY_COLUMNS, [this] { ShowPropertyColumns(!m_bPropertyColumns); });
+    commands.AddUpdate(ID_VIEW_PROPERTY_COLUMNS, [this](fw::CommandState& state) {
+        state.Enable();
+        state.SetCheck(m_bPropertyColumns);
+    });
+}
+
+void CVorlinApp::ShowPropertyColumns(bool show)
+{
+    m_bPropertyColumns = show;
+    OpenSettings()->setValue(kPropertyColumnsKey, show);
+    for (const auto& docTemplate : DocTemplates())
+    {
+        for (const auto& document : docTemplate->Documents())
+        {
+            for (fw::View* view : document->Views())
+            {
+                if (auto* list = dynamic_cast<CMatListView*>(view))
+                    list->ShowPropertyColumns(show);
+            }
+        }
+    }
 }
 
 void CVorlinApp::OpenDatabaseFile()

@@ -14,12 +14,15 @@ using fw::PopupTemplate;
 const MenuItemTemplate kMainFile[] = {
     {ID_FILE_NEW, "&New\tCtrl+N"},
     {ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {ID_FILE_OPEN_FROM_SERVER, "Open from Se&rver..."},
     MENU_SEPARATOR,
     {ID_APP_EXIT, "E&xit"},
 };
 const MenuItemTemplate kView[] = {
     {ID_VIEW_TOOLBAR, "&Toolbar"},
     {ID_VIEW_STATUS_BAR, "&Status Bar"},
+    MENU_SEPARATOR,
+    {ID_VIEW_PROPERTY_COLUMNS, "&Property Columns"},
 };
 const MenuItemTemplate kHelp[] = {
     {ID_HELP_SHOW, "Help..."},
@@ -36,15 +39,22 @@ const PopupTemplate kMainPopups[] = {
 const MenuItemTemplate kDocFile[] = {
     {ID_FILE_NEW, "&New\tCtrl+N"},
     {ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {ID_FILE_OPEN_FROM_SERVER, "Open from Se&rver..."},
     {ID_FILE_CLOSE, "&Close"},
     {ID_FILE_SAVE, "&Save\tCtrl+S"},
     {ID_FILE_SAVE_AS, "Save &As..."},
+    {ID_FILE_PUBLISH, "&Publish..."},
     MENU_SEPARATOR,
     {ID_FILE_DATABASE_UPDATE, "&Database Update"},
+    MENU_SEPARATOR,
+    {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+    {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
     MENU_SEPARATOR,
     {ID_APP_EXIT, "E&xit"},
 };
 const MenuItemTemplate kDocEdit[] = {
+    {ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+    MENU_SEPARATOR,
     {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
     {ID_EDIT_COPY, "&Copy\tCtrl+C"},
     {ID_EDIT_PASTE, "&Paste\tCtrl+V"},
