@@ -1,14 +1,11 @@
 #include "document/VorlinDoc.h"
 
-<<<<<<< HEAD
 #include "document/ServerPublish.h"
 #include "document/WritingCommands.h"
 
-=======
 #include "database/CategoryWalk.h"
 #include "database/FileFacts.h"
 #include "database/MatCategory.h"
->>>>>>> main
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "framework/CommandTable.h"
