@@ -5,7 +5,10 @@
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "framework/Application.h"
+#include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
+#include "framework/MdiFrame.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
@@ -68,6 +71,25 @@ CMatTreeView* CVorlinDoc::GetTreeView() const
 CMatListView* CVorlinDoc::GetListView() const
 {
     return Views().size() < 2 ? nullptr : dynamic_cast<CMatListView*>(Views()[1]);
+}
+
+CMatListView* CVorlinDoc::ActiveListView() const
+{
+    CMatTreeView* tree = ActiveTreeView();
+    return tree != nullptr ? tree->GetListView() : GetListView();
+}
+
+CMatTreeView* CVorlinDoc::ActiveTreeView() const
+{
+    const fw::MdiFrame* main = fw::Application::Instance() != nullptr ? fw::Application::Instance()->MainFrame() : nullptr;
+    const fw::ChildFrame* active = main != nullptr ? main->ActiveChildFrame() : nullptr;
+    for (fw::View* view : Views())
+    {
+        auto* tree = dynamic_cast<CMatTreeView*>(view);
+        if (tree != nullptr && active != nullptr && tree->GetParentFrame() == active)
+            return tree;
+    }
+    return GetTreeView();
 }
 
 bool CVorlinDoc::IsUntitled() const

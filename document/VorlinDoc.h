@@ -34,6 +34,10 @@ public:
     // and list); nullptr when there are fewer views.
     CMatTreeView* GetTreeView() const;
     CMatListView* GetListView() const;
+    // The views of the document's window that is active in the main frame
+    // (where the user gives a command); the first window's otherwise.
+    CMatTreeView* ActiveTreeView() const;
+    CMatListView* ActiveListView() const;
 
     // True while the library has never been written anywhere.
     bool IsUntitled() const;
