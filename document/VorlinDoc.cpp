@@ -17,6 +17,7 @@
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
+#include "views/QuestionDlg.h"
 #include "views/UpdateConfirmDlg.h"
 
 #include <cstring>
@@ -136,7 +137,21 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
         if (auto* tree = dynamic_cast<CMatTreeView*>(view))
             tree == first ? tree->FillTree(m_pDatabase.get()) : tree->ShowRootOnly();
     }
+    TellOpenFacts();
     return true;
+}
+
+void CVorlinDoc::TellOpenFacts()
+{
+    // Damage the lenient reading let through is never opened silently.
+    const COpenFacts& facts = m_pDatabase->GetOpenFacts();
+    m_bIndexCutShort = facts.bIndexCutShort;
+    if (facts.bIndexCutShort)
+        fw::ShowMessageBox(msg::CUT_SHORT_OPENED + std::string(m_pszIndexFile.get()) + msg::CUT_SHORT_READ +
+                           std::to_string(facts.nCategoriesRead) + msg::CUT_SHORT_CATEGORIES +
+                           std::to_string(facts.nMaterialsRead) + msg::CUT_SHORT_MATERIALS);
+    if (facts.bDataFileMissing)
+        fw::ShowMessageBox(msg::DATA_FILE_MISSING_OPENED + std::string(m_pszDataFile.get()));
 }
 
 bool CVorlinDoc::IsCurrentIndexFile(const std::string& path) const
@@ -178,7 +193,7 @@ int CVorlinDoc::SaveDatabaseAs()
     fw::FileDialog dialog(fw::FileDialog::Save, INDEX_EXT, INDEX_PATTERN, INDEX_FILTER);
     if (dialog.DoModal() != ID_OK)
         return 0;
-    const std::string path = dialog.GetPathName();
+    std::string path = dialog.GetPathName();
     // Two documents on one pair of files would overwrite each other's records.
     if (const CVorlinDoc* other = OtherLibraryAt(path))
     {
@@ -201,6 +216,9 @@ int CVorlinDoc::SaveDatabaseAs()
         // itself would truncate the data file it copies from.
         if (!SaveDatabase())
             return 0;
+        // Read back under the library's own names: another spelling (a link)
+        // need not have a data file beside it.
+        path = m_pszIndexFile.get();
     }
     else if (!m_pDatabase->SaveAs(path.c_str()))
     {
@@ -226,6 +244,13 @@ bool CVorlinDoc::SaveDatabase()
         return SaveDatabaseAs() != 0;
     if (RefuseMissingDataFile())
         return false;
+    if (m_bIndexCutShort)
+    {
+        // What was read replaces the whole library only when the user says so.
+        CQuestionDlg question(msg::CUT_SHORT_SAVE_QUESTION + std::string(m_pszIndexFile.get()));
+        if (question.DoModal() != ID_OK)
+            return false;
+    }
     if (!m_pDatabase->Save())
     {
         // The changes are still only in memory: closing must still ask.
@@ -233,6 +258,7 @@ bool CVorlinDoc::SaveDatabase()
         return false;
     }
     m_bChanged = 0;
+    m_bIndexCutShort = false; // the file now holds what is in memory
     return true;
 }
 

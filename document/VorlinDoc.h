@@ -91,6 +91,8 @@ private:
     void ForgetClipboardOrigin();
 
     void AdoptNames(const std::string& path);
+    // Tells the user what the open found wrong without refusing the library.
+    void TellOpenFacts();
     // True, after telling the user, when the data file the records live in is gone.
     bool RefuseMissingDataFile() const;
     // The other open library whose index file the path names, if any.
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<char[]> m_pszIndexFile;
     std::unique_ptr<char[]> m_pszDataFile;
     std::int32_t m_bChanged = 0;
+    bool m_bIndexCutShort = false;  // only part of the index could be read
     bool m_bDiscardOnClose = false; // "No" was the answer to the close
     bool m_bForcedCloseAsked = false;
 };

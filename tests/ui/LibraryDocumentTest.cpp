@@ -109,7 +109,7 @@ TEST_F(LibraryDocumentTest, AnIndexFileThatCannotBeReadIsNamedAndLeavesNoDocumen
     {
         std::string path;
         std::string reason;
-    } cases[] = {{missing, "cannot be opened"}, {garbage, "too short"}, {newer, "the library was written by a newer version"}};
+    } cases[] = {{missing, "cannot be opened"}, {garbage, "too short; not a library index file"}, {newer, "the library was written by a newer version"}};
     for (const auto& [path, reason] : cases)
     {
         SCOPED_TRACE(path);

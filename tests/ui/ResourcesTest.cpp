@@ -96,6 +96,8 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionSizeAndFont)
         {162, "Update Confirm", 203, 111, "MS Sans Serif"},
         {167, "Confirmation of Shortcut Rename", 203, 74, "MS Sans Serif"},
         {168, "Deletion Confirmation", 203, 74, "MS Sans Serif"},
+        {40000, "Please Confirm", 280, 136, "MS Sans Serif"},
+        {40002, "Confirmation of Data Sharing", 203, 74, "MS Sans Serif"},
     };
     EXPECT_EQ(DialogTemplates().size(), std::size(cases));
     for (const auto& c : cases)
