@@ -82,11 +82,19 @@ public:
     void OnCloseAbandoned() override;
     void OnCloseDocument() override;
 
+    // A library opened read-only (one pulled from a server): every command
+    // that would write it is refused, its views' too.
+    bool IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(bool readOnly = true) { m_bReadOnly = readOnly; }
+    bool RefusesCommand(int id) const override;
+
 private:
     // The document's command table: the file commands (Print is enabled
     // while the list has a selected row) and the edit commands.
     void AddFileCommands();
     void AddEditCommands();
+    // Find by Property and the property chart (VorlinDocSelection.cpp).
+    void AddSelectionCommands();
     bool HasSelectedRow() const;
     void ForgetClipboardOrigin();
 
@@ -106,4 +114,5 @@ private:
     bool m_bIndexCutShort = false;  // only part of the index could be read
     bool m_bDiscardOnClose = false; // "No" was the answer to the close
     bool m_bForcedCloseAsked = false;
+    bool m_bReadOnly = false;
 };

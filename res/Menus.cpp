@@ -14,6 +14,7 @@ using fw::PopupTemplate;
 const MenuItemTemplate kMainFile[] = {
     {ID_FILE_NEW, "&New\tCtrl+N"},
     {ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {ID_FILE_OPEN_FROM_SERVER, "Open from Se&rver..."},
     MENU_SEPARATOR,
     {ID_APP_EXIT, "E&xit"},
 };
@@ -22,6 +23,13 @@ const MenuItemTemplate kView[] = {
     {ID_VIEW_STATUS_BAR, "&Status Bar"},
     MENU_SEPARATOR,
     {ID_VIEW_PROPERTY_COLUMNS, "&Property Columns"},
+};
+// A library's View menu adds the chart of the listed materials.
+const MenuItemTemplate kDocView[] = {
+    {ID_VIEW_TOOLBAR, "&Toolbar"},
+    {ID_VIEW_STATUS_BAR, "&Status Bar"},
+    MENU_SEPARATOR,
+    {ID_VIEW_PROPERTY_CHART, "Property &Chart..."},
 };
 const MenuItemTemplate kHelp[] = {
     {ID_HELP_SHOW, "Help..."},
@@ -38,9 +46,11 @@ const PopupTemplate kMainPopups[] = {
 const MenuItemTemplate kDocFile[] = {
     {ID_FILE_NEW, "&New\tCtrl+N"},
     {ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {ID_FILE_OPEN_FROM_SERVER, "Open from Se&rver..."},
     {ID_FILE_CLOSE, "&Close"},
     {ID_FILE_SAVE, "&Save\tCtrl+S"},
     {ID_FILE_SAVE_AS, "Save &As..."},
+    {ID_FILE_PUBLISH, "&Publish..."},
     MENU_SEPARATOR,
     {ID_FILE_DATABASE_UPDATE, "&Database Update"},
     MENU_SEPARATOR,
@@ -59,6 +69,7 @@ const MenuItemTemplate kDocEdit[] = {
     {ID_EDIT_DELETE_MATERIALS, "&Delete Materials\tCtrl+Del"},
     MENU_SEPARATOR,
     {ID_EDIT_SEARCH_MATERIALS, "Search Materials..."},
+    {ID_EDIT_FIND_BY_PROPERTY, "Find &by Property..."},
     MENU_SEPARATOR,
     {ID_EDIT_UNIT_SYSTEM, "&Unit System..."},
 };
@@ -71,7 +82,7 @@ const MenuItemTemplate kDocWindow[] = {
 const PopupTemplate kDocPopups[] = {
     {"&File", kDocFile},
     {"&Edit", kDocEdit},
-    {"&View", kView},
+    {"&View", kDocView},
     {"&Window", kDocWindow},
     {"&Help", kHelp},
 };
