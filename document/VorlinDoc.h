@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/LibraryLock.h"
 #include "framework/Document.h"
 
 #include <cstdint>
@@ -37,6 +38,9 @@ public:
 
     // True while the library has never been written anywhere.
     bool IsUntitled() const;
+    // True when the library was opened while another held it: nothing in
+    // it can be changed or saved, and no lock is held.
+    bool IsReadOnly() const { return m_lock.IsReadOnly(); }
 
     // Every command that changes the library marks it changed.
     bool IsChanged() const { return m_bChanged != 0; }
@@ -74,6 +78,8 @@ public:
 
     bool SaveModified() override;
     void OnCloseDocument() override;
+    // A read-only library holds back every command that would write it.
+    bool BlocksCommand(int id) const override;
 
 private:
     // The document's command table: the file commands (Print is enabled
@@ -91,4 +97,5 @@ private:
     std::unique_ptr<char[]> m_pszDataFile;
     std::int32_t m_bChanged = 0;
     bool m_bClosingAsked = false;
+    CLibraryLock m_lock; // held from loading to closing, when editing
 };

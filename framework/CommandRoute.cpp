@@ -23,6 +23,8 @@ bool CommandRoute::Execute(int id) const
 
 CommandState CommandRoute::Query(int id) const
 {
+    if (Blocks(id))
+        return CommandState(id);
     for (CommandTarget* target : m_targets)
     {
         CommandState state(id);
@@ -35,6 +37,11 @@ CommandState CommandRoute::Query(int id) const
         }
     }
     return CommandState(id);
+}
+
+bool CommandRoute::Blocks(int id) const
+{
+    return std::ranges::any_of(m_targets, [id](const CommandTarget* target) { return target->BlocksCommand(id); });
 }
 
 } // namespace fw

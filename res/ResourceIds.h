@@ -116,6 +116,11 @@ inline constexpr int IDC_UPDATE_INDEX_FILE = 1013;
 
 inline constexpr int IDB_ABOUT = 164;
 
+// ---------------------------------------------------------------- library lock
+// The question asked before another host's lock on a library is taken over.
+inline constexpr int IDD_LOCK_TAKE_OVER = 43000;
+inline constexpr int IDC_LOCK_HOLDER = 43001;
+
 // ---------------------------------------------------------------- unit system dialog
 inline constexpr int IDD_UNIT_SYSTEM = 156;
 

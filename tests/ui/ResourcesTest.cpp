@@ -96,6 +96,7 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionSizeAndFont)
         {162, "Update Confirm", 203, 111, "MS Sans Serif"},
         {167, "Confirmation of Shortcut Rename", 203, 74, "MS Sans Serif"},
         {168, "Deletion Confirmation", 203, 74, "MS Sans Serif"},
+        {43000, "Library Locked", 228, 117, "MS Sans Serif"},
     };
     EXPECT_EQ(DialogTemplates().size(), std::size(cases));
     for (const auto& c : cases)
