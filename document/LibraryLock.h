@@ -33,8 +33,8 @@ public:
     // goes (Save As moves the lock to the new name this way).
     void Adopt(CLibraryLock& other);
 
-    // The commands that would change the library or its files.
-    static bool WritesLibrary(int id);
+    // Lets go of the lock (the library is kept read-only from now on).
+    void Release();
 
 private:
     std::unique_ptr<CWriterLock> m_pLock;

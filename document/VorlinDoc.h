@@ -38,9 +38,6 @@ public:
 
     // True while the library has never been written anywhere.
     bool IsUntitled() const;
-    // True when the library was opened while another held it: nothing in
-    // it can be changed or saved, and no lock is held.
-    bool IsReadOnly() const { return m_lock.IsReadOnly(); }
 
     // Every command that changes the library marks it changed.
     bool IsChanged() const { return m_bChanged != 0; }
@@ -81,8 +78,12 @@ public:
     bool SaveModified() override;
     void OnCloseAbandoned() override;
     void OnCloseDocument() override;
-    // A read-only library holds back every command that would write it.
-    bool BlocksCommand(int id) const override;
+    // A library opened read-only (one pulled from a server, or one that
+    // another process held when it was opened): every command that would
+    // write it is refused, its views' too, and it holds no lock.
+    bool IsReadOnly() const { return m_bReadOnly || m_lock.IsReadOnly(); }
+    void SetReadOnly(bool readOnly = true);
+    bool RefusesCommand(int id) const override;
 
 private:
     // The document's command table: the file commands (Print is enabled
@@ -105,5 +106,6 @@ private:
     std::int32_t m_bChanged = 0;
     bool m_bDiscardOnClose = false; // "No" was the answer to the close
     bool m_bForcedCloseAsked = false;
+    bool m_bReadOnly = false;
     CLibraryLock m_lock; // held from loading to closing, when editing
 };

@@ -23,7 +23,7 @@ bool CommandRoute::Execute(int id) const
 
 CommandState CommandRoute::Query(int id) const
 {
-    if (Blocks(id))
+    if (Refuses(id))
         return CommandState(id);
     for (CommandTarget* target : m_targets)
     {
@@ -39,9 +39,9 @@ CommandState CommandRoute::Query(int id) const
     return CommandState(id);
 }
 
-bool CommandRoute::Blocks(int id) const
+bool CommandRoute::Refuses(int id) const
 {
-    return std::ranges::any_of(m_targets, [id](const CommandTarget* target) { return target->BlocksCommand(id); });
+    return std::ranges::any_of(m_targets, [id](const CommandTarget* target) { return target->RefusesCommand(id); });
 }
 
 } // namespace fw

@@ -18,7 +18,7 @@ bool CommandTarget::HandlesCommand(int id) const
     return m_commands.Has(id);
 }
 
-bool CommandTarget::BlocksCommand(int) const
+bool CommandTarget::RefusesCommand(int) const
 {
     return false;
 }

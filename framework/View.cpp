@@ -112,7 +112,7 @@ void View::TrackPopup(PopupMenu menu, const QPoint& viewportPoint)
         if (item.id == 0)
             shown.AppendSeparator();
         else
-            shown.AppendItem(item.id, item.text, item.enabled && !route.Blocks(item.id));
+            shown.AppendItem(item.id, item.text, item.enabled && !route.Refuses(item.id));
     }
     RunPopupCommand(shown.Track(screen, this));
 }

@@ -420,7 +420,7 @@ void CMatListView::EditMaterial()
         return;
 
     m_pSheet->Fill(*material, m_pStorageSystem, m_pDisplaySystem);
-    // A read-only library shows its values and keeps them.
+    // A library opened read-only shows its values and keeps them.
     if (m_pSheet->DoModal() != ID_OK || document->IsReadOnly())
     {
         if (loadedHere)
