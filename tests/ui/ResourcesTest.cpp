@@ -99,6 +99,7 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionSizeAndFont)
         {43000, "Library Locked", 228, 117, "MS Sans Serif"},
         {44010, "Open from Server", 277, 92, "MS Sans Serif"},
         {44011, "Publish", 277, 92, "MS Sans Serif"},
+        {42100, "Find by Property", 380, 152, "MS Sans Serif"},
     };
     EXPECT_EQ(DialogTemplates().size(), std::size(cases));
     for (const auto& c : cases)
