@@ -53,6 +53,11 @@ CMatListView* CVorlinDoc::GetListView() const
     return Views().size() < 2 ? nullptr : dynamic_cast<CMatListView*>(Views()[1]);
 }
 
+std::string CVorlinDoc::GetDisplayTitle() const
+{
+    return GetTitle() + (IsChanged() ? "*" : "");
+}
+
 bool CVorlinDoc::IsUntitled() const
 {
     return std::strcmp(m_pszIndexFile.get(), UNTITLED_INDEX) == 0;
