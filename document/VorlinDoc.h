@@ -75,8 +75,17 @@ public:
     // no longer be undone.
     int DeleteCategory(CMatCategory* pCategory);
 
+    // Asks "Update Confirm" for a changed library: false (the close is
+    // abandoned) after Escape, or when the save asked for did not happen.
     bool SaveModified() override;
+    void OnCloseAbandoned() override;
     void OnCloseDocument() override;
+
+    // A library opened read-only (one pulled from a server): every command
+    // that would write it is refused, its views' too.
+    bool IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(bool readOnly = true) { m_bReadOnly = readOnly; }
+    bool RefusesCommand(int id) const override;
 
 private:
     // The document's command table: the file commands (Print is enabled
@@ -87,11 +96,17 @@ private:
     void ForgetClipboardOrigin();
 
     void AdoptNames(const std::string& path);
+    // True, after telling the user, when the data file the records live in is gone.
+    bool RefuseMissingDataFile() const;
+    // The other open library whose index file the path names, if any.
+    const CVorlinDoc* OtherLibraryAt(const std::string& path) const;
     bool IsCurrentIndexFile(const std::string& path) const;
 
     std::unique_ptr<CMatDatabase> m_pDatabase;
     std::unique_ptr<char[]> m_pszIndexFile;
     std::unique_ptr<char[]> m_pszDataFile;
     CChangedFlag m_bChanged{[this] { UpdateFrameTitles(); }};
-    bool m_bClosingAsked = false;
+    bool m_bDiscardOnClose = false; // "No" was the answer to the close
+    bool m_bForcedCloseAsked = false;
+    bool m_bReadOnly = false;
 };
