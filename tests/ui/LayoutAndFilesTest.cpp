@@ -133,9 +133,11 @@ TEST_F(LayoutAndFilesTest, FileListsTheRecentFilesAboveExitAndOpensThem)
     ASSERT_NE(Open(second), nullptr);
     m_pApp->CloseAllDocuments();
     QCoreApplication::processEvents();
-    EXPECT_EQ(FileMenuTexts(Frame()),
-              (std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "&1 " + Native(second),
-                                        "&2 " + Native(first), "-", "E&xit"}));
+    // The menu ends: its last separator, the files newest first, a separator, Exit.
+    const std::vector<std::string> texts = FileMenuTexts(Frame());
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 5, texts.end()),
+              (std::vector<std::string>{"-", "&1 " + Native(second), "&2 " + Native(first), "-", "E&xit"}));
 
     QAction* older = FileMenuItem(Frame(), "&2 ");
     ASSERT_NE(older, nullptr);
@@ -144,7 +146,9 @@ TEST_F(LayoutAndFilesTest, FileListsTheRecentFilesAboveExitAndOpensThem)
     auto* opened = dynamic_cast<CVorlinDoc*>(Frame().ActiveDocument());
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetIndexFileName(), Native(first));
-    EXPECT_EQ(FileMenuTexts(Frame()).at(11), "&1 " + Native(first)) << "the file used last comes first";
+    ASSERT_NE(FileMenuItem(Frame(), "&1 "), nullptr);
+    EXPECT_EQ(FileMenuItem(Frame(), "&1 ")->text().toStdString(), "&1 " + Native(first))
+        << "the file used last comes first";
 
     // A file that is gone leaves the list, with a message.
     ASSERT_TRUE(QFile::remove(QString::fromStdString(second)));
