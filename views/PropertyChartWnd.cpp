@@ -107,7 +107,12 @@ CPropertyChartWnd::CPropertyChartWnd(QWidget* parent)
     resize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 }
 
-CPropertyChartWnd::~CPropertyChartWnd() = default;
+CPropertyChartWnd::~CPropertyChartWnd()
+{
+    // The chart goes first, while what its signals reach still exists.
+    disconnect(m_pChart, nullptr, this, nullptr);
+    delete m_pView;
+}
 
 void CPropertyChartWnd::BuildControls()
 {
