@@ -59,22 +59,11 @@ int CMatDataList::Add(CMatData* pRecord)
     Index(pRecord);
     if (pRecord->m_pFirst == nullptr)
         return 1;
-    if (m_bDeferHeaders)
-        m_deferred.push_back(pRecord);
+    if (m_pHeaderBatch != nullptr)
+        m_pHeaderBatch->Add(pRecord, pRecord->m_pLast->m_nOffset);  // the founding member's record
     else
         pRecord->LoadHeader(pRecord->m_pFirst);  // a missing header leaves a zero time
     return 1;
-}
-
-int CMatDataList::LoadDeferredHeaders(CBinaryFile& dataFile, const char* pszPath)
-{
-    m_bDeferHeaders = false;
-    CHeaderBatch batch;
-    for (CMatData* pRecord : m_deferred)
-        batch.Add(pRecord, pRecord->m_pLast->m_nOffset);  // the founding member's record
-    m_deferred.clear();
-    m_deferred.shrink_to_fit();
-    return batch.Read(dataFile, pszPath);
 }
 
 int CMatDataList::Release(CMaterial* pEntry)
