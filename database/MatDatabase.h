@@ -40,6 +40,14 @@ public:
     // Lifecycle. Each returns 1 on success and 0 on failure.
     enum class OpenMode { Upgrade, ReadOnly };
     int Open(const char* pszBasePath, OpenMode mode = OpenMode::Upgrade);
+    // Whether Open may change files to recover from an interrupted write:
+    // remove its leftovers, finish a committed compaction, cut the data file
+    // back. Only the library's one writer (the holder of its writer lock)
+    // may allow it, since another's running write leaves the same files.
+    // Off by default: Open then only decides which index holds the library
+    // and changes nothing on disk. An upgrading open writes too.
+    void SetRecoveryAllowed(bool bAllowed) { m_bRecoveryAllowed = bAllowed; }
+    bool IsRecoveryAllowed() const { return m_bRecoveryAllowed; }
     int CreateFiles(const char* pszBasePath);
     int SaveAs(const char* pszBasePath);
     int Save();
@@ -107,6 +115,7 @@ public:
 private:
     std::string m_strLastFailure;
     bool m_bDataUnsynced = false;
+    bool m_bRecoveryAllowed = false;
     std::vector<std::string> m_rewriteNotes;
 
 private:

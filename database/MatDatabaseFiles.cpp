@@ -271,7 +271,7 @@ int CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
         return Fail("the file names are too long");
     char szIndexToRead[DataFormat::PATH_SIZE];
     std::memcpy(szIndexToRead, fresh->m_szIndexFile, sizeof szIndexToRead);
-    fresh->RecoverCompaction(mode == OpenMode::Upgrade, szIndexToRead);
+    fresh->RecoverCompaction(m_bRecoveryAllowed, szIndexToRead);
     // Read into a fresh object: a failed read leaves this one as it was.
     if (!fresh->ReadFiles(szIndexToRead))
         return Fail(fresh->m_strLastFailure);

@@ -61,6 +61,7 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
     auto data = std::make_unique<char[]>(NAME_SIZE);
     auto index = std::make_unique<char[]>(NAME_SIZE);
     auto database = std::make_unique<CMatDatabase>(path.c_str());
+    database->SetRecoveryAllowed(true);  // the document opens a library for editing
     const bool named = CMatDatabase::MakeFileNames(path.c_str(), data.get(), index.get()) != 0;
     if (!named || !database->Open(index.get()) || database->GetRoot() == nullptr)
     {

@@ -1,5 +1,6 @@
 #include "database/MatData.h"
 #include "database/Material.h"
+#include "tool/CalculixUnits.h"
 #include "tool/ExportFormats.h"
 #include "tool/ExportSource.h"
 #include "tool/NumberText.h"
@@ -14,6 +15,8 @@
 namespace
 {
 constexpr std::size_t MAX_DECK_NAME = 80;
+// The solver reads a number from the first 20 characters of its field.
+constexpr std::size_t MAX_DECK_NUMBER = 20;
 
 // The deck reads names case-blind, ends a name at a comma and keeps at
 // most 80 characters: other characters become '_', and a name that
@@ -62,29 +65,51 @@ std::string CommentText(const std::string& text)
             c = ' ';
     return safe;
 }
+
+std::string Number(double dValue)
+{
+    return DeckNumberText(dValue, MAX_DECK_NUMBER);
+}
+
+// Unset values are 0: a block that needs one is left out and says so,
+// since the solver refuses a zero modulus, fails on a zero density and
+// would take a zero expansion for a real one.
+void WriteBlocks(std::ostream& out, const CValues& values, const CCalculixUnits& units)
+{
+    const double dModulus = values[PROP_ELASTIC_MODULUS] * units.dStressPerPascal;
+    const double dDensity = values[PROP_MASS_DENSITY] * units.dDensityPerKgM3;
+    const double dExpansion = values[PROP_THERMAL_EXPANSION] * units.dExpansionPerPerKelvin;
+    if (dModulus != 0.0)
+        out << "*ELASTIC\n" << Number(dModulus) << ", " << Number(values[PROP_POISSON_RATIO]) << '\n';
+    else
+        out << "** modulus of elasticity not set: no *ELASTIC\n";
+    if (dDensity != 0.0)
+        out << "*DENSITY\n" << Number(dDensity) << '\n';
+    else
+        out << "** mass density not set: no *DENSITY\n";
+    if (dExpansion != 0.0)
+        out << "*EXPANSION\n" << Number(dExpansion) << '\n';
+    else
+        out << "** thermal expansion not set: no *EXPANSION\n";
+}
 }  // namespace
 
-void WriteCalculixExport(CExportSource& source, std::ostream& out)
+void WriteCalculixExport(CExportSource& source, const CCalculixUnits& units, std::ostream& out,
+                         std::ostream& notes)
 {
-    const CLabels& labels = source.Converter().Labels();
-    out << "** Vorlin material library, unit system " << source.System() << " ("
-        << source.Converter().TargetName() << ")\n"
-        << "** elastic modulus " << labels[PROP_ELASTIC_MODULUS] << ", density "
-        << labels[PROP_MASS_DENSITY] << ", expansion " << labels[PROP_THERMAL_EXPANSION]
-        << "; strengths are not written\n";
+    out << "** Vorlin material library in " << units.pszName << ": " << units.pszDescription
+        << "\n** strengths are not written\n";
     CDeckNames names;
     for (const CExportType& type : source.TypesInTreeOrder())
     {
         const CValues& values = source.ValuesOf(*type.pRecord);
+        const std::string strName = names.Take(type.pRecord->GetType());
         out << "** " << CommentText(type.pRecord->GetType()) << ": "
             << CommentText(type.pFirstEntry->GetDescription()) << '\n'
-            << "*MATERIAL, NAME=" << names.Take(type.pRecord->GetType()) << '\n'
-            << "*ELASTIC\n"
-            << ShortestText(values[PROP_ELASTIC_MODULUS]) << ", "
-            << ShortestText(values[PROP_POISSON_RATIO]) << '\n'
-            << "*DENSITY\n"
-            << ShortestText(values[PROP_MASS_DENSITY]) << '\n'
-            << "*EXPANSION\n"
-            << ShortestText(values[PROP_THERMAL_EXPANSION]) << '\n';
+            << "*MATERIAL, NAME=" << strName << '\n';
+        WriteBlocks(out, values, units);
+        if (values[PROP_ELASTIC_MODULUS] == 0.0)
+            notes << "calculix: " << strName << " (" << type.pRecord->GetType()
+                  << ") has no modulus of elasticity: no element can use it\n";
     }
 }

@@ -24,7 +24,9 @@ void LibraryFileNames(const std::string& strLibrary, std::string& strDataFile,
     strIndexFile = szIndexFile;
 }
 
-std::unique_ptr<CMatDatabase> OpenLibraryForReading(const std::string& strLibrary)
+namespace
+{
+std::unique_ptr<CMatDatabase> OpenLibrary(const std::string& strLibrary, bool bRecover)
 {
     std::string strDataFile;
     std::string strIndexFile;
@@ -34,6 +36,7 @@ std::unique_ptr<CMatDatabase> OpenLibraryForReading(const std::string& strLibrar
         throw CCommandError(strIndexFile + ": no such library index file");
 
     auto pDatabase = std::make_unique<CMatDatabase>(strLibrary.c_str());
+    pDatabase->SetRecoveryAllowed(bRecover);
     if (!pDatabase->Open(strLibrary.c_str(), CMatDatabase::OpenMode::ReadOnly))
     {
         if (pDatabase->m_nVersion > DATABASE_VERSION)
@@ -48,6 +51,18 @@ std::unique_ptr<CMatDatabase> OpenLibraryForReading(const std::string& strLibrar
                                         : strFailure);
     }
     return pDatabase;
+}
+}  // namespace
+
+std::unique_ptr<CMatDatabase> OpenLibraryForReading(const std::string& strLibrary)
+{
+    return OpenLibrary(strLibrary, false);
+}
+
+std::unique_ptr<CMatDatabase> OpenLibraryForWriting(const std::string& strLibrary)
+{
+    // The caller is the library's one writer: it may recover leftovers.
+    return OpenLibrary(strLibrary, true);
 }
 
 CMatDatabase* KeepUntilExit(std::unique_ptr<CMatDatabase> pDatabase)

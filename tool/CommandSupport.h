@@ -22,6 +22,10 @@ inline constexpr int EXIT_COMMAND_FAILED = 2;
 // written. Throws CCommandError when the path names no readable library.
 std::unique_ptr<CMatDatabase> OpenLibraryForReading(const std::string& strLibrary);
 
+// The same for a command that writes the library: the open also recovers
+// from an interrupted write (see CMatDatabase::SetRecoveryAllowed).
+std::unique_ptr<CMatDatabase> OpenLibraryForWriting(const std::string& strLibrary);
+
 // Keeps a library open until the process ends, for a command that reads one
 // library and exits: taking 100,000 entries apart would cost more than the
 // command itself, and the system takes the memory back at once.

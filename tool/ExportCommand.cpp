@@ -1,5 +1,6 @@
 #include "tool/ExportCommand.h"
 
+#include "tool/CalculixUnits.h"
 #include "tool/CommandError.h"
 #include "tool/ExportFormats.h"
 #include "tool/ExportSource.h"
@@ -8,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -22,6 +24,7 @@ struct CExportArgs
     int nSystem = STORAGE_SYSTEM;
     bool bSystemGiven = false;
     std::string strOutput;
+    std::string strUnits;
 };
 
 using StreamWriter = void (*)(CExportSource&, std::ostream&);
@@ -30,26 +33,58 @@ const std::map<std::string, StreamWriter> STREAM_FORMATS = {
     {"json", WriteJsonExport},
     {"csv", WriteCsvExport},
     {"matml", WriteMatmlExport},
-    {"calculix", WriteCalculixExport},
 };
 
 constexpr char FCMAT[] = "fcmat";
+constexpr char CALCULIX[] = "calculix";
+constexpr char DEFAULT_CALCULIX_UNITS[] = "SI";
 
-void WriteToFile(const std::string& strFile, StreamWriter write, CExportSource& source)
+void WriteToFile(const std::string& strFile, const std::function<void(std::ostream&)>& write)
 {
     std::ofstream out(strFile, std::ios::binary | std::ios::trunc);
     if (!out)
         throw CCommandError(strFile + ": cannot be created");
-    write(source, out);
+    write(out);
     out.close();
     if (!out)
         throw CCommandError(strFile + ": cannot be written completely");
+}
+
+void WriteToOutput(const std::string& strOutput, const std::function<void(std::ostream&)>& write)
+{
+    if (!strOutput.empty())
+    {
+        WriteToFile(strOutput, write);
+        return;
+    }
+    std::ios::sync_with_stdio(false);
+    write(std::cout);
+    std::cout.flush();
+    if (!std::cout)
+        throw CCommandError("standard output cannot be written");
+}
+
+// A solver needs one consistent set of units; the display systems mix
+// them (MPa with kg/mm^3), so --system is refused here.
+void RunCalculixExport(const CExportArgs& args)
+{
+    if (args.bSystemGiven)
+        throw CCommandError("--system does not apply to calculix: a solver needs consistent "
+                            "units; choose them with --units SI, N-mm-t or lbf-in-s");
+    const CCalculixUnits* pUnits =
+        FindCalculixUnits(args.strUnits.empty() ? DEFAULT_CALCULIX_UNITS : args.strUnits);
+    CExportSource source(args.strLibrary, STORAGE_SYSTEM);
+    WriteToOutput(args.strOutput, [&](std::ostream& out) {
+        WriteCalculixExport(source, *pUnits, out, std::cerr);
+    });
 }
 
 void RunExport(const CExportArgs& args)
 {
     if (args.strFormat == FCMAT)
     {
+        if (!args.strUnits.empty())
+            throw CCommandError("--units applies to calculix only");
         // Cards carry their values with units of their own.
         if (args.bSystemGiven && args.nSystem != STORAGE_SYSTEM)
             throw CCommandError("--system does not apply to fcmat: its values carry their units");
@@ -60,18 +95,16 @@ void RunExport(const CExportArgs& args)
         std::cerr << "wrote " << nCards << " material cards into " << args.strOutput << '\n';
         return;
     }
+    if (!args.strUnits.empty() && args.strFormat != CALCULIX)
+        throw CCommandError("--units applies to calculix only; other formats take --system");
+    if (args.strFormat == CALCULIX)
+    {
+        RunCalculixExport(args);
+        return;
+    }
     const StreamWriter write = STREAM_FORMATS.at(args.strFormat);
     CExportSource source(args.strLibrary, args.nSystem);
-    if (args.strOutput.empty())
-    {
-        std::ios::sync_with_stdio(false);
-        write(source, std::cout);
-        std::cout.flush();
-        if (!std::cout)
-            throw CCommandError("standard output cannot be written");
-    }
-    else
-        WriteToFile(args.strOutput, write, source);
+    WriteToOutput(args.strOutput, [&](std::ostream& out) { write(source, out); });
 }
 }  // namespace
 
@@ -88,14 +121,15 @@ void AddExportCommand(CLI::App& app)
         "  matml     MatML 3.1 XML, one Material a shared type\n"
         "  fcmat     one material card a shared type into --output DIR, values in MPa, kg/m^3\n"
         "            and m/m/K; the card has no key for compressive yield, which is left out\n"
-        "  calculix  *MATERIAL blocks with *ELASTIC, *DENSITY and *EXPANSION; a deck has no\n"
-        "            place for the four strengths, which are left out\n"
-        "Unset values are 0 and stay 0.");
+        "  calculix  *MATERIAL blocks with *ELASTIC, *DENSITY and *EXPANSION in the consistent\n"
+        "            units of --units; a deck has no place for the four strengths\n"
+        "Unset values are 0: json and csv keep them; fcmat, matml and calculix leave them out.");
     pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
     std::vector<std::string> formats;
     for (const auto& format : STREAM_FORMATS)
         formats.push_back(format.first);
     formats.push_back(FCMAT);
+    formats.push_back(CALCULIX);
     pCommand->add_option("--format", args->strFormat, "json, csv, matml, fcmat or calculix")
         ->check(CLI::IsMember(formats));
     CLI::Option* pSystem =
@@ -104,6 +138,14 @@ void AddExportCommand(CLI::App& app)
                          "unit system of the values: 0 SI in meter (default), 1 SI in "
                          "centi-meter, 2 SI in mili-meter, 3 U.S. in feet, 4 U.S. in inch")
             ->check(CLI::Range(0, UNIT_SYSTEM_COUNT - 1));
+    std::vector<std::string> unitSets;
+    for (const CCalculixUnits& units : CALCULIX_UNITS)
+        unitSets.push_back(units.pszName);
+    pCommand
+        ->add_option("--units", args->strUnits,
+                     "units of a calculix deck: SI (N, m, kg; default), N-mm-t (N, mm, t) or "
+                     "lbf-in-s (lbf, in, lbf*s^2/in)")
+        ->check(CLI::IsMember(unitSets));
     pCommand->add_option("--output", args->strOutput,
                          "file to write (standard output when not given); a folder for fcmat");
     pCommand->callback([args, pSystem] {

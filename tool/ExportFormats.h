@@ -6,6 +6,7 @@
 #include <ostream>
 
 class CExportSource;
+struct CCalculixUnits;
 
 // One document: the tree with its materials and values.
 void WriteJsonExport(CExportSource& source, std::ostream& out);
@@ -13,7 +14,9 @@ void WriteJsonExport(CExportSource& source, std::ostream& out);
 void WriteCsvExport(CExportSource& source, std::ostream& out);
 // MatML 3.1: one Material a shared type, property units in the metadata.
 void WriteMatmlExport(CExportSource& source, std::ostream& out);
-// CalculiX input-deck material blocks, one a shared type.
-void WriteCalculixExport(CExportSource& source, std::ostream& out);
+// CalculiX input-deck material blocks, one a shared type, in a consistent
+// unit set; a material that no element could use is listed on notes.
+void WriteCalculixExport(CExportSource& source, const CCalculixUnits& units, std::ostream& out,
+                         std::ostream& notes);
 // One material card a shared type in the folder; returns the files written.
 std::size_t WriteFcmatExport(CExportSource& source, const std::filesystem::path& folder);

@@ -105,7 +105,8 @@ void RunImport(const CImportArgs& args, std::ostream& out)
 {
     // The whole file is read and checked before the library is touched.
     const CImportFile file = ReadImportFile(args.strFile, FormatOf(args), args.nSystem);
-    const auto pDatabase = OpenLibraryForReading(args.strLibrary);
+    const auto pDatabase =
+        args.bDryRun ? OpenLibraryForReading(args.strLibrary) : OpenLibraryForWriting(args.strLibrary);
     if (!args.bDryRun && pDatabase->m_nVersion < DATABASE_VERSION)
         throw CCommandError(args.strLibrary + ": format version " +
                             std::to_string(pDatabase->m_nVersion) +

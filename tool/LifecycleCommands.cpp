@@ -64,6 +64,7 @@ void RunCompact(const CCompactArgs& args)
     }
 
     CMatDatabase database(args.strLibrary.c_str());
+    database.SetRecoveryAllowed(true);  // compact is the library's writer
     if (!database.Open(args.strLibrary.c_str(), CMatDatabase::OpenMode::Upgrade))
         throw CCommandError(strIndexFile + ": the library cannot be opened: " + database.GetLastFailure());
     if (database.m_nVersion < DATABASE_VERSION)

@@ -88,6 +88,9 @@ void WriteMaterial(tinyxml2::XMLPrinter& printer, CExportSource& source, const C
     const CValues& values = source.ValuesOf(*type.pRecord);
     for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
     {
+        // An unset value is 0: MatML leaves out what is not known.
+        if (values[i] == 0.0)
+            continue;
         printer.OpenElement("PropertyData");
         printer.PushAttribute("property", PROPERTIES[i].pszKey);
         printer.OpenElement("Data");

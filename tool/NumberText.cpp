@@ -125,3 +125,62 @@ std::string PlainDecimalText(double dValue)
         text.append(digits.View(0, nPoint)).append(1, '.').append(digits.View(nPoint));
     return text;
 }
+
+namespace
+{
+constexpr int MAX_DECK_DIGITS = 15;
+
+// The value rounded to nDigits significant digits, trailing zeros dropped,
+// in plain and in scientific notation; the shorter one.
+std::string RoundedText(double dValue, int nDigits)
+{
+    char szScientific[40];
+    const auto result = std::to_chars(szScientific, szScientific + sizeof szScientific,
+                                      std::fabs(dValue), std::chars_format::scientific,
+                                      nDigits - 1);
+    const std::string_view text(szScientific, static_cast<std::size_t>(result.ptr - szScientific));
+    const std::size_t nE = text.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < nE; ++i)
+        if (text[i] != '.')
+            digits += text[i];
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int nExponent = 0;
+    const char* pExponent = text.data() + nE + 1;
+    if (*pExponent == '+')
+        ++pExponent;
+    std::from_chars(pExponent, text.data() + text.size(), nExponent);
+    const std::string strSign = std::signbit(dValue) ? "-" : "";
+
+    std::string scientific = strSign + digits.substr(0, 1);
+    if (digits.size() > 1)
+        scientific += "." + digits.substr(1);
+    if (nExponent != 0)
+        scientific += "e" + std::to_string(nExponent);
+
+    const int nPoint = nExponent + 1;  // digits before the decimal point
+    const auto nDigitCount = static_cast<int>(digits.size());
+    std::string plain = strSign;
+    if (nPoint <= 0)
+        plain += "0." + std::string(static_cast<std::size_t>(-nPoint), '0') + digits;
+    else if (nPoint >= nDigitCount)
+        plain += digits + std::string(static_cast<std::size_t>(nPoint - nDigitCount), '0');
+    else
+        plain += digits.substr(0, static_cast<std::size_t>(nPoint)) + "." +
+                 digits.substr(static_cast<std::size_t>(nPoint));
+    return plain.size() <= scientific.size() ? plain : scientific;
+}
+}  // namespace
+
+std::string DeckNumberText(double dValue, std::size_t nMaxChars)
+{
+    if (dValue == 0.0)
+        return "0";
+    if (!std::isfinite(dValue))
+        return ShortestText(dValue);
+    std::string text = RoundedText(dValue, MAX_DECK_DIGITS);
+    for (int nDigits = MAX_DECK_DIGITS - 1; text.size() > nMaxChars && nDigits >= 1; --nDigits)
+        text = RoundedText(dValue, nDigits);
+    return text;
+}

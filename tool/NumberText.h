@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The shortest decimal text that reads back as the same double, laid out as
@@ -14,3 +15,8 @@ void AppendShortestText(std::string& out, double dValue);
 // exponent and without a fraction when there is none: "68900",
 // "0.0000236", "0.3". Infinities and NaN read as ShortestText has them.
 std::string PlainDecimalText(double dValue);
+
+// A number for a solver deck: at most 15 significant digits, in whichever of
+// plain and scientific notation is shorter ("7850", "2.1e11", "6.6666672e-6"),
+// and never longer than nMaxChars (digits are dropped until it fits).
+std::string DeckNumberText(double dValue, std::size_t nMaxChars);

@@ -67,6 +67,7 @@ inline CLibraryContent ContentOnDisk(const std::string& base,
                                      CMatDatabase::OpenMode mode = CMatDatabase::OpenMode::Upgrade)
 {
     CMatDatabase db(base.c_str());
+    db.SetRecoveryAllowed(mode == CMatDatabase::OpenMode::Upgrade);
     if (!db.Open(base.c_str(), mode))
         return {};
     return ContentOf(db);

@@ -46,6 +46,7 @@ protected:
                                          CMatDatabase::OpenMode mode = CMatDatabase::OpenMode::Upgrade)
     {
         auto db = std::make_unique<CMatDatabase>(PathOf(name).c_str());
+        db->SetRecoveryAllowed(mode == CMatDatabase::OpenMode::Upgrade);
         m_nLastOpen = db->Open(PathOf(name).c_str(), mode);
         return db;
     }

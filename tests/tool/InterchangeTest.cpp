@@ -11,6 +11,7 @@
 #include "database/testing/FaultyFileSystem.h"
 #include "tool/CommandError.h"
 #include "tool/ImportCommand.h"
+#include "tool/NumberText.h"
 
 #include "StoredValues.h"
 #include "ToolRunner.h"
@@ -165,7 +166,7 @@ TEST_F(InterchangeTest, EachFormatWritesTheExpectedText)
         {{"--format", "csv"}, "small.csv"},
         {{"--format", "csv", "--system", "4"}, "small-system4.csv"},
         {{"--format", "matml"}, "small.matml.xml"},
-        {{"--format", "calculix", "--system", "2"}, "small-system2.inp"},
+        {{"--format", "calculix", "--units", "N-mm-t"}, "small-N-mm-t.inp"},
     };
     for (const CFormatCase& test : cases)
     {
@@ -216,6 +217,46 @@ TEST_F(InterchangeTest, FcmatRefusesAUnitSystemAndNeedsAFolder)
     const CToolRun withoutFolder = Run({"export", strLibrary, "--format", "fcmat"});
     EXPECT_NE(withoutFolder.nExit, 0);
     EXPECT_NE(withoutFolder.strErr.find("--output DIR"), std::string::npos);
+}
+
+TEST_F(InterchangeTest, CalculixTakesConsistentUnitsOnly)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    const CToolRun withSystem = Run({"export", strLibrary, "--format", "calculix", "--system", "2"});
+    EXPECT_EQ(withSystem.nExit, 2);
+    EXPECT_NE(withSystem.strErr.find("choose them with --units SI, N-mm-t or lbf-in-s"),
+              std::string::npos)
+        << withSystem.strErr;
+    const CToolRun unitsElsewhere = Run({"export", strLibrary, "--units", "SI"});
+    EXPECT_EQ(unitsElsewhere.nExit, 2);
+    EXPECT_NE(unitsElsewhere.strErr.find("--units applies to calculix only"), std::string::npos);
+    // The material without values is written without blocks and named.
+    const CToolRun si = Run({"export", strLibrary, "--format", "calculix"});
+    EXPECT_EQ(si.nExit, 0) << si.strErr;
+    EXPECT_EQ(si.strErr, "calculix: peek_2 (peek) has no modulus of elasticity: no element can use it\n");
+    EXPECT_NE(si.strOut.find("*ELASTIC\n2.1e11, 0.3\n*DENSITY\n7850\n"), std::string::npos)
+        << si.strOut;
+}
+
+// The solver reads 20 characters of a number.
+TEST(DeckNumberText, AtMostFifteenDigitsInTwentyCharacters)
+{
+    const std::pair<double, const char*> cases[] = {
+        {6.6666672000000005e-06, "6.6666672e-6"},
+        {0.1 + 0.2, "0.3"},
+        {7850.0, "7850"},
+        {210.0e9, "2.1e11"},
+        {0.0, "0"},
+        {-1.0 / 3.0, "-0.333333333333333"},
+        {-1.2345678901234567e-100, "-1.234567890123e-100"},
+        {1.0e-300 / 3.0, "3.3333333333333e-301"},
+    };
+    for (const auto& [dValue, pszText] : cases)
+    {
+        const std::string strText = DeckNumberText(dValue, 20);
+        EXPECT_LE(strText.size(), 20u) << strText;
+        EXPECT_EQ(strText, pszText);
+    }
 }
 
 // A record holds whatever bytes it holds: a value that is not a number must
