@@ -38,7 +38,13 @@ std::string FormatNow(const char* format)
 
 } // namespace
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+{
+    Commands().AddUpdate(ID_INDICATOR_DATE,
+                         [this](fw::CommandState& state) { OnUpdateClockPane(m_nDatePane, DateText(), state); });
+    Commands().AddUpdate(ID_INDICATOR_TIME,
+                         [this](fw::CommandState& state) { OnUpdateClockPane(m_nTimePane, TimeText(), state); });
+}
 
 CMainFrame::~CMainFrame() = default;
 
@@ -74,21 +80,6 @@ bool CMainFrame::AddClockPanes(std::vector<int>& indicators, int count)
     });
     statusBar->SetTimer(kClockTimer, kClockMs);
     return statusBar->SetIndicators(std::span<const int>(indicators.data(), static_cast<std::size_t>(count) + 2));
-}
-
-bool CMainFrame::OnUpdateCommand(int id, fw::CommandState& state)
-{
-    if (id == ID_INDICATOR_DATE)
-    {
-        OnUpdateClockPane(m_nDatePane, DateText(), state);
-        return true;
-    }
-    if (id == ID_INDICATOR_TIME)
-    {
-        OnUpdateClockPane(m_nTimePane, TimeText(), state);
-        return true;
-    }
-    return fw::MdiFrame::OnUpdateCommand(id, state);
 }
 
 std::string CMainFrame::DateText()

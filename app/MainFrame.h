@@ -16,7 +16,6 @@ public:
     ~CMainFrame() override;
 
     bool OnCreate() override;
-    bool OnUpdateCommand(int id, fw::CommandState& state) override;
 
     // Appends the date and time panes to the indicators (which have room for
     // two more after their first `count`), starts the clock and installs them.

@@ -35,6 +35,7 @@ CVorlinApp::CVorlinApp(std::vector<std::string> arguments) : CVorlinApp(std::mov
 CVorlinApp::CVorlinApp(std::vector<std::string> arguments, Places places)
     : m_arguments(std::move(arguments)), m_places(std::move(places))
 {
+    AddCommands();
 }
 
 CVorlinApp::~CVorlinApp()
@@ -92,46 +93,17 @@ bool CVorlinApp::PreTranslateMessage(QObject* receiver, QEvent* event)
     return fw::Application::PreTranslateMessage(receiver, event);
 }
 
-bool CVorlinApp::OnCommand(int id)
+void CVorlinApp::AddCommands()
 {
-    switch (id)
-    {
-    case ID_FILE_NEW:
-        OnFileNew();
-        return true;
-    case ID_FILE_OPEN:
-        OpenDatabaseFile();
-        return true;
-    case ID_APP_EXIT:
-        OnAppExit();
-        return true;
-    case ID_APP_ABOUT:
-    {
+    fw::CommandTable& commands = Commands();
+    commands.Add(ID_FILE_NEW, [this] { OnFileNew(); });
+    commands.Add(ID_FILE_OPEN, [this] { OpenDatabaseFile(); });
+    commands.Add(ID_APP_EXIT, [this] { OnAppExit(); });
+    commands.Add(ID_APP_ABOUT, [] {
         CAboutDlg about;
         about.DoModal();
-        return true;
-    }
-    case ID_HELP_SHOW:
-        ShowHelp();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CVorlinApp::OnUpdateCommand(int id, fw::CommandState& state)
-{
-    if (id == ID_HELP_SHOW)
-    {
-        state.Enable();
-        return true;
-    }
-    return false;
-}
-
-bool CVorlinApp::HandlesCommand(int id) const
-{
-    return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_APP_EXIT || id == ID_APP_ABOUT || id == ID_HELP_SHOW;
+    });
+    commands.Add(ID_HELP_SHOW, [this] { ShowHelp(); }, [] { return true; });
 }
 
 void CVorlinApp::OpenDatabaseFile()

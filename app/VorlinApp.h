@@ -45,9 +45,6 @@ public:
     bool InitInstance() override;
     bool PreTranslateMessage(QObject* receiver, QEvent* event) override;
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, fw::CommandState& state) override;
-    bool HandlesCommand(int id) const override;
 
     // File Open: the file dialog, then the library of the path chosen.
     void OpenDatabaseFile();
@@ -70,6 +67,7 @@ public:
     CMatClipboard m_clipboard;
 
 private:
+    void AddCommands();
     bool RefuseSecondCopy();
     void RevealMainFrame();
 

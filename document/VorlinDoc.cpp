@@ -1,7 +1,7 @@
 #include "document/VorlinDoc.h"
 
 #include "database/MatDatabase.h"
-#include "framework/CommandState.h"
+#include "framework/CommandTable.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
@@ -34,6 +34,8 @@ CVorlinDoc::CVorlinDoc()
     : m_pDatabase(std::make_unique<CMatDatabase>(UNTITLED_BASE, ROOT_CATEGORY)),
       m_pszIndexFile(NameBuffer(UNTITLED_INDEX)), m_pszDataFile(NameBuffer(UNTITLED_DATA))
 {
+    AddFileCommands();
+    AddEditCommands();
 }
 
 CVorlinDoc::~CVorlinDoc()
@@ -193,66 +195,34 @@ void CVorlinDoc::OnCloseDocument()
     fw::Document::OnCloseDocument(); // may delete this document
 }
 
-bool CVorlinDoc::OnCommand(int id)
+void CVorlinDoc::AddFileCommands()
 {
-    switch (id)
-    {
-    case ID_FILE_SAVE:
-        SaveDatabase();
-        return true;
-    case ID_FILE_SAVE_AS:
-        SaveDatabaseAs();
-        return true;
-    case ID_FILE_DATABASE_UPDATE:
-        // The tree view's Database Update, which updates this document.
+    fw::CommandTable& commands = Commands();
+    commands.Add(ID_FILE_SAVE, [this] { SaveDatabase(); });
+    commands.Add(ID_FILE_SAVE_AS, [this] { SaveDatabaseAs(); });
+    // The tree view's Database Update, which updates this document.
+    commands.Add(ID_FILE_DATABASE_UPDATE, [this] {
         if (CMatTreeView* tree = GetTreeView())
-            return tree->OnCommand(ID_TREE_DATABASE_UPDATE);
-        UpdateDatabase();
-        return true;
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT:
-    case ID_FILE_PRINT_PREVIEW:
-        // The tree view prints the library whichever view is active.
-        if (CMatTreeView* tree = GetTreeView())
-            return tree->OnCommand(id);
-        return false;
-    case ID_EDIT_UNIT_SYSTEM:
+            tree->OnCommand(ID_TREE_DATABASE_UPDATE);
+        else
+            UpdateDatabase();
+    });
+    // The tree view prints the library whichever view is active.
+    const auto print = [this](int id) {
+        return [this, id] {
+            if (CMatTreeView* tree = GetTreeView())
+                tree->OnCommand(id);
+        };
+    };
+    commands.Add(ID_FILE_PRINT, print(ID_FILE_PRINT), [this] { return HasSelectedRow(); });
+    commands.Add(ID_FILE_PRINT_DIRECT, print(ID_FILE_PRINT_DIRECT), [this] { return GetTreeView() != nullptr; });
+    commands.Add(ID_FILE_PRINT_PREVIEW, print(ID_FILE_PRINT_PREVIEW), [this] { return GetTreeView() != nullptr; });
+    commands.Add(ID_EDIT_UNIT_SYSTEM, [this] {
         if (CMatTreeView* tree = GetTreeView())
             tree->ChooseUnitSystem();
-        return true;
-    case ID_EDIT_SEARCH_MATERIALS:
+    });
+    commands.Add(ID_EDIT_SEARCH_MATERIALS, [this] {
         if (CMatListView* list = GetListView())
             list->SearchClickedMaterial();
-        return true;
-    default:
-        return OnEditCommand(id) || fw::Document::OnCommand(id);
-    }
-}
-
-bool CVorlinDoc::OnUpdateCommand(int id, fw::CommandState& state)
-{
-    if (id != ID_FILE_PRINT)
-        return OnUpdateEditCommand(id, state) || fw::Document::OnUpdateCommand(id, state);
-    const CMatListView* list = GetListView();
-    state.Enable(list != nullptr && !list->GetSelectedMaterials().empty());
-    return true;
-}
-
-bool CVorlinDoc::HandlesCommand(int id) const
-{
-    switch (id)
-    {
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_DATABASE_UPDATE:
-    case ID_EDIT_UNIT_SYSTEM:
-    case ID_EDIT_SEARCH_MATERIALS:
-        return true;
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT:
-    case ID_FILE_PRINT_PREVIEW:
-        return GetTreeView() != nullptr;
-    default:
-        return HandlesEditCommand(id) || fw::Document::HandlesCommand(id);
-    }
+    });
 }

@@ -74,15 +74,12 @@ public:
 
     bool SaveModified() override;
     void OnCloseDocument() override;
-    bool OnCommand(int id) override;
-    // Print is enabled while the list has a selected row.
-    bool OnUpdateCommand(int id, fw::CommandState& state) override;
-    bool HandlesCommand(int id) const override;
 
 private:
-    bool OnEditCommand(int id);
-    bool OnUpdateEditCommand(int id, fw::CommandState& state);
-    static bool HandlesEditCommand(int id);
+    // The document's command table: the file commands (Print is enabled
+    // while the list has a selected row) and the edit commands.
+    void AddFileCommands();
+    void AddEditCommands();
     bool HasSelectedRow() const;
     void ForgetClipboardOrigin();
 

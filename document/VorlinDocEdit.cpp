@@ -8,8 +8,9 @@
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "document/MatClipboard.h"
+#include "document/EditSupport.h"
 #include "document/UndoActions.h"
-#include "framework/CommandState.h"
+#include "framework/CommandTable.h"
 #include "framework/MessageBox.h"
 #include "res/EditMessages.h"
 #include "res/Messages.h"
@@ -20,9 +21,6 @@
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
 
-#include <QItemSelectionModel>
-#include <QTreeView>
-
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -31,12 +29,6 @@
 
 namespace
 {
-
-CMatClipboard* Clipboard()
-{
-    auto* app = dynamic_cast<CVorlinApp*>(fw::Application::Instance());
-    return app != nullptr ? &app->m_clipboard : nullptr;
-}
 
 // A copy of a placed material with its own values; nullptr, after telling
 // the user, when none can be made. The values are read here rather than by
@@ -63,149 +55,38 @@ std::unique_ptr<CMaterial> CopyWithValues(CMaterial& material, const CMatDatabas
     return copy;
 }
 
-// Adds an entry to a category. One whose values could not be written leaves
-// the category again (it would stay there without a record), and its name
-// joins `failed`.
-CMaterial* Place(CMatDatabase& database, CMatCategory* pCategory, std::unique_ptr<CMaterial> pEntry,
-                 std::vector<std::string>& failed)
-{
-    CMaterial* pPlaced = pEntry.release(); // owned by the category once placed
-    if (database.AddMaterial(pCategory, pPlaced) != nullptr)
-        return pPlaced;
-    failed.emplace_back(pPlaced->GetType());
-    if (pPlaced->GetCategory() == pCategory)
-        pCategory->RemoveMaterial(pPlaced);
-    else
-        delete pPlaced;
-    return nullptr;
-}
-
-void ReportFailedAdditions(const CMatDatabase& database, const std::vector<std::string>& failed)
-{
-    if (failed.empty())
-        return;
-    std::string text = msg::ADD_COPIES_FAILED + std::string(database.GetDataFile());
-    for (const std::string& type : failed)
-        text += "\n" + type;
-    fw::ShowMessageBox(text);
-}
-
-// The document's other windows may list entries that are about to go: such
-// a list is emptied, so that no row outlives its entry.
-void EmptyOtherListsShowing(const CVorlinDoc& document, const std::vector<CMaterial*>& going)
-{
-    const std::unordered_set<const CMaterial*> gone(going.begin(), going.end());
-    for (fw::View* view : document.Views())
-    {
-        auto* list = dynamic_cast<CMatListView*>(view);
-        if (list == nullptr || list == document.GetListView())
-            continue;
-        for (int row = 0; row < list->GetItemCount(); ++row)
-        {
-            if (gone.contains(list->Model().MaterialAt(row)))
-            {
-                list->DeleteAllItems();
-                break;
-            }
-        }
-    }
-}
-
-void RefreshList(CVorlinDoc& document, CMatCategory* pCategory)
-{
-    if (CMatListView* list = document.GetListView())
-        list->FillList(pCategory);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- commands
 
-bool CVorlinDoc::HandlesEditCommand(int id)
+void CVorlinDoc::AddEditCommands()
 {
-    switch (id)
-    {
-    case ID_EDIT_COPY:
-    case ID_EDIT_CUT:
-    case ID_EDIT_PASTE:
-    case ID_EDIT_DELETE_MATERIALS:
-    case ID_EDIT_UNDO:
-    case ID_HELP_SHOW:
-    case ID_LIST_COPY:
-    case ID_LIST_CUT:
-    case ID_LIST_PASTE:
-    case ID_LIST_DELETE:
-    case ID_TREE_PASTE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CVorlinDoc::OnEditCommand(int id)
-{
-    switch (id)
-    {
-    case ID_EDIT_COPY:
-    case ID_LIST_COPY:
-        CopyMaterials();
-        return true;
-    case ID_EDIT_CUT:
-    case ID_LIST_CUT:
-        CutMaterials();
-        return true;
-    case ID_EDIT_PASTE:
-    case ID_LIST_PASTE:
-    case ID_TREE_PASTE:
-        PasteMaterials();
-        return true;
-    case ID_EDIT_DELETE_MATERIALS:
-    case ID_LIST_DELETE:
-        DeleteMaterials();
-        return true;
-    case ID_EDIT_UNDO:
-        UndoEdit();
-        return true;
-    case ID_HELP_SHOW:
-        ShowHelp();
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The popup menus' commands have no rule here: their items are always enabled.
-bool CVorlinDoc::OnUpdateEditCommand(int id, fw::CommandState& state)
-{
-    const CMatClipboard* clipboard = Clipboard();
-    switch (id)
-    {
-    case ID_EDIT_COPY:
-    case ID_EDIT_CUT:
-        state.Enable(!IsUntitled() && HasSelectedRow());
-        return true;
-    case ID_EDIT_PASTE:
-        state.Enable(!IsUntitled() && clipboard != nullptr && clipboard->GetKind() != CMatClipboard::KIND_DELETE &&
-                     !clipboard->IsEmpty());
-        return true;
-    case ID_EDIT_DELETE_MATERIALS:
-        state.Enable(HasSelectedRow());
-        return true;
-    case ID_EDIT_UNDO:
-        state.Enable(clipboard != nullptr && clipboard->GetUndo() != nullptr && !clipboard->IsEmpty());
-        return true;
-    case ID_HELP_SHOW:
-        state.Enable();
-        return true;
-    default:
-        return false;
-    }
+    // The popup menus' commands have no rule: their items are always enabled.
+    fw::CommandTable& commands = Commands();
+    const auto titledWithSelection = [this] { return !IsUntitled() && HasSelectedRow(); };
+    commands.Add(ID_EDIT_COPY, [this] { CopyMaterials(); }, titledWithSelection);
+    commands.Add(ID_EDIT_CUT, [this] { CutMaterials(); }, titledWithSelection);
+    commands.Add(ID_EDIT_PASTE, [this] { PasteMaterials(); }, [this] {
+        const CMatClipboard* clipboard = edit::Clipboard();
+        return !IsUntitled() && clipboard != nullptr && clipboard->GetKind() != CMatClipboard::KIND_DELETE &&
+               !clipboard->IsEmpty();
+    });
+    commands.Add(ID_EDIT_DELETE_MATERIALS, [this] { DeleteMaterials(); }, [this] { return HasSelectedRow(); });
+    commands.Add(ID_EDIT_UNDO, [this] { UndoEdit(); }, [] {
+        const CMatClipboard* clipboard = edit::Clipboard();
+        return clipboard != nullptr && clipboard->GetUndo() != nullptr && !clipboard->IsEmpty();
+    });
+    commands.Add(ID_HELP_SHOW, [this] { ShowHelp(); }, [] { return true; });
+    commands.Add(ID_LIST_COPY, [this] { CopyMaterials(); });
+    commands.Add(ID_LIST_CUT, [this] { CutMaterials(); });
+    commands.Add({ID_LIST_PASTE, ID_TREE_PASTE}, [this] { PasteMaterials(); });
+    commands.Add(ID_LIST_DELETE, [this] { DeleteMaterials(); });
 }
 
 bool CVorlinDoc::HasSelectedRow() const
 {
     const CMatListView* list = GetListView();
-    return list != nullptr && list->GetItemCount() > 0 && list->ListCtrl()->selectionModel()->hasSelection();
+    return list != nullptr && list->HasSelectedRow();
 }
 
 // ---------------------------------------------------------------- copy, cut, delete
@@ -213,7 +94,7 @@ bool CVorlinDoc::HasSelectedRow() const
 bool CVorlinDoc::FillClipboard(int nKind)
 {
     CMatListView* list = GetListView();
-    CMatClipboard* clipboard = Clipboard();
+    CMatClipboard* clipboard = edit::Clipboard();
     if (list == nullptr || clipboard == nullptr || !HasSelectedRow())
         return false;
     // Every copy is made before the buffer changes: a selection that cannot
@@ -243,7 +124,7 @@ bool CVorlinDoc::FillClipboard(int nKind)
 
 void CVorlinDoc::SetClipboardOrigin(int nKind, CVorlinDoc* pDoc, CMatCategory* pCategory)
 {
-    if (CMatClipboard* clipboard = Clipboard())
+    if (CMatClipboard* clipboard = edit::Clipboard())
     {
         clipboard->SetKind(nKind);
         clipboard->SetDocument(pDoc);
@@ -275,7 +156,7 @@ void CVorlinDoc::DeleteMaterials()
     if (!FillClipboard(CMatClipboard::KIND_DELETE))
         return; // nothing is removed that could not be put back
     RemoveSelectedMaterials();
-    if (CMatClipboard* clipboard = Clipboard())
+    if (CMatClipboard* clipboard = edit::Clipboard())
         clipboard->SetUndo(UndoRemove);
 }
 
@@ -286,7 +167,7 @@ void CVorlinDoc::RemoveSelectedMaterials()
         return;
     std::vector<CMaterial*> going = list->GetSelectedMaterials();
     going.erase(std::find(going.begin(), going.end(), nullptr), going.end()); // up to a row without one
-    EmptyOtherListsShowing(*this, going);
+    edit::EmptyOtherListsShowing(*this, going);
     CMatCategory* pLastCategory = nullptr;
     for (CMaterial* material : going)
     {
@@ -303,7 +184,7 @@ int CVorlinDoc::DeleteCategory(CMatCategory* pCategory)
 {
     if (pCategory != nullptr && pCategory->GetParent() != nullptr)
     {
-        if (CMatClipboard* clipboard = Clipboard())
+        if (CMatClipboard* clipboard = edit::Clipboard())
             clipboard->ForgetCategory(pCategory);
     }
     return m_pDatabase->DeleteCategory(pCategory);
@@ -311,7 +192,7 @@ int CVorlinDoc::DeleteCategory(CMatCategory* pCategory)
 
 void CVorlinDoc::ForgetClipboardOrigin()
 {
-    if (CMatClipboard* clipboard = Clipboard())
+    if (CMatClipboard* clipboard = edit::Clipboard())
         clipboard->ForgetDocument(this);
 }
 
@@ -319,7 +200,7 @@ void CVorlinDoc::ForgetClipboardOrigin()
 
 void CVorlinDoc::PasteMaterials()
 {
-    CMatClipboard* clipboard = Clipboard();
+    CMatClipboard* clipboard = edit::Clipboard();
     if (clipboard == nullptr)
         return;
     if (IsUntitled())
@@ -353,14 +234,14 @@ void CVorlinDoc::PasteMaterials()
                 continue;
         }
         m_bChanged = 1;
-        if (CMaterial* placed = Place(*m_pDatabase, pTarget, std::move(entry), failed))
+        if (CMaterial* placed = edit::Place(*m_pDatabase, pTarget, std::move(entry), failed))
             pasted.push_back(placed);
     }
-    RefreshList(*this, pTarget);
+    edit::RefreshList(*this, pTarget);
     SetClipboardOrigin(CMatClipboard::KIND_PASTE, this, pTarget);
     clipboard->SetUndo(UndoPaste);
     clipboard->SetPasted(std::move(pasted));
-    ReportFailedAdditions(*m_pDatabase, failed);
+    edit::ReportFailedAdditions(*m_pDatabase, failed);
 }
 
 // ---------------------------------------------------------------- undo and help
@@ -368,7 +249,7 @@ void CVorlinDoc::PasteMaterials()
 void CVorlinDoc::UndoEdit()
 {
     // The edit is undone where it happened, whichever window is active.
-    CMatClipboard* clipboard = Clipboard();
+    CMatClipboard* clipboard = edit::Clipboard();
     if (clipboard == nullptr || clipboard->GetUndo() == nullptr || clipboard->GetDocument() == nullptr)
         return;
     clipboard->GetUndo()(clipboard->GetDocument(), clipboard->GetCategory());
@@ -378,56 +259,4 @@ void CVorlinDoc::ShowHelp()
 {
     if (auto* app = dynamic_cast<CVorlinApp*>(fw::Application::Instance()))
         app->ShowHelp();
-}
-
-void ForgetCopy(CVorlinDoc*, CMatCategory*)
-{
-    if (CMatClipboard* clipboard = Clipboard())
-    {
-        clipboard->Clear();
-        clipboard->SetUndo(nullptr);
-    }
-}
-
-void UndoRemove(CVorlinDoc* pDoc, CMatCategory* pCategory)
-{
-    CMatClipboard* clipboard = Clipboard();
-    if (clipboard == nullptr || clipboard->IsEmpty() || pDoc == nullptr || pCategory == nullptr)
-        return;
-    CMatDatabase& database = *pCategory->GetDatabase();
-    std::vector<std::string> failed;
-    for (CMaterial* copy = clipboard->First(); copy != nullptr; copy = clipboard->Next())
-    {
-        if (std::unique_ptr<CMaterial> entry{copy->CloneMaterial()})
-            Place(database, pCategory, std::move(entry), failed);
-    }
-    pDoc->SetChanged(); // an undo changes the library as much as the edit it undoes
-    RefreshList(*pDoc, pCategory);
-    clipboard->SetUndo(nullptr);
-    ReportFailedAdditions(database, failed);
-}
-
-void UndoPaste(CVorlinDoc* pDoc, CMatCategory* pCategory)
-{
-    CMatClipboard* clipboard = Clipboard();
-    if (clipboard == nullptr || clipboard->IsEmpty() || pDoc == nullptr || pCategory == nullptr)
-        return;
-    // Only what the paste added goes, never an entry of the same name that
-    // was there before; and only while it is still in the category.
-    std::unordered_set<const CMaterial*> present;
-    for (CMaterial* pEntry = pCategory->GetFirstMaterial(); pEntry != nullptr; pEntry = pEntry->GetNext())
-        present.insert(pEntry);
-    std::vector<CMaterial*> going;
-    for (CMaterial* pEntry : clipboard->GetPasted())
-    {
-        if (present.contains(pEntry))
-            going.push_back(pEntry);
-    }
-    EmptyOtherListsShowing(*pDoc, going);
-    for (CMaterial* pEntry : going)
-        pCategory->GetDatabase()->DeleteMaterial(pEntry);
-    pDoc->SetChanged(); // an undo changes the library as much as the edit it undoes
-    RefreshList(*pDoc, pCategory);
-    clipboard->SetUndo(nullptr);
-    clipboard->SetPasted({});
 }

@@ -18,6 +18,8 @@ ChildFrame::ChildFrame()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    Commands().Add(ID_NEXT_PANE, [this] { MoveToPane(1); });
+    Commands().Add(ID_PREV_PANE, [this] { MoveToPane(-1); });
 }
 
 ChildFrame::~ChildFrame()
@@ -125,21 +127,6 @@ void ChildFrame::DetachViews()
 QWidget* ChildFrame::NativeWidget() const
 {
     return const_cast<ChildFrame*>(this);
-}
-
-bool ChildFrame::OnCommand(int id)
-{
-    if (id == ID_NEXT_PANE || id == ID_PREV_PANE)
-    {
-        MoveToPane(id == ID_NEXT_PANE ? 1 : -1);
-        return true;
-    }
-    return false;
-}
-
-bool ChildFrame::HandlesCommand(int id) const
-{
-    return id == ID_NEXT_PANE || id == ID_PREV_PANE;
 }
 
 void ChildFrame::closeEvent(QCloseEvent* event)

@@ -51,9 +51,6 @@ public:
 
     QWidget* NativeWidget() const override;
 
-    bool OnCommand(int id) override;
-    bool HandlesCommand(int id) const override;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

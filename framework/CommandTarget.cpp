@@ -3,19 +3,19 @@
 namespace fw
 {
 
-bool CommandTarget::OnCommand(int)
+bool CommandTarget::OnCommand(int id)
 {
-    return false;
+    return m_commands.Run(id);
 }
 
-bool CommandTarget::OnUpdateCommand(int, CommandState&)
+bool CommandTarget::OnUpdateCommand(int id, CommandState& state)
 {
-    return false;
+    return m_commands.UpdateState(id, state);
 }
 
-bool CommandTarget::HandlesCommand(int) const
+bool CommandTarget::HandlesCommand(int id) const
 {
-    return false;
+    return m_commands.Has(id);
 }
 
 } // namespace fw

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "framework/CommandTable.h"
+
 namespace fw
 {
 
 class CommandState;
 
 // Something that answers commands: a view, a document, a frame, the
-// application. Each answers for the ids it knows and returns false for the
-// rest, so that the next target of the route gets its turn.
+// application. Each answers for the ids of its command table and returns
+// false for the rest, so that the next target of the route gets its turn.
 class CommandTarget
 {
 public:
@@ -21,6 +23,13 @@ public:
     virtual bool OnUpdateCommand(int id, CommandState& state);
     // True when OnCommand would handle the id.
     virtual bool HandlesCommand(int id) const;
+
+protected:
+    // Filled by the target's constructor; the three operations above read it.
+    CommandTable& Commands() { return m_commands; }
+
+private:
+    CommandTable m_commands;
 };
 
 } // namespace fw

@@ -14,7 +14,14 @@
 namespace fw
 {
 
-Document::Document() = default;
+Document::Document()
+{
+    // File Close asks first; the close may delete this document.
+    Commands().Add(ID_FILE_CLOSE, [this] {
+        if (SaveModified())
+            OnCloseDocument();
+    });
+}
 
 Document::~Document()
 {
@@ -97,20 +104,6 @@ void Document::OnCloseDocument()
         m_pTemplate->RemoveDocument(this); // deletes this document
     else
         m_bClosing = false;
-}
-
-bool Document::OnCommand(int id)
-{
-    if (id != ID_FILE_CLOSE)
-        return false;
-    if (SaveModified())
-        OnCloseDocument();
-    return true;
-}
-
-bool Document::HandlesCommand(int id) const
-{
-    return id == ID_FILE_CLOSE;
 }
 
 void Document::UpdateFrameTitles() const

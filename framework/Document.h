@@ -47,11 +47,6 @@ public:
     // is deleted when its template owns it).
     virtual void OnCloseDocument();
 
-    // File Close: SaveModified, then OnCloseDocument. A document with
-    // commands of its own passes the ids it does not know on to these.
-    bool OnCommand(int id) override;
-    bool HandlesCommand(int id) const override;
-
 private:
     friend class MultiDocTemplate;
     void UpdateFrameTitles() const;

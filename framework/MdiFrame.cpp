@@ -72,6 +72,7 @@ MdiFrame::MdiFrame()
         OnChildActivated();
         QTimer::singleShot(0, this, [this] { UpdateCommandUI(); });
     });
+    AddCommands();
 }
 
 MdiFrame::~MdiFrame()
@@ -328,88 +329,46 @@ QWidget* MdiFrame::NativeWidget() const
     return const_cast<MdiFrame*>(this);
 }
 
-bool MdiFrame::OnCommand(int id)
+void MdiFrame::AddCommands()
 {
-    switch (id)
-    {
-    case ID_VIEW_TOOLBAR:
-        if (m_pToolBar != nullptr)
-            m_pToolBar->setVisible(!m_pToolBar->isVisible());
-        return true;
-    case ID_VIEW_STATUS_BAR:
-        if (m_pStatusBar != nullptr)
-            m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
-        return true;
-    case ID_WINDOW_NEW:
-        if (Document* document = ActiveDocument(); document != nullptr && document->GetDocTemplate() != nullptr)
-        {
-            if (ChildFrame* frame = document->GetDocTemplate()->CreateNewFrame(*document))
-            {
-                for (View* view : frame->FrameViews())
-                    view->OnInitialUpdate();
-                ActivateChildFrame(*frame);
-            }
-        }
-        return true;
-    case ID_WINDOW_CASCADE:
-        m_pMdiArea->cascadeSubWindows();
-        return true;
-    case ID_WINDOW_TILE:
-        m_pMdiArea->tileSubWindows();
-        return true;
-    case ID_WINDOW_ARRANGE:
-        ArrangeIcons();
-        return true;
-    default:
-        return false;
-    }
+    CommandTable& commands = Commands();
+    const auto toggle = [](QWidget* bar) {
+        if (bar != nullptr)
+            bar->setVisible(!bar->isVisible());
+    };
+    const auto barState = [](const QWidget* bar) {
+        return [bar](CommandState& state) {
+            state.Enable(bar != nullptr);
+            state.SetCheck(bar != nullptr && bar->isVisible());
+        };
+    };
+    commands.Add(ID_VIEW_TOOLBAR, [this, toggle] { toggle(m_pToolBar); });
+    commands.AddUpdate(ID_VIEW_TOOLBAR, [this, barState](CommandState& state) { barState(m_pToolBar)(state); });
+    commands.Add(ID_VIEW_STATUS_BAR, [this, toggle] { toggle(m_pStatusBar); });
+    commands.AddUpdate(ID_VIEW_STATUS_BAR, [this, barState](CommandState& state) { barState(m_pStatusBar)(state); });
+
+    const auto withChild = [this] { return ActiveChildFrame() != nullptr; };
+    commands.Add(ID_WINDOW_NEW, [this] { NewWindow(); }, withChild);
+    commands.Add(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); }, withChild);
+    commands.Add(ID_WINDOW_TILE, [this] { m_pMdiArea->tileSubWindows(); }, withChild);
+    commands.Add(ID_WINDOW_ARRANGE, [this] { ArrangeIcons(); }, withChild);
+
+    // The lock key panes: lit while their key is on.
+    for (const auto& [id, key] : {std::pair{ID_INDICATOR_CAPS, LockKey::Caps}, std::pair{ID_INDICATOR_NUM, LockKey::Num},
+                                  std::pair{ID_INDICATOR_SCRL, LockKey::Scroll}})
+        commands.AddUpdate(id, [key](CommandState& state) { state.Enable(IsLockKeyOn(key)); });
 }
 
-bool MdiFrame::OnUpdateCommand(int id, CommandState& state)
+void MdiFrame::NewWindow()
 {
-    switch (id)
+    Document* document = ActiveDocument();
+    if (document == nullptr || document->GetDocTemplate() == nullptr)
+        return;
+    if (ChildFrame* frame = document->GetDocTemplate()->CreateNewFrame(*document))
     {
-    case ID_VIEW_TOOLBAR:
-        state.Enable(m_pToolBar != nullptr);
-        state.SetCheck(m_pToolBar != nullptr && m_pToolBar->isVisible());
-        return true;
-    case ID_VIEW_STATUS_BAR:
-        state.Enable(m_pStatusBar != nullptr);
-        state.SetCheck(m_pStatusBar != nullptr && m_pStatusBar->isVisible());
-        return true;
-    case ID_WINDOW_NEW:
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE:
-    case ID_WINDOW_ARRANGE:
-        state.Enable(ActiveChildFrame() != nullptr);
-        return true;
-    case ID_INDICATOR_CAPS:
-        state.Enable(IsLockKeyOn(LockKey::Caps));
-        return true;
-    case ID_INDICATOR_NUM:
-        state.Enable(IsLockKeyOn(LockKey::Num));
-        return true;
-    case ID_INDICATOR_SCRL:
-        state.Enable(IsLockKeyOn(LockKey::Scroll));
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool MdiFrame::HandlesCommand(int id) const
-{
-    switch (id)
-    {
-    case ID_VIEW_TOOLBAR:
-    case ID_VIEW_STATUS_BAR:
-    case ID_WINDOW_NEW:
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE:
-    case ID_WINDOW_ARRANGE:
-        return true;
-    default:
-        return false;
+        for (View* view : frame->FrameViews())
+            view->OnInitialUpdate();
+        ActivateChildFrame(*frame);
     }
 }
 

@@ -91,15 +91,13 @@ public:
 
     QWidget* NativeWidget() const override;
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CommandState& state) override;
-    bool HandlesCommand(int id) const override;
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void AddCommands();
+    void NewWindow();
     void BuildMenu(int resourceId);
     void ShowMenu(int resourceId);
     bool LoadAcceleratorTable(int resourceId);

@@ -3,9 +3,12 @@
 #include "framework/ChildFrame.h"
 #include "framework/CommandRoute.h"
 #include "framework/Document.h"
+#include "framework/PopupMenu.h"
 
+#include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace fw
 {
@@ -60,6 +63,95 @@ bool View::IsPopupMenuKey(const QEvent& event)
     }
     return event.type() == QEvent::ContextMenu &&
            static_cast<const QContextMenuEvent&>(event).reason() == QContextMenuEvent::Keyboard;
+}
+
+QPoint View::MenuPointOf(const QRect& itemRect)
+{
+    return QPoint(itemRect.left() + itemRect.height() / 2, itemRect.bottom());
+}
+
+void View::WatchControl(QAbstractItemView* control)
+{
+    m_pControl = control;
+    control->installEventFilter(this);
+    control->viewport()->installEventFilter(this);
+    setFocusProxy(control);
+}
+
+void View::OnLButtonDown(const QPoint&)
+{
+}
+
+void View::OnRButtonDown(const QPoint&)
+{
+}
+
+bool View::OnLButtonDblClk(const QPoint&)
+{
+    return false;
+}
+
+void View::OnContextMenuKey()
+{
+}
+
+bool View::OnControlKey(QKeyEvent&)
+{
+    return false;
+}
+
+void View::TrackPopup(PopupMenu menu, const QPoint& viewportPoint)
+{
+    const QPoint screen = m_pControl != nullptr ? m_pControl->viewport()->mapToGlobal(viewportPoint)
+                                                : mapToGlobal(viewportPoint);
+    RunPopupCommand(menu.Track(screen, this));
+}
+
+bool View::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_pControl == nullptr)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_pControl->viewport())
+    {
+        switch (event->type())
+        {
+        case QEvent::MouseButtonPress:
+        {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton)
+                OnLButtonDown(mouse->position().toPoint()); // then the control's own click
+            else if (mouse->button() == Qt::RightButton)
+            {
+                OnRButtonDown(mouse->position().toPoint());
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+        {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton)
+                return OnLButtonDblClk(mouse->position().toPoint());
+            break;
+        }
+        case QEvent::ContextMenu:
+            // The right button has already been answered.
+            return static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard;
+        default:
+            break;
+        }
+    }
+    if (watched == m_pControl)
+    {
+        if (IsPopupMenuKey(*event))
+        {
+            OnContextMenuKey();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && OnControlKey(*static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace fw

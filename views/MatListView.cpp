@@ -8,6 +8,7 @@
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
 #include "framework/BitmapLoader.h"
+#include "framework/CommandTable.h"
 #include "framework/MessageBox.h"
 #include "framework/PopupMenu.h"
 #include "res/ListViewMessages.h"
@@ -20,9 +21,7 @@
 #include "views/MatTreeView.h"
 
 #include <QBitmap>
-#include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -74,9 +73,8 @@ CMatListView::CMatListView(QWidget* parent)
     m_pList->setColumnWidth(0, 150);
     m_pList->setColumnWidth(1, 250);
     m_pList->setColumnWidth(2, 150);
-    m_pList->installEventFilter(this);
-    m_pList->viewport()->installEventFilter(this);
-    setFocusProxy(m_pList);
+    WatchControl(m_pList);
+    AddCommands();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -131,6 +129,11 @@ std::string CMatListView::GetItemText(int row, int column) const
     return m_pModel->Text(row, column).toStdString();
 }
 
+bool CMatListView::HasSelectedRow() const
+{
+    return m_pModel->Count() > 0 && m_pList->selectionModel()->hasSelection();
+}
+
 std::vector<CMaterial*> CMatListView::GetSelectedMaterials() const
 {
     std::vector<CMaterial*> selected;
@@ -143,46 +146,6 @@ std::vector<CMaterial*> CMatListView::GetSelectedMaterials() const
 }
 
 // ---------------------------------------------------------------- mouse and keyboard
-
-bool CMatListView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_pList->viewport())
-    {
-        switch (event->type())
-        {
-        case QEvent::MouseButtonPress:
-        {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton)
-                OnLButtonDown(mouse->position().toPoint()); // then the control's own click
-            else if (mouse->button() == Qt::RightButton)
-            {
-                OnRButtonDown(mouse->position().toPoint());
-                return true; // the control's click has been run before the menu
-            }
-            break;
-        }
-        case QEvent::MouseButtonDblClick:
-        {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton)
-                return OnLButtonDblClk(mouse->position().toPoint());
-            break;
-        }
-        case QEvent::ContextMenu:
-            // The right button has already been answered.
-            return static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard;
-        default:
-            break;
-        }
-    }
-    if (watched == m_pList && IsPopupMenuKey(*event))
-    {
-        OnContextMenuKey();
-        return true;
-    }
-    return fw::View::eventFilter(watched, event);
-}
 
 int CMatListView::HitTest(const QPoint& point) const
 {
@@ -228,8 +191,7 @@ bool CMatListView::OnLButtonDblClk(const QPoint& point)
 
 QPoint CMatListView::MenuPointOf(int row) const
 {
-    const QRect rect = m_pList->visualRect(m_pModel->index(row, 0));
-    return QPoint(rect.left() + rect.height() / 2, rect.bottom());
+    return fw::View::MenuPointOf(m_pList->visualRect(m_pModel->index(row, 0)));
 }
 
 void CMatListView::OnContextMenuKey()
@@ -250,80 +212,48 @@ void CMatListView::OnContextMenuKey()
 
 void CMatListView::ShowRowMenu(const QPoint& viewportPoint)
 {
-    fw::PopupMenu menu = BuildViewPopup(ViewPopup::ListRow);
-    RunPopupCommand(menu.Track(m_pList->viewport()->mapToGlobal(viewportPoint), this));
+    TrackPopup(BuildViewPopup(ViewPopup::ListRow), viewportPoint);
 }
 
 void CMatListView::ShowBackgroundMenu(const QPoint& viewportPoint)
 {
-    fw::PopupMenu menu = BuildViewPopup(ViewPopup::ListBackground);
-    RunPopupCommand(menu.Track(m_pList->viewport()->mapToGlobal(viewportPoint), this));
+    TrackPopup(BuildViewPopup(ViewPopup::ListBackground), viewportPoint);
 }
 
 
 // ---------------------------------------------------------------- commands
 
-bool CMatListView::HandlesCommand(int id) const
+void CMatListView::AddCommands()
 {
-    switch (id)
-    {
-    case ID_LIST_EDIT:
-    case ID_LIST_RENAME:
-    case ID_LIST_SEARCH_CLICKED:
-    case ID_LIST_ADD_MATERIAL:
-    case ID_LIST_SEARCH_MATERIAL:
-    case ID_UNIT_SYSTEM:
-    case ID_LIST_SAVE:
-    case ID_LIST_SAVE_AS:
-    case ID_LIST_DATABASE_UPDATE:
-        return true;
-    default:
-        return false; // cut, copy, paste and delete are the document's
-    }
-}
-
-bool CMatListView::OnCommand(int id)
-{
-    CVorlinDoc* document = GetDocument();
-    CMatTreeView* tree = GetTreeView();
-    switch (id)
-    {
-    case ID_LIST_EDIT:
-        EditMaterial();
-        return true;
-    case ID_LIST_RENAME:
-        RenameMaterial();
-        return true;
-    case ID_LIST_SEARCH_CLICKED:
-        SearchClickedMaterial();
-        return true;
-    case ID_LIST_ADD_MATERIAL:
-        if (tree != nullptr)
+    // Cut, copy, paste and delete are the document's.
+    fw::CommandTable& commands = Commands();
+    commands.Add(ID_LIST_EDIT, [this] { EditMaterial(); });
+    commands.Add(ID_LIST_RENAME, [this] { RenameMaterial(); });
+    commands.Add(ID_LIST_SEARCH_CLICKED, [this] { SearchClickedMaterial(); });
+    commands.Add(ID_LIST_ADD_MATERIAL, [this] {
+        if (CMatTreeView* tree = GetTreeView())
             tree->OnAddMaterial();
-        return true;
-    case ID_LIST_SEARCH_MATERIAL:
-        if (tree != nullptr)
+    });
+    commands.Add(ID_LIST_SEARCH_MATERIAL, [this] {
+        if (CMatTreeView* tree = GetTreeView())
             tree->SearchMaterial(std::string());
-        return true;
-    case ID_UNIT_SYSTEM:
-        if (tree != nullptr)
+    });
+    commands.Add(ID_UNIT_SYSTEM, [this] {
+        if (CMatTreeView* tree = GetTreeView())
             tree->ChooseUnitSystem();
-        return true;
-    case ID_LIST_SAVE:
-        if (document != nullptr)
+    });
+    commands.Add(ID_LIST_SAVE, [this] {
+        if (CVorlinDoc* document = GetDocument())
             document->SaveDatabase();
-        return true;
-    case ID_LIST_SAVE_AS:
-        if (document != nullptr)
+    });
+    commands.Add(ID_LIST_SAVE_AS, [this] {
+        if (CVorlinDoc* document = GetDocument())
             document->SaveDatabaseAs();
-        return true;
-    case ID_LIST_DATABASE_UPDATE:
-        if (document != nullptr)
+    });
+    commands.Add(ID_LIST_DATABASE_UPDATE, [this] {
+        if (CVorlinDoc* document = GetDocument())
             document->UpdateDatabase();
-        return true;
-    default:
-        return false;
-    }
+    });
 }
 
 CMaterial* CMatListView::ClickedMaterial() const

@@ -38,15 +38,13 @@ public:
 
     // The selected rows' materials in row order (for cut, copy and delete).
     std::vector<CMaterial*> GetSelectedMaterials() const;
+    bool HasSelectedRow() const;
     // The tree view's search, offering the type name of the clicked row.
     void SearchClickedMaterial();
     // The property sheet of the clicked row's material.
     void EditMaterial();
     // A new type name or description for the clicked row's material.
     void RenameMaterial();
-
-    bool OnCommand(int id) override;
-    bool HandlesCommand(int id) const override;
 
     // The list control, its rows and the clicked row (for the frame and tests).
     QTreeView* ListCtrl() const { return m_pList; }
@@ -59,13 +57,13 @@ public:
     QPoint MenuPointOf(int row) const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnLButtonDown(const QPoint& point) override;
+    void OnRButtonDown(const QPoint& point) override;
+    bool OnLButtonDblClk(const QPoint& point) override;
+    void OnContextMenuKey() override;
 
 private:
-    void OnLButtonDown(const QPoint& point);
-    void OnRButtonDown(const QPoint& point);
-    bool OnLButtonDblClk(const QPoint& point);
-    void OnContextMenuKey();
+    void AddCommands();
     int HitTest(const QPoint& point) const;
     void ShowRowMenu(const QPoint& viewportPoint);
     void ShowBackgroundMenu(const QPoint& viewportPoint);

@@ -6,6 +6,8 @@
 #include "document/VorlinDoc.h"
 #include "framework/BitmapLoader.h"
 #include "framework/CommandRoute.h"
+#include "framework/CommandState.h"
+#include "framework/CommandTable.h"
 #include "framework/MessageBox.h"
 #include "framework/PopupMenu.h"
 #include "res/Messages.h"
@@ -20,9 +22,7 @@
 #include "views/MatTypeDlg.h"
 
 #include <QBitmap>
-#include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QStyleOptionViewItem>
@@ -85,9 +85,8 @@ CMatTreeView::CMatTreeView(QWidget* parent) : fw::View(parent), m_dlgUnitSystem(
     m_pTree->header()->setStretchLastSection(false);
     m_pTree->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     layout->addWidget(m_pTree);
-    setFocusProxy(m_pTree);
-    m_pTree->installEventFilter(this);
-    m_pTree->viewport()->installEventFilter(this);
+    WatchControl(m_pTree);
+    AddCommands();
 }
 
 CMatTreeView::~CMatTreeView() = default;
@@ -237,35 +236,6 @@ void CMatTreeView::InsertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item)
 
 // ---------------------------------------------------------------- mouse and keyboard
 
-bool CMatTreeView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_pTree->viewport())
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-        {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton)
-                OnLButtonDown(mouse->position().toPoint()); // then the tree's own click
-            else if (mouse->button() == Qt::RightButton)
-            {
-                OnRButtonDown(mouse->position().toPoint());
-                return true; // instead of the tree's own right click
-            }
-        }
-        else if (event->type() == QEvent::ContextMenu)
-        {
-            // The right button has already been answered.
-            return static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard;
-        }
-    }
-    if (watched == m_pTree && IsPopupMenuKey(*event))
-    {
-        OnContextMenuKey();
-        return true;
-    }
-    return fw::View::eventFilter(watched, event);
-}
-
 QTreeWidgetItem* CMatTreeView::HitTest(const QPoint& point) const
 {
     // Anywhere on an item's row counts, its expand button and indent included.
@@ -304,8 +274,7 @@ void CMatTreeView::OnRButtonDown(const QPoint& point)
 
 QPoint CMatTreeView::MenuPointOf(const QTreeWidgetItem* item) const
 {
-    const QRect rect = m_pTree->visualItemRect(item);
-    return QPoint(rect.left() + rect.height() / 2, rect.bottom());
+    return fw::View::MenuPointOf(m_pTree->visualItemRect(item));
 }
 
 void CMatTreeView::OnContextMenuKey()
@@ -324,99 +293,50 @@ void CMatTreeView::OnContextMenuKey()
 
 void CMatTreeView::ShowItemMenu(const QPoint& viewportPoint)
 {
-    fw::PopupMenu menu = BuildViewPopup(ViewPopup::TreeItem);
-    RunPopupCommand(menu.Track(m_pTree->viewport()->mapToGlobal(viewportPoint), this));
+    TrackPopup(BuildViewPopup(ViewPopup::TreeItem), viewportPoint);
 }
 
 void CMatTreeView::ShowDatabaseMenu(const QPoint& viewportPoint)
 {
-    fw::PopupMenu menu = BuildViewPopup(ViewPopup::TreeDatabase);
-    RunPopupCommand(menu.Track(m_pTree->viewport()->mapToGlobal(viewportPoint), this));
+    TrackPopup(BuildViewPopup(ViewPopup::TreeDatabase), viewportPoint);
 }
 
 
 // ---------------------------------------------------------------- commands
 
-bool CMatTreeView::OnCommand(int id)
+void CMatTreeView::AddCommands()
 {
-    CVorlinDoc* document = GetDocument();
-    switch (id)
-    {
-    case ID_TREE_INSERT_CATEGORY:
-        OnInsertCategory();
-        return true;
-    case ID_TREE_RENAME_CATEGORY:
-        OnRenameCategory();
-        return true;
-    case ID_TREE_DELETE_CATEGORIES:
-        OnDeleteCategories();
-        return true;
-    case ID_TREE_ADD_MATERIAL:
-        OnAddMaterial();
-        return true;
-    case ID_TREE_SEARCH_MATERIAL:
-        SearchMaterial({});
-        return true;
-    case ID_UNIT_SYSTEM:
-        ChooseUnitSystem();
-        return true;
-    case ID_TREE_PASTE:
-        if (document != nullptr)
+    fw::CommandTable& commands = Commands();
+    commands.Add(ID_TREE_INSERT_CATEGORY, [this] { OnInsertCategory(); });
+    commands.Add(ID_TREE_RENAME_CATEGORY, [this] { OnRenameCategory(); });
+    commands.Add(ID_TREE_DELETE_CATEGORIES, [this] { OnDeleteCategories(); });
+    commands.Add(ID_TREE_ADD_MATERIAL, [this] { OnAddMaterial(); });
+    commands.Add(ID_TREE_SEARCH_MATERIAL, [this] { SearchMaterial({}); });
+    commands.Add(ID_UNIT_SYSTEM, [this] { ChooseUnitSystem(); });
+    commands.Add(ID_TREE_PASTE, [this] {
+        if (CVorlinDoc* document = GetDocument())
             fw::CommandRoute({document}).Execute(ID_TREE_PASTE); // always enabled, as the menu item
-        return true;
-    case ID_TREE_SAVE:
-        if (document != nullptr)
+    });
+    commands.Add(ID_TREE_SAVE, [this] {
+        if (CVorlinDoc* document = GetDocument())
             document->SaveDatabase();
-        return true;
-    case ID_TREE_SAVE_AS:
-        if (document != nullptr)
+    });
+    commands.Add(ID_TREE_SAVE_AS, [this] {
+        if (CVorlinDoc* document = GetDocument())
             document->SaveDatabaseAs();
-        return true;
-    case ID_TREE_DATABASE_UPDATE:
-        if (document != nullptr)
+    });
+    commands.Add(ID_TREE_DATABASE_UPDATE, [this] {
+        if (CVorlinDoc* document = GetDocument())
             document->UpdateDatabase();
-        return true;
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT:
-        OnPrint(false);
-        return true;
-    case ID_FILE_PRINT_PREVIEW:
-        OnPrint(true);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CMatTreeView::OnUpdateCommand(int id, fw::CommandState& state)
-{
-    CVorlinDoc* document = GetDocument();
-    if (document == nullptr || (id != ID_FILE_PRINT))
-        return fw::View::OnUpdateCommand(id, state);
-    return document->OnUpdateCommand(id, state);
-}
-
-bool CMatTreeView::HandlesCommand(int id) const
-{
-    switch (id)
-    {
-    case ID_TREE_INSERT_CATEGORY:
-    case ID_TREE_RENAME_CATEGORY:
-    case ID_TREE_DELETE_CATEGORIES:
-    case ID_TREE_ADD_MATERIAL:
-    case ID_TREE_SEARCH_MATERIAL:
-    case ID_UNIT_SYSTEM:
-    case ID_TREE_PASTE:
-    case ID_TREE_SAVE:
-    case ID_TREE_SAVE_AS:
-    case ID_TREE_DATABASE_UPDATE:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT:
-    case ID_FILE_PRINT_PREVIEW:
-        return true;
-    default:
-        return false;
-    }
+    });
+    // Print (Ctrl+P) is enabled by the document's rule.
+    commands.Add(ID_FILE_PRINT, [this] { OnPrint(false); }, [this] {
+        fw::CommandState state(ID_FILE_PRINT);
+        CVorlinDoc* document = GetDocument();
+        return document != nullptr && document->OnUpdateCommand(ID_FILE_PRINT, state) && state.IsEnabled();
+    });
+    commands.Add(ID_FILE_PRINT_DIRECT, [this] { OnPrint(false); });
+    commands.Add(ID_FILE_PRINT_PREVIEW, [this] { OnPrint(true); });
 }
 
 void CMatTreeView::SetChanged() const

@@ -38,11 +38,6 @@ public:
     void SearchMaterial(const std::string& initialText);
     void ChooseUnitSystem();
 
-    bool OnCommand(int id) override;
-    // Print (Ctrl+P) is enabled by the document's rule.
-    bool OnUpdateCommand(int id, fw::CommandState& state) override;
-    bool HandlesCommand(int id) const override;
-
     // The tree control, its items and the current one (for the frame and tests).
     QTreeWidget* TreeCtrl() const { return m_pTree; }
     QTreeWidgetItem* RootItem() const { return m_hRootItem; }
@@ -52,12 +47,12 @@ public:
     QPoint MenuPointOf(const QTreeWidgetItem* item) const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnLButtonDown(const QPoint& point) override;
+    void OnRButtonDown(const QPoint& point) override;
+    void OnContextMenuKey() override;
 
 private:
-    void OnLButtonDown(const QPoint& point);
-    void OnRButtonDown(const QPoint& point);
-    void OnContextMenuKey();
+    void AddCommands();
     QTreeWidgetItem* HitTest(const QPoint& point) const;
     void MakeCurrent(QTreeWidgetItem* item);
     void ShowItemMenu(const QPoint& viewportPoint);

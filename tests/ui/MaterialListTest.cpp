@@ -9,12 +9,10 @@
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
-#include "framework/NumberFormat.h"
 #include "framework/testing/ScriptedHost.h"
 #include "framework/testing/UserInput.h"
 #include "res/ListViewMessages.h"
 #include "res/ResourceIds.h"
-#include "units/UnitConversion.h"
 #include "views/MatListModel.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
@@ -152,16 +150,6 @@ protected:
     void ShowSteels() const { List()->FillList(Category("Steels")); }
     void DoubleClickRow(int row) const { fw::testing::DoubleClickAt(*Viewport(), RowPoint(row)); }
     void RightClickAt(const QPoint& point) const { QTest::mouseClick(Viewport(), Qt::RightButton, {}, point); }
-    std::string Shown(int slot, double value, int system) const
-    {
-        return fw::FormatFloat(
-            static_cast<float>(ConvertQuantityValue(m_pApp->GetUnitSystem(0), m_pApp->GetUnitSystem(system), slot, value, nullptr)));
-    }
-    std::string Label(int slot, int system) const { return GetQuantityLabel(m_pApp->GetUnitSystem(system), slot); }
-    double ToSI(int slot, double value, int system) const
-    {
-        return ConvertQuantityValue(m_pApp->GetUnitSystem(system), m_pApp->GetUnitSystem(0), slot, value, nullptr);
-    }
 
     std::string m_strBase;
     CVorlinDoc* m_pDoc = nullptr;
@@ -267,18 +255,19 @@ TEST_F(MaterialListTest, SheetShowsTheValuesInTheLibrarysUnitSystemAndStoresType
     host.ExpectPropertySheet("A36")
         .ExpectTabs({"Physical Constants", "Stress Limits"})
         .ExpectButtons({"OK", "Cancel"})
-        .ExpectText(IDC_MODULUS, Shown(QUANTITY_STRESS, kModulus, 4))
-        .ExpectText(IDC_MODULUS_UNIT, Label(QUANTITY_STRESS, 4))
+        .ExpectText(IDC_MODULUS, "29007558") // 2e11 Pa / 6894.755 Pa per psi, to the nearest float
+        .ExpectText(IDC_MODULUS_UNIT, "(psi)")
         .ExpectText(IDC_POISSON, "0.29")
         .ExpectText(IDC_POISSON_UNIT, " ")
-        .ExpectText(IDC_DENSITY, Shown(QUANTITY_DENSITY, kDensity, 4))
-        .ExpectText(IDC_DENSITY_UNIT, Label(QUANTITY_DENSITY, 4))
-        .ExpectText(IDC_EXPANSION, Shown(QUANTITY_THERMAL_EXPANSION, kExpansion, 4))
-        .ExpectText(IDC_EXPANSION_UNIT, Label(QUANTITY_THERMAL_EXPANSION, 4))
+        .ExpectText(IDC_DENSITY, "0.28382805") // 7850 kg/m3 / 27657.59 kg/m3 per lbm/in3
+        .ExpectText(IDC_DENSITY_UNIT, "(lbm)/(in)(in)(in)")
+        .ExpectText(IDC_EXPANSION, "6.666667e-06") // 1.2e-5 per C / 1.8 F per C
+        .ExpectText(IDC_EXPANSION_UNIT, "1/(F)")
         .Type(IDC_MODULUS, "30e6")
         .SelectPage(1)
-        .ExpectText(IDC_TENS_YIELD, Shown(QUANTITY_STRESS, kYield, 4))
-        .ExpectText(IDC_COMP_ULT_UNIT, Label(QUANTITY_STRESS, 4))
+        .ExpectText(IDC_TENS_YIELD, "36259.445") // 250 MPa in psi
+        .ExpectText(IDC_COMP_ULT, "58015.113") // 400 MPa in psi
+        .ExpectText(IDC_COMP_ULT_UNIT, "(psi)")
         .Type(IDC_TENS_YIELD, "36000.1")
         .Press(ID_OK);
     DoubleClickRow(RowOf("A36"));
@@ -290,8 +279,8 @@ TEST_F(MaterialListTest, SheetShowsTheValuesInTheLibrarysUnitSystemAndStoresType
     // Typed values from their text, converted in double precision; the
     // others exactly as they were stored.
     const StoredValues stored = ReadStored(m_strBase, "A36");
-    EXPECT_EQ(stored.modulus, ToSI(QUANTITY_STRESS, 30e6, 4));
-    EXPECT_EQ(stored.tensYield, ToSI(QUANTITY_STRESS, 36000.1, 4));
+    EXPECT_DOUBLE_EQ(stored.modulus, 2.0684265e11);       // 30e6 psi x 6894.755
+    EXPECT_DOUBLE_EQ(stored.tensYield, 248211869.4755);  // 36000.1 psi x 6894.755
     EXPECT_EQ(stored.poisson, kPoisson);
     EXPECT_EQ(stored.density, kDensity);
     EXPECT_EQ(stored.expansion, kExpansion);
@@ -303,10 +292,10 @@ TEST_F(MaterialListTest, SheetShowsTheValuesInTheLibrarysUnitSystemAndStoresType
     Database()->SetUnitSystem(0);
     List()->FillList(Category("Shapes"));
     host.ExpectPropertySheet("A36")
-        .ExpectText(IDC_MODULUS, fw::FormatFloat(static_cast<float>(stored.modulus)))
-        .ExpectText(IDC_MODULUS_UNIT, Label(QUANTITY_STRESS, 0))
+        .ExpectText(IDC_MODULUS, "206842642432") // the nearest float, written out
+        .ExpectText(IDC_MODULUS_UNIT, "(Pa)")
         .SelectPage(1)
-        .ExpectText(IDC_TENS_YIELD, fw::FormatFloat(static_cast<float>(stored.tensYield)))
+        .ExpectText(IDC_TENS_YIELD, "248211872")
         .Press(ID_CANCEL);
     DoubleClickRow(0);
 }
@@ -536,7 +525,7 @@ TEST_F(MaterialListTest, ANewTypeShowsZerosAndAnIndexOutsideTheFiveSystemsKeepsT
     ScriptedHost host;
     host.ExpectPropertySheet("Zeta")
         .ExpectText(IDC_MODULUS, "0")
-        .ExpectText(IDC_MODULUS_UNIT, Label(QUANTITY_STRESS, 4))
+        .ExpectText(IDC_MODULUS_UNIT, "(psi)")
         .ExpectText(IDC_POISSON_UNIT, " ")
         .SelectPage(1)
         .ExpectText(IDC_COMP_ULT, "0")
@@ -545,8 +534,8 @@ TEST_F(MaterialListTest, ANewTypeShowsZerosAndAnIndexOutsideTheFiveSystemsKeepsT
 
     Database()->SetUnitSystem(9);
     host.ExpectPropertySheet("A36")
-        .ExpectText(IDC_MODULUS, Shown(QUANTITY_STRESS, kModulus, 4))
-        .ExpectText(IDC_DENSITY_UNIT, Label(QUANTITY_DENSITY, 4))
+        .ExpectText(IDC_MODULUS, "29007558")
+        .ExpectText(IDC_DENSITY_UNIT, "(lbm)/(in)(in)(in)")
         .Press(ID_CANCEL);
     DoubleClickRow(RowOf("A36"));
 }
