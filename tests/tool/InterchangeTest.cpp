@@ -190,23 +190,6 @@ TEST_F(InterchangeTest, OutputOptionWritesTheSameBytesAsStandardOutput)
     EXPECT_EQ(ReadText(PathOf("out.csv")), toStdout.strOut);
 }
 
-TEST_F(InterchangeTest, FcmatWritesOneCardATypeWithNamesUniqueInAnyCase)
-{
-    const std::string strLibrary = BuildSmallLibrary();
-    const CToolRun run =
-        Run({"export", strLibrary, "--format", "fcmat", "--output", PathOf("cards")});
-    ASSERT_EQ(run.nExit, 0) << run.strErr;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(PathOf("cards")))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"6061-T6.FCMat", "PEEK.FCMat", "S355.FCMat",
-                                               "peek_2.FCMat"}));
-    for (const std::string& strName : names)
-        EXPECT_EQ(ReadText(m_folder / "cards" / strName), ReadText(EXPECTED / "fcmat" / strName))
-            << strName;
-}
-
 TEST_F(InterchangeTest, FcmatRefusesAUnitSystemAndNeedsAFolder)
 {
     const std::string strLibrary = BuildSmallLibrary();

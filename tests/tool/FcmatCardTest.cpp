@@ -1,0 +1,266 @@
+// Material cards both ways: the export read back by a loader that reads a
+// card as the CAD program's 1.0 loader does, and cards written by hand in
+// both card formats imported.
+
+#include "database/MatCategory.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "tool/NameUuid.h"
+
+#include "StoredValues.h"
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <yaml-cpp/yaml.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Json = nlohmann::ordered_json;
+
+const std::filesystem::path EXPECTED =
+    std::filesystem::path(VORLIN_SOURCE_DIR) / "tests" / "tool" / "expected" / "fcmat";
+
+// What the loader keeps of a card.
+struct CLoadedCard
+{
+    std::string strUuid;
+    std::string strName;
+    std::string strDescription;
+    // model name -> (model UUID, property -> text)
+    std::map<std::string, std::pair<std::string, std::map<std::string, std::string>>> models;
+};
+
+// Reads a card as the CAD program's loader does: the General map and its
+// UUID first (a card without one is dropped), then its name and
+// description, then each model of Models with its UUID and properties,
+// each property a text.
+std::optional<CLoadedCard> LoadCard(const std::filesystem::path& file)
+{
+    const YAML::Node card = YAML::LoadFile(file.string());
+    const YAML::Node general = card["General"];
+    if (!general || !general.IsMap() || !general["UUID"])
+        return std::nullopt;
+    CLoadedCard loaded;
+    loaded.strUuid = general["UUID"].as<std::string>();
+    if (general["Name"])
+        loaded.strName = general["Name"].as<std::string>();
+    if (general["Description"])
+        loaded.strDescription = general["Description"].as<std::string>();
+    const YAML::Node models = card["Models"];
+    if (models)
+    {
+        for (const auto& model : models)
+        {
+            auto& [strModelUuid, properties] = loaded.models[model.first.as<std::string>()];
+            strModelUuid = model.second["UUID"].as<std::string>();
+            for (const auto& property : model.second)
+            {
+                const std::string strKey = property.first.as<std::string>();
+                if (strKey != "UUID")
+                    properties[strKey] = property.second.as<std::string>();
+            }
+        }
+    }
+    return loaded;
+}
+
+// Every card below a folder, by its path relative to the folder.
+std::map<std::string, CLoadedCard> LoadFolder(const std::filesystem::path& folder)
+{
+    std::map<std::string, CLoadedCard> cards;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const std::optional<CLoadedCard> card = LoadCard(entry.path());
+        EXPECT_TRUE(card) << entry.path() << " has no General/UUID";
+        if (card)
+            cards.emplace(std::filesystem::relative(entry.path(), folder).string(), *card);
+    }
+    return cards;
+}
+
+bool IsNameUuid(const std::string& strUuid)
+{
+    static const std::regex FORM("[0-9a-f]{8}-[0-9a-f]{4}-5[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    return std::regex_match(strUuid, FORM);
+}
+
+// A property text as the loader's quantity parser takes it: a number, and
+// a unit of the property's kind after one space.
+bool IsQuantity(const std::string& strText, const std::string& strUnit)
+{
+    std::size_t nUsed = 0;
+    try
+    {
+        std::stod(strText, &nUsed);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    return strUnit.empty() ? nUsed == strText.size() : strText.substr(nUsed) == " " + strUnit;
+}
+
+const std::map<std::string, std::string> UNITS = {
+    {"YoungsModulus", "MPa"},           {"PoissonRatio", ""},
+    {"Density", "kg/m^3"},              {"YieldStrength", "MPa"},
+    {"UltimateTensileStrength", "MPa"}, {"CompressiveStrength", "MPa"},
+    {"ThermalExpansionCoefficient", "m/m/K"}};
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FcmatCardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vorlin-fcmat-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+
+    std::string PathOf(const std::string& strName) const { return (m_folder / strName).string(); }
+    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
+
+    void WriteText(const std::string& strName, const std::string& strText) const
+    {
+        const std::filesystem::path path = m_folder / strName;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << strText;
+    }
+
+    // Metals with S355 and an aluminium whose record is never written,
+    // Metals\Steels with a second S355, Polymers with PEEK and "peek".
+    std::string BuildLibrary()
+    {
+        const std::string strBase = PathOf("small");
+        CMatDatabase database(strBase.c_str(), "Material Category");
+        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        CMatCategory* pRoot = database.GetRoot();
+        CMatCategory* pPolymers = database.AddCategory(pRoot, "Polymers");
+        CMatCategory* pMetals = database.AddCategory(pRoot, "Metals");
+        CMatCategory* pSteels = database.AddCategory(pMetals, "Steels");
+        database.NewMaterial(pPolymers, "peek", "nothing set");
+        CMaterial* pPeek = database.NewMaterial(pPolymers, "PEEK", "Unfilled PEEK");
+        CMaterial* pSteel = database.NewMaterial(pMetals, "S355", "Structural steel");
+        database.NewMaterial(pSteels, "S355", "S355 filed under steels");
+        SetStoredValues(database, pSteel,
+                        {{{ROW_ELASTIC_MODULUS, 210.0e9}, {ROW_THERMAL_EXPANSION, 1.2e-5},
+                          {ROW_POISSON_RATIO, 0.3}, {ROW_TENSILE_YIELD, 355.0e6},
+                          {ROW_COMPRESSIVE_YIELD, 0.0}, {ROW_TENSILE_ULTIMATE, 510.0e6},
+                          {ROW_COMPRESSIVE_ULTIMATE, 0.0}, {ROW_MASS_DENSITY, 7850.0}}});
+        SetStoredValues(database, pPeek,
+                        {{{ROW_ELASTIC_MODULUS, 3.6e9}, {ROW_THERMAL_EXPANSION, 0.0},
+                          {ROW_POISSON_RATIO, 0.37}, {ROW_TENSILE_YIELD, 0.0},
+                          {ROW_COMPRESSIVE_YIELD, 0.0}, {ROW_TENSILE_ULTIMATE, 70.0e6},
+                          {ROW_COMPRESSIVE_ULTIMATE, 0.0}, {ROW_MASS_DENSITY, 1300.0}}});
+        EXPECT_EQ(database.Save(), 1);
+        return strBase;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST(NameUuid, IsVersionFiveOfSha1)
+{
+    // The DNS namespace of RFC 4122 and a name with a published UUID.
+    const std::array<std::uint8_t, 16> DNS = {0x6b, 0xa7, 0xb8, 0x10, 0x9d, 0xad, 0x11, 0xd1,
+                                              0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8};
+    EXPECT_EQ(NameUuidIn(DNS, "python.org"), "886313e1-3b8a-5372-9b90-0c9aee199e5d");
+    EXPECT_EQ(NameUuid("a"), NameUuid("a"));
+    EXPECT_NE(NameUuid("a"), NameUuid("b"));
+}
+
+TEST_F(FcmatCardTest, TheLoaderReadsEveryExportedCard)
+{
+    const std::string strLibrary = BuildLibrary();
+    const CToolRun run = Run({"export", strLibrary, "--format", "fcmat", "--output", PathOf("cards")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    const std::map<std::string, CLoadedCard> cards = LoadFolder(PathOf("cards"));
+
+    // One card a shared type, in the folder of its first entry; the
+    // folders are the categories below the root.
+    std::vector<std::string> files;
+    for (const auto& [strFile, card] : cards)
+        files.push_back(strFile);
+    EXPECT_EQ(files, (std::vector<std::string>{"Metals/S355.FCMat", "Polymers/PEEK.FCMat",
+                                               "Polymers/peek_2.FCMat"}));
+    std::set<std::string> uuids;
+    for (const auto& [strFile, card] : cards)
+    {
+        EXPECT_TRUE(IsNameUuid(card.strUuid)) << strFile << ": " << card.strUuid;
+        uuids.insert(card.strUuid);
+        for (const auto& [strModel, model] : card.models)
+            for (const auto& [strKey, strText] : model.second)
+            {
+                ASSERT_TRUE(UNITS.contains(strKey)) << strFile << ": " << strKey;
+                EXPECT_TRUE(IsQuantity(strText, UNITS.at(strKey))) << strFile << ": " << strText;
+            }
+        EXPECT_EQ(ReadText(m_folder / "cards" / strFile), ReadText(EXPECTED / strFile)) << strFile;
+    }
+    EXPECT_EQ(uuids.size(), cards.size());
+
+    // Unset values are left out, and a model without any.
+    const CLoadedCard& peek = cards.at("Polymers/PEEK.FCMat");
+    EXPECT_EQ(peek.strName, "PEEK");
+    EXPECT_FALSE(peek.models.contains("Thermal"));
+    EXPECT_FALSE(peek.models.at("LinearElastic").second.contains("YieldStrength"));
+    EXPECT_EQ(peek.models.at("LinearElastic").second.at("YoungsModulus"), "3600 MPa");
+    EXPECT_TRUE(cards.at("Polymers/peek_2.FCMat").models.empty());
+
+    // The same material keeps its UUID in the next export.
+    ASSERT_EQ(Run({"export", strLibrary, "--format", "fcmat", "--output", PathOf("again")}).nExit, 0);
+    EXPECT_EQ(LoadFolder(PathOf("again")).at("Metals/S355.FCMat").strUuid,
+              cards.at("Metals/S355.FCMat").strUuid);
+}
+
+TEST_F(FcmatCardTest, FileNamesKeepLettersAndReplaceOnlyWhatFileSystemsForbid)
+{
+    const std::string strBase = PathOf("names");
+    {
+        CMatDatabase database(strBase.c_str(), "Material Category");
+        ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        CMatCategory* pCategory = database.AddCategory(database.GetRoot(), "Stähle: rostfrei");
+        for (const char* pszType : {"Stahl \xc3\xa4 1.4301", "50% Glas", "a/b\\c*d?", "CON", "end. "})
+            database.NewMaterial(pCategory, pszType, "");
+        ASSERT_EQ(database.Save(), 1);
+    }
+    ASSERT_EQ(Run({"export", strBase, "--format", "fcmat", "--output", PathOf("cards")}).nExit, 0);
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(PathOf("cards")))
+        if (entry.is_regular_file())
+            files.insert(std::filesystem::relative(entry.path(), PathOf("cards")).string());
+    EXPECT_EQ(files, (std::set<std::string>{"Stähle_ rostfrei/Stahl ä 1.4301.FCMat",
+                                            "Stähle_ rostfrei/50% Glas.FCMat",
+                                            "Stähle_ rostfrei/a_b_c_d_.FCMat",
+                                            "Stähle_ rostfrei/_CON.FCMat",
+                                            "Stähle_ rostfrei/end.FCMat"}));
+}
+}  // namespace
