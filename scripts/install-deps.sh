@@ -3,7 +3,7 @@
 # Does nothing when they are all present.
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-qt6-base-dev libcli11-dev nlohmann-json3-dev libtinyxml2-dev libyaml-cpp-dev fonts-dejavu-core \
+qt6-base-dev qt6-charts-dev qt6-svg-dev libcli11-dev nlohmann-json3-dev libtinyxml2-dev libyaml-cpp-dev fonts-dejavu-core \
 libsqlite3-dev poppler-utils calculix-ccx"
 missing=""
 for p in $PACKAGES; do

@@ -5,10 +5,14 @@
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "database/WriterLock.h"
 #include "tool/CommandError.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 #include <vector>
 
@@ -63,6 +67,30 @@ std::unique_ptr<CMatDatabase> OpenLibraryForWriting(const std::string& strLibrar
 {
     // The caller is the library's one writer: it may recover leftovers.
     return OpenLibrary(strLibrary, true);
+}
+
+std::unique_ptr<CWriterLock> LockLibraryForWriting(const std::string& strLibrary, bool bBreakLock)
+{
+    std::string strDataFile;
+    std::string strIndexFile;
+    LibraryFileNames(strLibrary, strDataFile, strIndexFile);
+    auto pLock = std::make_unique<CWriterLock>();
+    switch (pLock->Acquire(strIndexFile.c_str(), bBreakLock))
+    {
+    case CWriterLock::Result::Acquired:
+        return pLock;
+    case CWriterLock::Result::Held:
+        std::cerr << strIndexFile << ": the library is in use by " << pLock->GetHolder().Describe()
+                  << "; nothing was written\n";
+        throw CLI::RuntimeError(EXIT_LIBRARY_LOCKED);
+    case CWriterLock::Result::OtherHost:
+        std::cerr << strIndexFile << ": the library was locked by " << pLock->GetHolder().Describe()
+                  << ", which cannot be seen from this host; nothing was written (--break-lock "
+                     "takes the lock over once that holder is known to be gone)\n";
+        throw CLI::RuntimeError(EXIT_LIBRARY_LOCKED);
+    default:
+        throw CCommandError(pLock->GetLastFailure() + "; nothing was written");
+    }
 }
 
 CMatDatabase* KeepUntilExit(std::unique_ptr<CMatDatabase> pDatabase)

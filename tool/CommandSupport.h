@@ -11,6 +11,7 @@
 #include <string>
 
 class CMatDatabase;
+class CWriterLock;
 
 // JSON objects keep their keys in the order they were added.
 using Json = nlohmann::ordered_json;
@@ -21,6 +22,16 @@ inline constexpr int EXIT_COMMAND_FAILED = 2;
 // The library at a path, opened without the version upgrade: nothing is
 // written. Throws CCommandError when the path names no readable library.
 std::unique_ptr<CMatDatabase> OpenLibraryForReading(const std::string& strLibrary);
+
+// Exit code of a writing command that found its library locked by another.
+inline constexpr int EXIT_LIBRARY_LOCKED = 1;
+
+// The writer lock of a library, for a command that writes it: taken before
+// the library is opened and held until the result goes. bBreakLock takes
+// over a lock left from another host. When another holds it, names the
+// holder on standard error and exits with EXIT_LIBRARY_LOCKED; throws
+// CCommandError when the lock cannot be taken at all.
+std::unique_ptr<CWriterLock> LockLibraryForWriting(const std::string& strLibrary, bool bBreakLock);
 
 // The same for a command that writes the library: the open also recovers
 // from an interrupted write (see CMatDatabase::SetRecoveryAllowed).

@@ -1,6 +1,7 @@
 #include "tool/ImportCommand.h"
 
 #include "database/MatDatabase.h"
+#include "database/WriterLock.h"
 #include "tool/CommandError.h"
 #include "tool/CommandSupport.h"
 #include "units/UnitSystem.h"
@@ -103,7 +104,12 @@ void Summarize(const CImportArgs& args, const CImportCounts& counts, std::ostrea
 
 void RunImport(const CImportArgs& args, std::ostream& out)
 {
-    // The whole file is read and checked before the library is touched.
+    // The lock comes first and is held to the end; a dry run writes nothing
+    // and takes none. The whole file is read and checked before the library
+    // is touched.
+    std::unique_ptr<CWriterLock> pLock;
+    if (!args.bDryRun)
+        pLock = LockLibraryForWriting(args.strLibrary, args.bBreakLock);
     const CImportFile file = ReadImportFile(args.strFile, FormatOf(args), args.nSystem);
     const auto pDatabase =
         args.bDryRun ? OpenLibraryForReading(args.strLibrary) : OpenLibraryForWriting(args.strLibrary);
@@ -154,6 +160,8 @@ void AddImportCommand(CLI::App& app)
     pCommand->add_option("--share", *pShare, "join (default) or skip a type shared elsewhere")
         ->check(CLI::IsMember({"join", "skip"}));
     pCommand->add_flag("--dry-run", args->bDryRun, "report what would happen; write nothing");
+    pCommand->add_flag("--break-lock", args->bBreakLock,
+                       "take over a lock that a process on another host left");
     pCommand->callback([args, pShare] {
         args->share = *pShare == "skip" ? ShareRule::Skip : ShareRule::Join;
         std::ios::sync_with_stdio(false);

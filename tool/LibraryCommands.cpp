@@ -1,7 +1,9 @@
 #include "tool/LibraryCommands.h"
 
+#include "tool/ChartCommand.h"
 #include "tool/CheckCommand.h"
 #include "tool/ExportCommand.h"
+#include "tool/FindCommand.h"
 #include "tool/ImportCommand.h"
 #include "tool/InfoCommand.h"
 #include "tool/LifecycleCommands.h"
@@ -17,4 +19,6 @@ void AddLibraryCommands(CLI::App& app)
     AddLifecycleCommands(app);
     AddExportCommand(app);
     AddImportCommand(app);
+    AddFindCommand(app);
+    AddChartCommand(app);
 }

@@ -1,6 +1,7 @@
 #include "tool/LifecycleCommands.h"
 
 #include "database/MatDatabase.h"
+#include "database/WriterLock.h"
 #include "tool/CheckCommand.h"
 #include "tool/CommandError.h"
 #include "tool/CommandSupport.h"
@@ -20,15 +21,19 @@ namespace
 constexpr char ROOT_NAME[] = "Material Category";
 constexpr char UNTITLED_BASE[] = "Untitled";
 
+constexpr char BREAK_LOCK_HELP[] = "take over a lock that a process on another host left";
+
 struct CLibraryArgs
 {
     std::string strLibrary;
+    bool bBreakLock = false;
 };
 
 struct CCompactArgs
 {
     std::string strLibrary;
     bool bForce = false;
+    bool bBreakLock = false;
 };
 
 bool Exists(const std::string& strPath)
@@ -49,6 +54,7 @@ void RunCompact(const CCompactArgs& args)
     std::error_code error;
     if (!std::filesystem::is_regular_file(strIndexFile, error))
         throw CCommandError(strIndexFile + ": no such library index file");
+    const auto pLock = LockLibraryForWriting(args.strLibrary, args.bBreakLock);
     OpenLibraryForReading(args.strLibrary);  // the usual errors before anything is written
 
     const std::vector<std::string> findings =
@@ -86,6 +92,8 @@ void RunNew(const CLibraryArgs& args)
     std::string strDataFile;
     std::string strIndexFile;
     LibraryFileNames(args.strLibrary, strDataFile, strIndexFile);
+    // Taken first: another's library being created is not one that exists.
+    const auto pLock = LockLibraryForWriting(args.strLibrary, args.bBreakLock);
     for (const std::string& strFile : {strIndexFile, strDataFile})
     {
         if (Exists(strFile))
@@ -103,6 +111,7 @@ void AddLibraryCommand(CLI::App& app, const char* pszName, const char* pszDescri
     auto args = std::make_shared<CLibraryArgs>();
     CLI::App* pCommand = app.add_subcommand(pszName, pszDescription);
     pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
+    pCommand->add_flag("--break-lock", args->bBreakLock, BREAK_LOCK_HELP);
     pCommand->callback([args, pRun] { pRun(*args); });
 }
 }  // namespace
@@ -116,6 +125,7 @@ void AddLifecycleCommands(CLI::App& app)
     pCompact->add_option("LIB", compactArgs->strLibrary, "library path (any extension)")->required();
     pCompact->add_flag("--force", compactArgs->bForce,
                        "compact a library with findings anyway, dropping what they name");
+    pCompact->add_flag("--break-lock", compactArgs->bBreakLock, BREAK_LOCK_HELP);
     pCompact->callback([compactArgs] { RunCompact(*compactArgs); });
     AddLibraryCommand(app, "new", "Create a new library with the root \"Material Category\"",
                       RunNew);

@@ -15,17 +15,6 @@
 #include <thread>
 #include <vector>
 
-const std::array<CProperty, PROPERTY_COUNT> PROPERTIES = {{
-    {"elastic_modulus", "modulus of elasticity", ROW_ELASTIC_MODULUS, QUANTITY_STRESS},
-    {"thermal_expansion", "thermal expansion", ROW_THERMAL_EXPANSION, QUANTITY_THERMAL_EXPANSION},
-    {"poisson_ratio", "Poisson's ratio", ROW_POISSON_RATIO, NO_QUANTITY},
-    {"tensile_yield", "tensile yield", ROW_TENSILE_YIELD, QUANTITY_STRESS},
-    {"compressive_yield", "compressive yield", ROW_COMPRESSIVE_YIELD, QUANTITY_STRESS},
-    {"tensile_ultimate", "tensile ultimate", ROW_TENSILE_ULTIMATE, QUANTITY_STRESS},
-    {"compressive_ultimate", "compressive ultimate", ROW_COMPRESSIVE_ULTIMATE, QUANTITY_STRESS},
-    {"mass_density", "mass density", ROW_MASS_DENSITY, QUANTITY_DENSITY},
-}};
-
 namespace
 {
 // The rows in use all lie in the first part of the block: reading up to the

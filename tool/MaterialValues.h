@@ -4,6 +4,8 @@
 // their keys, rows and quantity slots, read from the data file and
 // converted between the storage system and a chosen unit system.
 
+#include "database/MaterialProperty.h"
+
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -17,34 +19,10 @@ class CUnitSystem;
 class CUnitSystemSet;
 
 inline constexpr int STORAGE_SYSTEM = 0;
-inline constexpr int NO_QUANTITY = -1;  // stored and shown unconverted, without a unit
 
-// One of the eight properties, with the quantity slot through which the
-// property sheet converts it.
-struct CProperty
-{
-    const char* pszKey;
-    const char* pszTitle;
-    int nRow;
-    int nSlot;
-};
-
-inline constexpr std::size_t PROPERTY_COUNT = 8;
-
-extern const std::array<CProperty, PROPERTY_COUNT> PROPERTIES;
-
-// Index of each property in PROPERTIES and in a CValues array.
-enum PropertyIndex : std::size_t
-{
-    PROP_ELASTIC_MODULUS,
-    PROP_THERMAL_EXPANSION,
-    PROP_POISSON_RATIO,
-    PROP_TENSILE_YIELD,
-    PROP_COMPRESSIVE_YIELD,
-    PROP_TENSILE_ULTIMATE,
-    PROP_COMPRESSIVE_ULTIMATE,
-    PROP_MASS_DENSITY,
-};
+// The engine's table of the eight properties, under the names the commands use.
+using CProperty = CMaterialProperty;
+inline constexpr const std::array<CProperty, PROPERTY_COUNT>& PROPERTIES = MATERIAL_PROPERTIES;
 
 using CValues = std::array<double, PROPERTY_COUNT>;
 using CLabels = std::array<std::string, PROPERTY_COUNT>;

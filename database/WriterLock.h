@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Who holds a library's writer lock, as its lock file names them.
+struct CLockHolder
+{
+    std::string m_strUser;
+    std::string m_strHost;
+    std::int64_t m_nProcess = 0;
+    std::int64_t m_nSince = 0;  // seconds since 1970
+
+    bool IsKnown() const { return !m_strHost.empty() || m_nProcess != 0; }
+    // "user on host, process 123, since 2026-12-21 04:30" (local time).
+    std::string Describe() const;
+    // The file's text: one "key=value" line each.
+    std::string Encode() const;
+    // Reads what Encode wrote; control characters become '?', since the
+    // text is shown to the user and anyone who can write the folder can
+    // write the file.
+    static CLockHolder Decode(const std::string& text);
+    // This process.
+    static CLockHolder Current();
+};
+
+// One writer at a time across processes: an advisory lock (fcntl, on the
+// open file) on a file beside the index, "<index>.lock" beside the index's
+// final target, so that every spelling of a library finds the same lock.
+// The lock is the kernel's, so a holder that dies lets go of it at once;
+// the file's text only names the holder for the others. Held from Acquire
+// to Release or destruction; readers take none.
+class CWriterLock
+{
+public:
+    enum class Result
+    {
+        Acquired,
+        Held,       // another live process holds it: GetHolder names it
+        OtherHost,  // left by a process on another host; taken only when broken
+        Refused,    // the lock's name is taken by a link or a non-file
+        Failed      // cannot be created or locked: GetLastFailure says why
+    };
+
+    CWriterLock() = default;
+    ~CWriterLock();
+    CWriterLock(const CWriterLock&) = delete;
+    CWriterLock& operator=(const CWriterLock&) = delete;
+
+    // Takes the lock of the library whose index file is named, at once or
+    // not at all. A lock file left by a process of this host that no longer
+    // holds it is taken over; one from another host only with bBreak, since
+    // whether its holder lives cannot be seen from here.
+    Result Acquire(const char* pszIndexFile, bool bBreak = false);
+    // Removes the lock file and lets go; nothing when not held.
+    void Release();
+    // Takes the lock of another library and then lets go of this one (Save
+    // As); on failure this one is kept.
+    Result MoveTo(const char* pszIndexFile, bool bBreak = false);
+
+    bool IsHeld() const { return m_nFile >= 0; }
+    const std::string& GetLockFile() const { return m_strLockFile; }
+    // The holder met by the last Acquire that did not succeed.
+    const CLockHolder& GetHolder() const { return m_holder; }
+    const std::string& GetLastFailure() const { return m_strFailure; }
+
+    static std::string LockFileName(const char* pszIndexFile);
+
+private:
+    enum class Step
+    {
+        Done,
+        Again  // the file was removed or replaced while it was locked
+    };
+    Step Attempt(const std::string& strLockFile, bool bBreak, Result& result);
+    Result Fail(Result result, const std::string& strReason);
+
+    int m_nFile = -1;
+    std::string m_strLockFile;
+    CLockHolder m_holder;
+    std::string m_strFailure;
+};

@@ -1,0 +1,276 @@
+#include "EngineTestSupport.h"
+
+#include "database/WriterLock.h"
+
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+// Another process that takes a library's lock and keeps it until told to
+// let go or killed.
+class CLockingProcess
+{
+public:
+    explicit CLockingProcess(const std::string& indexFile)
+    {
+        int toParent[2];
+        int toChild[2];
+        if (::pipe(toParent) != 0 || ::pipe(toChild) != 0)
+            return;
+        m_nProcess = ::fork();
+        if (m_nProcess == 0)
+        {
+            ::close(toParent[0]);
+            ::close(toChild[1]);
+            CWriterLock lock;
+            const char nResult = static_cast<char>(lock.Acquire(indexFile.c_str()));
+            (void)!::write(toParent[1], &nResult, 1);
+            char nGo;
+            (void)!::read(toChild[0], &nGo, 1);
+            lock.Release();
+            ::_exit(0);
+        }
+        ::close(toParent[1]);
+        ::close(toChild[0]);
+        m_nToChild = toChild[1];
+        char nResult = -1;
+        if (::read(toParent[0], &nResult, 1) == 1)
+            m_result = static_cast<CWriterLock::Result>(nResult);
+        ::close(toParent[0]);
+    }
+
+    ~CLockingProcess()
+    {
+        Finish();
+    }
+
+    pid_t Id() const { return m_nProcess; }
+    CWriterLock::Result Result() const { return m_result; }
+
+    // Lets go of the lock and ends.
+    void Finish()
+    {
+        if (m_nToChild >= 0)
+            ::close(m_nToChild);
+        m_nToChild = -1;
+        Wait();
+    }
+
+    void Kill()
+    {
+        ::kill(m_nProcess, SIGKILL);
+        Wait();
+    }
+
+private:
+    void Wait()
+    {
+        if (m_nProcess > 0)
+            ::waitpid(m_nProcess, nullptr, 0);
+        m_nProcess = -1;
+    }
+
+    pid_t m_nProcess = -1;
+    int m_nToChild = -1;
+    CWriterLock::Result m_result = CWriterLock::Result::Failed;
+};
+
+// Asks the kernel, through a file description of its own, whether some
+// other description holds a lock on the file.
+bool IsLockedInKernel(const std::string& path)
+{
+    const int nFile = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock probe{};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool bAsked = nFile >= 0 && ::fcntl(nFile, F_OFD_GETLK, &probe) == 0;
+    if (nFile >= 0)
+        ::close(nFile);
+    return bAsked && probe.l_type != F_UNLCK;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WriterLockTest : public EngineTest
+{
+protected:
+    std::string IndexFile() const { return PathOf("lib.idx"); }
+    std::string LockFile() const { return IndexFile() + ".lock"; }
+
+    // A lock file as a holder elsewhere would have left it.
+    void LeaveLockFile(const std::string& host, std::int64_t nProcess) const
+    {
+        CLockHolder holder;
+        holder.m_strUser = "someone";
+        holder.m_strHost = host;
+        holder.m_nProcess = nProcess;
+        holder.m_nSince = 1766290000;
+        std::ofstream(LockFile(), std::ios::binary) << holder.Encode();
+    }
+};
+
+TEST_F(WriterLockTest, NamesItsHolderWhileHeldAndGoesOnRelease)
+{
+    CWriterLock lock;
+    const std::time_t nBefore = std::time(nullptr);
+    ASSERT_EQ(lock.Acquire(IndexFile().c_str()), CWriterLock::Result::Acquired) << lock.GetLastFailure();
+    EXPECT_EQ(lock.GetLockFile(), LockFile());
+    EXPECT_TRUE(IsLockedInKernel(LockFile()));
+    const CLockHolder written = CLockHolder::Decode(ReadText(LockFile()));
+    const CLockHolder self = CLockHolder::Current();
+    EXPECT_EQ(written.m_strUser, self.m_strUser);
+    EXPECT_FALSE(written.m_strUser.empty());
+    EXPECT_EQ(written.m_strHost, self.m_strHost);
+    EXPECT_EQ(written.m_nProcess, ::getpid());
+    EXPECT_GE(written.m_nSince, nBefore);
+    EXPECT_LE(written.m_nSince, std::time(nullptr));
+
+    lock.Release();
+    EXPECT_FALSE(lock.IsHeld());
+    EXPECT_FALSE(std::filesystem::exists(LockFile()));
+}
+
+TEST_F(WriterLockTest, AnotherProcessIsRefusedAtOnceAndTold)
+{
+    CLockingProcess holder(IndexFile());
+    ASSERT_EQ(holder.Result(), CWriterLock::Result::Acquired);
+
+    CWriterLock lock;
+    EXPECT_EQ(lock.Acquire(IndexFile().c_str()), CWriterLock::Result::Held);
+    EXPECT_EQ(lock.GetHolder().m_nProcess, holder.Id());
+    EXPECT_EQ(lock.GetHolder().m_strHost, CLockHolder::Current().m_strHost);
+    EXPECT_NE(lock.GetLastFailure().find("process " + std::to_string(holder.Id())), std::string::npos)
+        << lock.GetLastFailure();
+    // Breaking is for another host's leftovers, never for a live holder.
+    EXPECT_EQ(lock.Acquire(IndexFile().c_str(), true), CWriterLock::Result::Held);
+    EXPECT_EQ(CLockHolder::Decode(ReadText(LockFile())).m_nProcess, holder.Id());
+
+    holder.Finish();
+    EXPECT_FALSE(std::filesystem::exists(LockFile()));
+    EXPECT_EQ(lock.Acquire(IndexFile().c_str()), CWriterLock::Result::Acquired);
+}
+
+TEST_F(WriterLockTest, AKilledHoldersLockIsTakenOver)
+{
+    CLockingProcess holder(IndexFile());
+    ASSERT_EQ(holder.Result(), CWriterLock::Result::Acquired);
+    const pid_t nKilled = holder.Id();
+    holder.Kill();
+    ASSERT_EQ(CLockHolder::Decode(ReadText(LockFile())).m_nProcess, nKilled);  // left behind
+
+    CWriterLock lock;
+    ASSERT_EQ(lock.Acquire(IndexFile().c_str()), CWriterLock::Result::Acquired) << lock.GetLastFailure();
+    EXPECT_EQ(CLockHolder::Decode(ReadText(LockFile())).m_nProcess, ::getpid());
+}
+
+TEST_F(WriterLockTest, ALeftoverOfThisHostIsTakenOverOneOfAnotherOnlyWhenBroken)
+{
+    LeaveLockFile(CLockHolder::Current().m_strHost, 999999999);
+    {
+        CWriterLock lock;
+        EXPECT_EQ(lock.Acquire(IndexFile().c_str()), CWriterLock::Result::Acquired);
+    }
+
+    LeaveLockFile("elsewhere.example", 4242);
+    const std::string left = ReadText(LockFile());
+    CWriterLock lock;
+    EXPECT_EQ(lock.Acquire(IndexFile().c_str()), CWriterLock::Result::OtherHost);
+    EXPECT_EQ(lock.GetHolder().m_strHost, "elsewhere.example");
+    EXPECT_EQ(lock.GetHolder().m_strUser, "someone");
+    EXPECT_EQ(lock.GetHolder().m_nProcess, 4242);
+    EXPECT_FALSE(lock.IsHeld());
+    EXPECT_EQ(ReadText(LockFile()), left);
+
+    ASSERT_EQ(lock.Acquire(IndexFile().c_str(), true), CWriterLock::Result::Acquired);
+    EXPECT_EQ(CLockHolder::Decode(ReadText(LockFile())).m_nProcess, ::getpid());
+}
+
+TEST_F(WriterLockTest, ALockNameTakenByAnythingButAFileIsLeftAlone)
+{
+    const std::string target = PathOf("elsewhere.txt");
+    std::ofstream(target) << "not a lock";
+    struct CCase
+    {
+        const char* pszWhat;
+        void (*pMake)(const std::string& lockFile, const std::string& target);
+    };
+    const CCase cases[] = {
+        {"link to a file", [](const std::string& l, const std::string& t) { std::filesystem::create_symlink(t, l); }},
+        {"dangling link", [](const std::string& l, const std::string& t) { std::filesystem::create_symlink(t + ".none", l); }},
+        {"folder", [](const std::string& l, const std::string&) { std::filesystem::create_directory(l); }},
+        {"pipe", [](const std::string& l, const std::string&) { ::mkfifo(l.c_str(), 0600); }},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        std::filesystem::remove_all(LockFile());
+        c.pMake(LockFile(), target);
+        const auto kind = std::filesystem::symlink_status(LockFile()).type();
+        CWriterLock lock;
+        EXPECT_EQ(lock.Acquire(IndexFile().c_str(), true), CWriterLock::Result::Refused);
+        EXPECT_NE(lock.GetLastFailure().find("not a regular file"), std::string::npos);
+        EXPECT_EQ(std::filesystem::symlink_status(LockFile()).type(), kind);
+        EXPECT_EQ(ReadText(target), "not a lock");
+        EXPECT_FALSE(std::filesystem::exists(target + ".none"));
+    }
+}
+
+TEST_F(WriterLockTest, OneLibraryIsLockedOnceInOneProcessUnderEverySpelling)
+{
+    std::ofstream(IndexFile()) << "";
+    const std::string alias = PathOf("alias.idx");
+    std::filesystem::create_symlink(IndexFile(), alias);
+    CWriterLock first;
+    ASSERT_EQ(first.Acquire(IndexFile().c_str()), CWriterLock::Result::Acquired);
+    CWriterLock second;
+    EXPECT_EQ(second.Acquire(alias.c_str()), CWriterLock::Result::Held);
+    EXPECT_EQ(second.GetHolder().m_nProcess, ::getpid());
+    EXPECT_EQ(second.Acquire(PathOf("./lib.idx").c_str()), CWriterLock::Result::Held);
+    // Asking, and closing another descriptor of the file, did not let go
+    // of the first.
+    EXPECT_TRUE(IsLockedInKernel(LockFile()));
+    first.Release();
+    EXPECT_FALSE(std::filesystem::exists(LockFile()));
+    EXPECT_EQ(second.Acquire(alias.c_str()), CWriterLock::Result::Acquired);
+}
+
+TEST_F(WriterLockTest, MovesToAnotherLibraryOnlyWhenThatOneIsFree)
+{
+    const std::string other = PathOf("other.idx");
+    CWriterLock lock;
+    ASSERT_EQ(lock.Acquire(IndexFile().c_str()), CWriterLock::Result::Acquired);
+    ASSERT_EQ(lock.MoveTo(other.c_str()), CWriterLock::Result::Acquired);
+    EXPECT_FALSE(std::filesystem::exists(LockFile()));
+    EXPECT_TRUE(std::filesystem::exists(other + ".lock"));
+
+    CLockingProcess holder(IndexFile());
+    ASSERT_EQ(holder.Result(), CWriterLock::Result::Acquired);
+    EXPECT_EQ(lock.MoveTo(IndexFile().c_str()), CWriterLock::Result::Held);
+    EXPECT_TRUE(lock.IsHeld());
+    EXPECT_EQ(lock.GetLockFile(), other + ".lock");
+    EXPECT_EQ(CLockHolder::Decode(ReadText(other + ".lock")).m_nProcess, ::getpid());
+}
+
+TEST_F(WriterLockTest, AHoldersTextIsShownWithoutItsControlCharacters)
+{
+    const CLockHolder holder = CLockHolder::Decode("user=a\x1b[2Jb\nhost=h\tx\nprocess=12\nsince=0\n");
+    EXPECT_EQ(holder.m_strUser, "a?[2Jb");
+    EXPECT_EQ(holder.m_strHost, "h?x");
+    EXPECT_EQ(holder.Describe(), "a?[2Jb on h?x, process 12");
+}
+}  // namespace

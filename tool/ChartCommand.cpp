@@ -1,0 +1,135 @@
+#include "tool/ChartCommand.h"
+
+#include "database/MatCategory.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "database/MaterialFilter.h"
+#include "database/PropertyChart.h"
+#include "tool/ChartSvg.h"
+#include "tool/CommandError.h"
+#include "tool/CommandSupport.h"
+#include "tool/HelperProgram.h"
+#include "tool/MaterialValues.h"
+#include "units/UnitSystem.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct CChartArgs
+{
+    std::string strLibrary;
+    std::string strX = "mass_density";
+    std::string strY = "elastic_modulus";
+    std::string strIn;
+    std::string strOutput;
+    bool bLinear = false;
+    int nSystem = -1;  // the library's own
+};
+
+constexpr char PNG_HELPER[] = "vorlin-chart";
+
+std::string Extension(const std::string& strPath)
+{
+    std::string strExtension = std::filesystem::path(strPath).extension().string();
+    for (char& c : strExtension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return strExtension;
+}
+
+std::size_t PropertyOf(const std::string& strKey, const char* pszOption)
+{
+    const std::size_t nProperty = FindPropertyKey(strKey);
+    if (nProperty == PROPERTY_COUNT)
+    {
+        std::string strKeys;
+        for (const CProperty& property : PROPERTIES)
+            strKeys += (strKeys.empty() ? "" : ", ") + std::string(property.pszKey);
+        throw CCommandError(std::string(pszOption) + " \"" + strKey + "\" is not a property; the properties are " +
+                            strKeys);
+    }
+    return nProperty;
+}
+
+void WriteSvg(const CChartArgs& args)
+{
+    const std::size_t nX = PropertyOf(args.strX, "--x");
+    const std::size_t nY = PropertyOf(args.strY, "--y");
+    CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
+    const CMatCategory* pTop = pDatabase->GetRoot();
+    if (!args.strIn.empty() && (pTop = FindCategoryPath(pDatabase->GetRoot(), args.strIn)) == nullptr)
+        throw CCommandError("--in \"" + args.strIn + "\": " + args.strLibrary + " has no such category");
+    const std::vector<CMaterial*> materials = MaterialsInTreeOrder(pTop);
+    const int nSystem = args.nSystem >= 0 ? args.nSystem : pDatabase->GetUnitSystem();
+    CPropertyChart chart(nX, nY, nSystem >= 0 && nSystem < UNIT_SYSTEM_COUNT ? nSystem : 0, !args.bLinear);
+    if (!chart.Build({materials.begin(), materials.end()}, pDatabase->GetDataFile()))
+        throw CCommandError(chart.GetFailure());
+    const std::string strSvg = ChartSvg(chart);
+    std::ofstream out(args.strOutput, std::ios::binary | std::ios::trunc);
+    out << strSvg;
+    out.close();
+    if (!out)
+        throw CCommandError(args.strOutput + ": cannot be written");
+}
+
+// The program's own chart, drawn offscreen by the helper beside the tool.
+void WritePng(const CChartArgs& args)
+{
+    PropertyOf(args.strX, "--x");
+    PropertyOf(args.strY, "--y");
+    std::vector<std::string> helperArgs = {args.strLibrary, "--x", args.strX, "--y", args.strY,
+                                           "--output", args.strOutput};
+    if (!args.strIn.empty())
+        helperArgs.insert(helperArgs.end(), {"--in", args.strIn});
+    if (args.bLinear)
+        helperArgs.push_back("--linear");
+    if (args.nSystem >= 0)
+        helperArgs.insert(helperArgs.end(), {"--system", std::to_string(args.nSystem)});
+    const int nExit = RunHelperProgram(PNG_HELPER, helperArgs);
+    if (nExit != 0)
+        throw CCommandError(nExit < 0 ? std::string("writing PNG needs ") + PNG_HELPER +
+                                            ", which is built with the desktop program, beside vorlin-tool"
+                                      : args.strOutput + ": " + PNG_HELPER + " could not write the chart");
+}
+
+void RunChart(const CChartArgs& args)
+{
+    const std::string strExtension = Extension(args.strOutput);
+    if (strExtension == ".svg")
+        WriteSvg(args);
+    else if (strExtension == ".png")
+        WritePng(args);
+    else
+        throw CCommandError("--output " + args.strOutput + ": the file must end in .svg or .png");
+}
+}  // namespace
+
+void AddChartCommand(CLI::App& app)
+{
+    auto args = std::make_shared<CChartArgs>();
+    CLI::App* pCommand = app.add_subcommand(
+        "chart", "A chart of one property against another for the materials of a library (SVG or PNG)");
+    pCommand->footer(
+        "Properties: elastic_modulus, thermal_expansion, poisson_ratio, tensile_yield, compressive_yield,\n"
+        "tensile_ultimate, compressive_ultimate, mass_density. One point a material, coloured by\n"
+        "category; materials without a value on an axis are left out and counted on the chart.");
+    pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
+    pCommand->add_option("--x", args->strX, "property along the horizontal axis (default mass_density)");
+    pCommand->add_option("--y", args->strY, "property along the vertical axis (default elastic_modulus)");
+    pCommand->add_option("--in", args->strIn,
+                         "only this category and its subcategories, names from the root down");
+    pCommand->add_flag("--linear", args->bLinear, "linear axes instead of logarithmic ones");
+    pCommand
+        ->add_option("--system", args->nSystem,
+                     "unit system of the axes (default: the library's own): 0 SI in meter, 1 SI in "
+                     "centi-meter, 2 SI in mili-meter, 3 U.S. in feet, 4 U.S. in inch")
+        ->check(CLI::Range(0, UNIT_SYSTEM_COUNT - 1));
+    pCommand->add_option("--output", args->strOutput, "FILE.svg or FILE.png")->required();
+    pCommand->callback([args] { RunChart(*args); });
+}
