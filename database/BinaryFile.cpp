@@ -265,6 +265,20 @@ bool CBinaryFile::Sync()
     return true;
 }
 
+bool CBinaryFile::Truncate(std::int64_t nSize)
+{
+    if (!IsOpen() || !FlushWrites())
+        return false;
+    m_readAhead.clear();
+    m_nLastReadEnd = -1;
+    if (!m_pFileSystem->Truncate(m_hFile, nSize))
+    {
+        m_bFailed = true;
+        return false;
+    }
+    return true;
+}
+
 bool CBinaryFile::CopyAttributesFrom(const char* pszModelPath)
 {
     return IsOpen() && m_pFileSystem->CopyAttributes(m_hFile, pszModelPath);

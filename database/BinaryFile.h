@@ -64,6 +64,8 @@ public:
     bool Write(const void* pBuffer, std::size_t nBytes);
     // Pushes buffered data to the operating system and then to the disk.
     bool Sync();
+    // Cuts the file back to a size (after writing what is buffered).
+    bool Truncate(std::int64_t nSize);
     // Gives this file the permissions (and owner where allowed) of another.
     bool CopyAttributesFrom(const char* pszModelPath);
 

@@ -21,6 +21,17 @@ bool IsRegularFile(const std::string& path)
     return std::filesystem::is_regular_file(path, error) && !error;
 }
 
+bool IsPlainFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) && !error;
+}
+
+bool IsTakenByOther(const std::string& path)
+{
+    return Exists(path) && !IsPlainFile(path);
+}
+
 bool IsSpecial(const std::string& path)
 {
     std::error_code error;

@@ -10,6 +10,12 @@ namespace FileFacts
 bool Exists(const std::string& path);
 // An existing regular file, or a link to one.
 bool IsRegularFile(const std::string& path);
+// An existing regular file that is not a link: the only kind of file the
+// engine takes for a leftover of its own.
+bool IsPlainFile(const std::string& path);
+// Something at the path (a link, even a dangling one, a folder, ...) that is
+// not a plain file: a name the engine must not write through or remove.
+bool IsTakenByOther(const std::string& path);
 // An existing path that is not a regular file (a folder, a pipe, a device).
 bool IsSpecial(const std::string& path);
 // True when two paths name one existing file, however they are spelt.

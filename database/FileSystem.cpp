@@ -1,5 +1,6 @@
 #include "database/FileSystem.h"
 
+#include "database/FileFacts.h"
 #include "database/RealFileSystem.h"
 
 namespace
@@ -11,6 +12,11 @@ CFileSystem& CFileSystem::Current()
 {
     static CRealFileSystem real;
     return g_pInstalled != nullptr ? *g_pInstalled : real;
+}
+
+bool CFileSystem::SyncFolderOf(const std::string& path)
+{
+    return SyncFolder(FileFacts::FolderOf(path).c_str());
 }
 
 CFileSystem* CFileSystem::Install(CFileSystem* pFileSystem)

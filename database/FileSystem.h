@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Every file operation of the engine goes through one file system: the real
 // one, or in tests one that fails or stops a chosen operation. Positions are
@@ -31,6 +32,7 @@ public:
         Rename,
         Remove,
         SyncFolder,
+        Truncate,
         Count
     };
 
@@ -50,6 +52,8 @@ public:
     virtual bool Seek(Handle hFile, std::int64_t nPosition) = 0;
     // The current size of the file, or -1.
     virtual std::int64_t Size(Handle hFile) = 0;
+    // Cuts a file opened for writing back to a size.
+    virtual bool Truncate(Handle hFile, std::int64_t nSize) = 0;
     // Pushes the file's data to the disk.
     virtual bool Sync(Handle hFile) = 0;
     virtual bool Close(Handle hFile) = 0;
@@ -61,6 +65,9 @@ public:
     virtual bool Remove(const char* pszPath) = 0;
     // Makes the renames and removals inside a folder durable.
     virtual bool SyncFolder(const char* pszFolder) = 0;
+
+    // Flushes the folder that holds a path.
+    bool SyncFolderOf(const std::string& path);
 
     // True when ReadAt may run on several threads at once.
     virtual bool AllowsConcurrentReads() const { return false; }

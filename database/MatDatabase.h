@@ -14,6 +14,7 @@ class CMatDataList;
 class CMaterial;
 class CLocationSnapshot;
 class CRecordCopyMap;
+struct CLibraryWorkFiles;
 
 constexpr std::int32_t DATABASE_VERSION = 300;
 constexpr std::int32_t COMPACT_THRESHOLD = 10;
@@ -48,6 +49,19 @@ public:
     // and changes nothing on disk. An upgrading open writes too.
     void SetRecoveryAllowed(bool bAllowed) { m_bRecoveryAllowed = bAllowed; }
     bool IsRecoveryAllowed() const { return m_bRecoveryAllowed; }
+    // The index file the last successful Open read: the library's own, or
+    // the pending index of a rewrite whose commit it proved.
+    const std::string& GetOpenedIndexFile() const { return m_strOpenedIndexFile; }
+
+    // Records appended from here on belong to no saved library until the
+    // next Save has replaced the index: a flushed marker keeps the data
+    // file's length, and a rollback (or the next recovering open, after a
+    // crash) cuts the file back to it while the old index stands.
+    int BeginAppending();
+    enum class RollBack { Restored, IndexReplaced, Failed };
+    // Puts the data file back as it was before BeginAppending, unless the
+    // index was replaced since; ends the appending either way.
+    RollBack RollBackAppends();
     int CreateFiles(const char* pszBasePath);
     int SaveAs(const char* pszBasePath);
     int Save();
@@ -116,6 +130,8 @@ private:
     std::string m_strLastFailure;
     bool m_bDataUnsynced = false;
     bool m_bRecoveryAllowed = false;
+    bool m_bAppending = false;
+    std::string m_strOpenedIndexFile;
     std::vector<std::string> m_rewriteNotes;
 
 private:
@@ -123,21 +139,26 @@ private:
     int Fail(const std::string& strReason);
     int ReadFiles(const char* pszIndexFile);
     void TakeOver(CMatDatabase& other);
-    // Finishes a compaction that was interrupted after its commit point, or
-    // discards one that was interrupted before it. With bRepair false
-    // nothing is changed; pszIndexToRead then names the index that holds
-    // the library (the pending one after the commit point).
-    void RecoverCompaction(bool bRepair, char* pszIndexToRead);
+    // Finishes a rewrite that was interrupted after its commit point,
+    // discards one that was interrupted before it, and cuts back records
+    // appended for a save that never came. With bRepair false nothing is
+    // changed; pszIndexToRead then names the index that holds the library
+    // (the pending one after a proven commit point).
+    void RecoverLeftovers(bool bRepair, char* pszIndexToRead);
+    // Removes the append marker once the appended records are saved.
+    void EndAppending();
+    // Writes the records and the index as a pending pair beside the files
+    // named, with a commit record, and renames them into place. bCommitted
+    // tells whether the new data file replaced the old one (the entries
+    // then stay on it even if a later step failed).
+    int RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexHeader& header,
+                         bool& bCommitted);
+    // Writes a whole index to a path and flushes it; attributes from the model.
+    int WriteIndexBytes(const std::string& path, const CIndexHeader& header,
+                        const std::string& modelPath);
     int SyncDataFile();
     // 0 when an existing index may not be replaced (protected, hard-linked).
     int CheckReplaceable(const std::string& indexFile);
     int WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header);
-    int CommitCompaction(const std::string& tempData, const std::string& tempIndex,
-                         const CLocationSnapshot& before);
     int CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies);
-    // Copies the records into a new data file and writes the index beside
-    // it. On success the entries point into the new file; on failure they
-    // are put back where the snapshot found them.
-    int RewriteFiles(const char* pszDataFile, const char* pszIndexFile, const CIndexHeader& header,
-                     const CLocationSnapshot& before);
 };

@@ -1,15 +1,6 @@
 // The lifecycle of a database on disk: open, first save, save as, save and
-// compaction, and the recovery of an interrupted compaction.
-//
-// A compaction writes "<data file>$" and "<index file>$" beside the files
-// (beside a link's target), each complete and flushed, the folder flushed.
-// Its commit point is the rename of the new data file over the old one.
-// Afterwards the new index is renamed over the old. So on disk:
-//   neither temporary          no compaction pending;
-//   both, or only the data one  interrupted before the commit: discard them;
-//   only the index one          interrupted after the commit: rename it.
-// Before the commit a failure removes the index temporary first, so that a
-// lone index temporary always means a committed compaction.
+// compaction. The recovery of an interrupted write is in
+// MatDatabaseRecovery.cpp, with the rules it follows.
 
 #include "database/MatDatabase.h"
 
@@ -20,6 +11,7 @@
 #include "database/FileSystem.h"
 #include "database/HeaderBatch.h"
 #include "database/IndexFormat.h"
+#include "database/LibraryWorkFiles.h"
 #include "database/LocationSnapshot.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
@@ -39,8 +31,6 @@ namespace
 {
 constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 20;
 constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
-constexpr char TEMP_SUFFIX[] = "$";
-constexpr char SAVING_SUFFIX[] = ".saving";
 
 bool CopyName(const std::string& name, char* pszOut)
 {
@@ -48,11 +38,6 @@ bool CopyName(const std::string& name, char* pszOut)
         return false;
     std::memcpy(pszOut, name.c_str(), name.size() + 1);
     return true;
-}
-
-bool SyncFolderOf(const std::string& path)
-{
-    return CFileSystem::Current().SyncFolder(FileFacts::FolderOf(path).c_str());
 }
 
 // About how many shared records a library will hold, from the sizes of its
@@ -93,13 +78,9 @@ void CMatDatabase::ApplyIndexHeader(const CIndexHeader& header)
 int CMatDatabase::MakeTempFileNames(const char* pszIndexFile, char* pszDataFile,
                                     char* pszIndexFileOut)
 {
-    char szDataFile[DataFormat::PATH_SIZE];
-    char szIndexFile[DataFormat::PATH_SIZE];
-    if (pszIndexFile == nullptr || *pszIndexFile == '\0' ||
-        !MakeFileNames(pszIndexFile, szDataFile, szIndexFile))
-        return 0;
-    return CopyName(FileFacts::ResolvedTarget(szDataFile) + TEMP_SUFFIX, pszDataFile) &&
-                   CopyName(FileFacts::ResolvedTarget(szIndexFile) + TEMP_SUFFIX, pszIndexFileOut)
+    CLibraryWorkFiles files;
+    return CLibraryWorkFiles::For(pszIndexFile, files) && CopyName(files.tempData, pszDataFile) &&
+                   CopyName(files.tempIndex, pszIndexFileOut)
                ? 1
                : 0;
 }
@@ -126,6 +107,24 @@ int CMatDatabase::CheckReplaceable(const std::string& indexFile)
     return 1;
 }
 
+int CMatDatabase::WriteIndexBytes(const std::string& path, const CIndexHeader& header,
+                                  const std::string& modelPath)
+{
+    CBinaryFile file(path.c_str(), CBinaryFile::Mode::Write);
+    if (!file.IsOpen())
+        return Fail(path + ": cannot be created");
+    file.SetBuffer(INDEX_BUFFER_SIZE);
+    std::vector<unsigned char> reserved(INDEX_RESERVED_SIZE, 0);
+    unsigned char headerBytes[INDEX_HEADER_SIZE];
+    header.Encode(headerBytes);
+    bool bWritten = (!FileFacts::Exists(modelPath) || file.CopyAttributesFrom(modelPath.c_str())) &&
+                    file.Write(reserved.data(), reserved.size()) &&
+                    (m_pRoot == nullptr || m_pRoot->WriteIndex(file)) && file.Seek(0) &&
+                    file.Write(headerBytes, sizeof headerBytes) && file.Sync();
+    bWritten = file.Close() && bWritten;
+    return bWritten ? 1 : Fail(path + ": cannot be written");
+}
+
 int CMatDatabase::WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header)
 {
     // Written beside the target and renamed over it once complete and on
@@ -135,29 +134,19 @@ int CMatDatabase::WriteIndexFile(const char* pszIndexFile, const CIndexHeader& h
     const std::string target = FileFacts::ResolvedTarget(pszIndexFile);
     if (!CheckReplaceable(target))
         return 0;
-    const std::string temporary = target + SAVING_SUFFIX;
+    const std::string temporary = target + ".saving";
+    if (FileFacts::IsTakenByOther(temporary))
+        return Fail(temporary + ": the name of the temporary file is taken");
     CFileSystem& fileSystem = CFileSystem::Current();
-    bool bWritten = false;
-    {
-        CBinaryFile file(temporary.c_str(), CBinaryFile::Mode::Write);
-        if (!file.IsOpen())
-            return Fail(temporary + ": cannot be created");
-        file.SetBuffer(INDEX_BUFFER_SIZE);
-        std::vector<unsigned char> reserved(INDEX_RESERVED_SIZE, 0);
-        unsigned char headerBytes[INDEX_HEADER_SIZE];
-        header.Encode(headerBytes);
-        bWritten = (!FileFacts::Exists(target) || file.CopyAttributesFrom(target.c_str())) &&
-                   file.Write(reserved.data(), reserved.size()) &&
-                   (m_pRoot == nullptr || m_pRoot->WriteIndex(file)) && file.Seek(0) &&
-                   file.Write(headerBytes, sizeof headerBytes) && file.Sync();
-        bWritten = file.Close() && bWritten;
-    }
-    if (!bWritten || !fileSystem.Rename(temporary.c_str(), target.c_str()))
+    if (!WriteIndexBytes(temporary, header, target) ||
+        !fileSystem.Rename(temporary.c_str(), target.c_str()))
     {
         fileSystem.Remove(temporary.c_str());
         return Fail(target + ": the index file cannot be written");
     }
-    SyncFolderOf(target);
+    // The rename is durable before anything that relies on the new index.
+    if (!CFileSystem::Current().SyncFolderOf(target))
+        return Fail(target + ": the folder cannot be flushed to disk");
     return 1;
 }
 
@@ -227,42 +216,6 @@ void CMatDatabase::TakeOver(CMatDatabase& other)
     });
 }
 
-void CMatDatabase::RecoverCompaction(bool bRepair, char* pszIndexToRead)
-{
-    char szTempData[DataFormat::PATH_SIZE];
-    char szTempIndex[DataFormat::PATH_SIZE];
-    if (!MakeTempFileNames(m_szIndexFile, szTempData, szTempIndex))
-        return;
-    // Only regular files of these names are leftovers of a compaction.
-    const bool bIndexPending = FileFacts::IsRegularFile(szTempIndex);
-    const bool bDataPending = FileFacts::IsRegularFile(szTempData);
-    CFileSystem& fileSystem = CFileSystem::Current();
-    if (bRepair)
-    {
-        // Index files whose writing a crash interrupted are never complete.
-        for (const std::string& saving : {FileFacts::ResolvedTarget(m_szIndexFile) + SAVING_SUFFIX,
-                                          std::string(szTempIndex) + SAVING_SUFFIX})
-            if (FileFacts::IsRegularFile(saving))
-                fileSystem.Remove(saving.c_str());
-    }
-    if (bIndexPending && !bDataPending)
-    {
-        // Committed: the data file in place is the new one.
-        const std::string target = FileFacts::ResolvedTarget(m_szIndexFile);
-        if (bRepair && fileSystem.Rename(szTempIndex, target.c_str()))
-            SyncFolderOf(target);
-        else
-            std::memcpy(pszIndexToRead, szTempIndex, sizeof szTempIndex);
-        return;
-    }
-    if (bRepair && bDataPending)
-    {
-        // Not committed: the old pair is whole.
-        if (!bIndexPending || fileSystem.Remove(szTempIndex))
-            fileSystem.Remove(szTempData);
-    }
-}
-
 int CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
 {
     m_strLastFailure.clear();
@@ -271,12 +224,13 @@ int CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
         return Fail("the file names are too long");
     char szIndexToRead[DataFormat::PATH_SIZE];
     std::memcpy(szIndexToRead, fresh->m_szIndexFile, sizeof szIndexToRead);
-    fresh->RecoverCompaction(m_bRecoveryAllowed, szIndexToRead);
+    fresh->RecoverLeftovers(m_bRecoveryAllowed, szIndexToRead);
     // Read into a fresh object: a failed read leaves this one as it was.
     if (!fresh->ReadFiles(szIndexToRead))
         return Fail(fresh->m_strLastFailure);
     std::memcpy(m_szDataFile, fresh->m_szDataFile, sizeof m_szDataFile);
     std::memcpy(m_szIndexFile, fresh->m_szIndexFile, sizeof m_szIndexFile);
+    m_strOpenedIndexFile = szIndexToRead;
     TakeOver(*fresh);
     if (m_pRoot == nullptr)
         return 1;  // no tree: whatever the version
@@ -314,14 +268,23 @@ int CMatDatabase::CreateFiles(const char* pszBasePath)
         return Fail("the file names are too long");
 
     const CLocationSnapshot before(m_pRoot);
-    CBinaryFile file(szDataFile, CBinaryFile::Mode::Write);
-    bool bOk = file.IsOpen() && (m_pRoot == nullptr || m_pRoot->WriteDataTo(file)) && file.Sync();
-    bOk = file.Close() && bOk;
+    const bool bDataExisted = FileFacts::Exists(szDataFile);
+    bool bOk = false;
+    {
+        CBinaryFile file(szDataFile, CBinaryFile::Mode::Write);
+        bOk = file.IsOpen() && (m_pRoot == nullptr || m_pRoot->WriteDataTo(file)) && file.Sync();
+        bOk = file.Close() && bOk;
+    }
+    // The data file's name is durable before an index can name it.
+    bOk = bOk && CFileSystem::Current().SyncFolderOf(szDataFile);
     CIndexHeader header;
     FillIndexHeader(header);
     if (!bOk || !WriteIndexFile(szIndexFile, header))
     {
         before.Restore();
+        // What this call created goes again, so that the names stay free.
+        if (!bDataExisted && !FileFacts::Exists(szIndexFile))
+            CFileSystem::Current().Remove(szDataFile);
         return 0;
     }
     // The names change only once both files are complete.
@@ -353,22 +316,6 @@ int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copi
     return 1;
 }
 
-int CMatDatabase::RewriteFiles(const char* pszDataFile, const char* pszIndexFile,
-                               const CIndexHeader& header, const CLocationSnapshot& before)
-{
-    m_rewriteNotes.clear();
-    CRecordCopyMap copies;
-    if (!CopyRecordsTo(pszDataFile, copies))
-        return 0;
-    copies.Apply(m_pRoot);
-    if (!WriteIndexFile(pszIndexFile, header))
-    {
-        before.Restore();
-        return 0;
-    }
-    return 1;
-}
-
 int CMatDatabase::SaveAs(const char* pszBasePath)
 {
     m_strLastFailure.clear();
@@ -380,95 +327,66 @@ int CMatDatabase::SaveAs(const char* pszBasePath)
     // data file onto itself would truncate it first.
     if (FileFacts::SameFile(szDataFile, m_szDataFile) || FileFacts::SameFile(szIndexFile, m_szIndexFile))
         return Save();
-    if (!CheckReplaceable(FileFacts::ResolvedTarget(szIndexFile)))
+    CLibraryWorkFiles files;
+    if (!CLibraryWorkFiles::For(szIndexFile, files))
+        return Fail("the file names are too long");
+    if (!CheckReplaceable(files.index))
         return 0;
 
     CIndexHeader header;
     FillIndexHeader(header);
-    const CLocationSnapshot before(m_pRoot);
-    if (!RewriteFiles(szDataFile, szIndexFile, header, before))
-        return 0;
-    std::memcpy(m_szDataFile, szDataFile, sizeof szDataFile);
-    std::memcpy(m_szIndexFile, szIndexFile, sizeof szIndexFile);
-    return 1;
+    bool bCommitted = false;
+    const int nResult = RewriteAndCommit(files, header, bCommitted);
+    // Once the new data file is in place the entries point into it: the
+    // library goes on under the new names even if its index still waits.
+    if (bCommitted)
+    {
+        std::memcpy(m_szDataFile, szDataFile, sizeof szDataFile);
+        std::memcpy(m_szIndexFile, szIndexFile, sizeof szIndexFile);
+    }
+    return nResult;
 }
 
 int CMatDatabase::Compact()
 {
     m_strLastFailure.clear();
-    char szTempData[DataFormat::PATH_SIZE];
-    char szTempIndex[DataFormat::PATH_SIZE];
-    if (!MakeTempFileNames(m_szIndexFile, szTempData, szTempIndex))
+    CLibraryWorkFiles files;
+    if (!CLibraryWorkFiles::For(m_szIndexFile, files))
         return Fail("the file names are too long");
-    if (!CheckReplaceable(FileFacts::ResolvedTarget(m_szIndexFile)))
+    if (!CheckReplaceable(files.index))
         return 0;
-
-    // Regular files of these names are this library's own leftovers; a
-    // folder or anything else there is not ours to replace.
-    if (FileFacts::IsSpecial(szTempData) || FileFacts::IsSpecial(szTempIndex))
-        return Fail(std::string(szTempData) + ": the name of the temporary file is taken");
-
     CIndexHeader header;
     FillIndexHeader(header);
     header.m_nDeleted = 0;
-    const CLocationSnapshot before(m_pRoot);
-    CFileSystem& fileSystem = CFileSystem::Current();
-    m_rewriteNotes.clear();
-    CRecordCopyMap copies;
-    if (!CopyRecordsTo(szTempData, copies))
-    {
-        fileSystem.Remove(szTempData);
-        return 0;
-    }
-    copies.Apply(m_pRoot);
-    if (!WriteIndexFile(szTempIndex, header) || !SyncFolderOf(szTempIndex))
-    {
-        before.Restore();
-        fileSystem.Remove(szTempIndex);
-        fileSystem.Remove(szTempData);
-        return 0;
-    }
-    return CommitCompaction(szTempData, szTempIndex, before);
-}
-
-int CMatDatabase::CommitCompaction(const std::string& tempData, const std::string& tempIndex,
-                                   const CLocationSnapshot& before)
-{
-    CFileSystem& fileSystem = CFileSystem::Current();
-    const std::string data = FileFacts::ResolvedTarget(m_szDataFile);
-    const std::string index = FileFacts::ResolvedTarget(m_szIndexFile);
-    if (!fileSystem.Rename(tempData.c_str(), data.c_str()))
-    {
-        before.Restore();
-        if (fileSystem.Remove(tempIndex.c_str()))
-            fileSystem.Remove(tempData.c_str());
-        return Fail(data + ": the new data file cannot replace the old one");
-    }
-    // Committed: the entries stay on the new data file whatever follows.
-    m_nDeleted = 0;
-    SyncFolderOf(data);
-    if (!fileSystem.Rename(tempIndex.c_str(), index.c_str()))
-        return Fail(index + ": the new index waits as " + tempIndex + "; the next open completes it");
-    SyncFolderOf(index);
-    return 1;
+    bool bCommitted = false;
+    const int nResult = RewriteAndCommit(files, header, bCommitted);
+    if (bCommitted)
+        m_nDeleted = 0;
+    return nResult;
 }
 
 int CMatDatabase::Save()
 {
     m_strLastFailure.clear();
+    int nResult = 0;
     if (m_nDeleted > COMPACT_THRESHOLD)
-        return Compact();
-    CIndexHeader header;
-    FillIndexHeader(header);
-    if (!SyncDataFile() || !WriteIndexFile(m_szIndexFile, header))
-        return 0;
-    // A compaction whose index never replaced the old one is superseded.
-    char szTempData[DataFormat::PATH_SIZE];
-    char szTempIndex[DataFormat::PATH_SIZE];
-    if (MakeTempFileNames(m_szIndexFile, szTempData, szTempIndex) && FileFacts::IsRegularFile(szTempIndex) &&
-        !FileFacts::IsRegularFile(szTempData))
-        CFileSystem::Current().Remove(szTempIndex);
-    return 1;
+        nResult = Compact();
+    else
+    {
+        CIndexHeader header;
+        FillIndexHeader(header);
+        nResult = SyncDataFile() && WriteIndexFile(m_szIndexFile, header) ? 1 : 0;
+        // A rewrite that never finished is superseded by the index just
+        // written, which matches the data file in place.
+        CLibraryWorkFiles files;
+        if (nResult && CLibraryWorkFiles::For(m_szIndexFile, files))
+            for (const std::string* pLeftover : {&files.commit, &files.tempIndex, &files.tempData})
+                if (FileFacts::IsPlainFile(*pLeftover))
+                    CFileSystem::Current().Remove(pLeftover->c_str());
+    }
+    if (nResult)
+        EndAppending();
+    return nResult;
 }
 
 void CMatDatabase::Reset()

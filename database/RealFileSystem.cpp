@@ -75,6 +75,11 @@ std::int64_t CRealFileSystem::Size(Handle hFile)
     return _filelengthi64(static_cast<int>(hFile));
 }
 
+bool CRealFileSystem::Truncate(Handle hFile, std::int64_t nSize)
+{
+    return _chsize_s(static_cast<int>(hFile), nSize) == 0;
+}
+
 bool CRealFileSystem::Sync(Handle hFile)
 {
     return _commit(static_cast<int>(hFile)) == 0;
@@ -147,6 +152,11 @@ std::int64_t CRealFileSystem::Size(Handle hFile)
     struct stat status;
     return ::fstat(static_cast<int>(hFile), &status) == 0 ? static_cast<std::int64_t>(status.st_size)
                                                            : -1;
+}
+
+bool CRealFileSystem::Truncate(Handle hFile, std::int64_t nSize)
+{
+    return ::ftruncate(static_cast<int>(hFile), static_cast<off_t>(nSize)) == 0;
 }
 
 bool CRealFileSystem::Sync(Handle hFile)

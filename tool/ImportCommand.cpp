@@ -31,65 +31,19 @@ ImportFormat FormatOf(const CImportArgs& args)
     return strFormat == "csv" ? ImportFormat::Csv : ImportFormat::Json;
 }
 
-// What the library's files were before the import, to put them back after
-// a failed write. Records are only ever appended to the data file, and the
-// index is replaced whole by a save, so cutting the data file back to its
-// old length restores it byte for byte while the old index stands.
-class CLibrarySnapshot
+// What became of the library after a failed write, for the message.
+std::string RollBackText(CMatDatabase& database)
 {
-public:
-    explicit CLibrarySnapshot(const CMatDatabase& database)
-        : m_dataFile(database.GetDataFile()), m_indexFile(database.GetIndexFile())
+    switch (database.RollBackAppends())
     {
-        std::error_code error;
-        m_nDataSize = std::filesystem::file_size(m_dataFile, error);
-        m_bHadDataFile = !error;
-        m_indexStamp = Stamp();
+    case CMatDatabase::RollBack::Restored: return "; the library is as it was";
+    case CMatDatabase::RollBack::IndexReplaced:
+        return "; the index file was replaced, check the library with vorlin-tool check";
+    case CMatDatabase::RollBack::Failed: break;
     }
-
-    // Puts the data file back when the old index is still in place; says
-    // what it could not do.
-    std::string Restore() const
-    {
-        if (Stamp() != m_indexStamp)
-            return "; the index file was replaced, check the library with vorlin-tool check";
-        std::error_code error;
-        if (!m_bHadDataFile)
-            std::filesystem::remove(m_dataFile, error);
-        else if (std::filesystem::file_size(m_dataFile, error) != m_nDataSize && !error)
-            std::filesystem::resize_file(m_dataFile, m_nDataSize, error);
-        if (error)
-            return "; the records written stay unused in " + m_dataFile.string() +
-                   " until the next compact";
-        return "; the library is as it was";
-    }
-
-private:
-    struct CStamp
-    {
-        std::uintmax_t nSize = 0;
-        std::filesystem::file_time_type time{};
-        bool operator!=(const CStamp& other) const
-        {
-            return nSize != other.nSize || time != other.time;
-        }
-    };
-
-    CStamp Stamp() const
-    {
-        std::error_code error;
-        CStamp stamp;
-        stamp.nSize = std::filesystem::file_size(m_indexFile, error);
-        stamp.time = std::filesystem::last_write_time(m_indexFile, error);
-        return stamp;
-    }
-
-    std::filesystem::path m_dataFile;
-    std::filesystem::path m_indexFile;
-    std::uintmax_t m_nDataSize = 0;
-    bool m_bHadDataFile = false;
-    CStamp m_indexStamp;
-};
+    return std::string("; the records written stay unused in ") + database.GetDataFile() +
+           " until the next open for writing cuts them off";
+}
 
 void Summarize(const CImportArgs& args, const CImportCounts& counts, std::ostream& out)
 {
@@ -124,13 +78,17 @@ void RunImport(const CImportArgs& args, std::ostream& out)
         Summarize(args, plan.Counts(), out);
         return;
     }
-    const CLibrarySnapshot before(*pDatabase);
+    // Until the new index is saved, a crash or a failure leaves the library
+    // as it was: the records appended are cut off again.
+    if (!pDatabase->BeginAppending())
+        throw CCommandError(args.strLibrary + ": nothing was imported: " + pDatabase->GetLastFailure() +
+                            "; the library is as it was");
     if (!plan.Apply())
         throw CCommandError(args.strLibrary + ": a material record could not be written; " +
-                            "nothing was imported" + before.Restore());
+                            "nothing was imported" + RollBackText(*pDatabase));
     if (!pDatabase->Save())
         throw CCommandError(args.strLibrary + ": the index file could not be saved; " +
-                            "nothing was imported" + before.Restore());
+                            "nothing was imported" + RollBackText(*pDatabase));
     Summarize(args, plan.Counts(), out);
 }
 

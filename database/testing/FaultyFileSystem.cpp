@@ -106,6 +106,12 @@ std::int64_t CFaultyFileSystem::Size(Handle hFile)
     return Fails(Op::Seek) ? -1 : m_real.Size(hFile);
 }
 
+bool CFaultyFileSystem::Truncate(Handle hFile, std::int64_t nSize)
+{
+    m_log.push_back("truncate " + m_paths[hFile]);
+    return !Fails(Op::Truncate) && m_real.Truncate(hFile, nSize);
+}
+
 bool CFaultyFileSystem::Sync(Handle hFile)
 {
     m_log.push_back("sync " + m_paths[hFile]);

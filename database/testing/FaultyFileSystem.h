@@ -47,6 +47,7 @@ public:
                          std::int64_t nPosition) override;
     bool Seek(Handle hFile, std::int64_t nPosition) override;
     std::int64_t Size(Handle hFile) override;
+    bool Truncate(Handle hFile, std::int64_t nSize) override;
     bool Sync(Handle hFile) override;
     bool Close(Handle hFile) override;
     bool CopyAttributes(Handle hFile, const char* pszModelPath) override;

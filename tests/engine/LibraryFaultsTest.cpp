@@ -11,6 +11,7 @@
 #include "database/MatData.h"
 #include "database/MatDataList.h"
 #include "database/Material.h"
+#include "database/testing/FaultyFileSystem.h"
 
 #include <chrono>
 #include <csignal>
@@ -216,11 +217,15 @@ TEST_F(LibraryFaultsTest, InterruptedCompactionIsCompletedOrDiscardedOnOpen)
     const auto oldData = ReadBytes(PathOf("lib.mat"));
 
     // Committed: the new data file is in place, the new index still waits.
-    ASSERT_EQ(db->Compact(), 1);
-    const auto newIndex = ReadBytes(PathOf("lib.idx"));
+    {
+        CFaultyFileSystem faulty;
+        faulty.FailNth(CFileSystem::Op::Rename, 2);
+        CScopedFileSystem scoped(faulty);
+        ASSERT_EQ(db->Compact(), 0);
+    }
+    const auto newIndex = ReadBytes(PathOf("lib.idx$"));
     const auto newData = ReadBytes(PathOf("lib.mat"));
-    WriteBytes(PathOf("lib.idx"), oldIndex);
-    WriteBytes(PathOf("lib.idx$"), newIndex);
+    ASSERT_EQ(ReadBytes(PathOf("lib.idx")), oldIndex);
     EXPECT_EQ(ContentOnDisk(PathOf("lib"), CMatDatabase::OpenMode::ReadOnly), saved);
     EXPECT_TRUE(FileFacts::Exists(PathOf("lib.idx$")));  // a read-only open changes nothing
     EXPECT_EQ(ContentOnDisk(PathOf("lib")), saved);

@@ -402,8 +402,8 @@ TEST_F(RewriteSafetyTest, RecordsReachTheDiskBeforeTheIndexThatNamesThem)
     const std::string folder = std::filesystem::canonical(m_folder).string() + "/";
     const Case cases[] = {
         {"Save", [&] { return db->Save(); }, PathOf("lib.mat"), folder + "lib.idx"},
-        {"Compact", [&] { return db->Compact(); }, folder + "lib.mat$", folder + "lib.idx$"},
-        {"SaveAs", [&] { return db->SaveAs(PathOf("copy").c_str()); }, PathOf("copy.mat"), folder + "copy.idx"},
+        {"Compact", [&] { return db->Compact(); }, folder + "lib.mat$", folder + "lib.idx"},
+        {"SaveAs", [&] { return db->SaveAs(PathOf("copy").c_str()); }, folder + "copy.mat$", folder + "copy.idx"},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,35 @@
+#include "database/LibraryWorkFiles.h"
+
+#include "database/DataFormat.h"
+#include "database/FileFacts.h"
+#include "database/MatDatabase.h"
+
+bool CLibraryWorkFiles::For(const char* pszIndexFile, CLibraryWorkFiles& files)
+{
+    char szDataFile[DataFormat::PATH_SIZE];
+    char szIndexFile[DataFormat::PATH_SIZE];
+    if (pszIndexFile == nullptr || *pszIndexFile == '\0' ||
+        !CMatDatabase::MakeFileNames(pszIndexFile, szDataFile, szIndexFile))
+        return false;
+    files.data = FileFacts::ResolvedTarget(szDataFile);
+    files.index = FileFacts::ResolvedTarget(szIndexFile);
+    files.saving = files.index + ".saving";
+    files.tempData = files.data + "$";
+    files.tempIndex = files.index + "$";
+    files.commit = files.tempIndex + "commit";
+    files.append = files.tempData + "append";
+    files.oldSaving = files.tempIndex + ".saving";
+    for (const std::string* pName : {&files.saving, &files.tempData, &files.tempIndex, &files.commit,
+                                     &files.append, &files.oldSaving})
+        if (pName->size() >= DataFormat::PATH_SIZE)
+            return false;
+    return true;
+}
+
+std::string CLibraryWorkFiles::FirstTaken() const
+{
+    for (const std::string* pName : {&saving, &tempData, &tempIndex, &commit, &append, &oldSaving})
+        if (FileFacts::IsTakenByOther(*pName))
+            return *pName;
+    return {};
+}

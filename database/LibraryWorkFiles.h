@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// The files a write of a library leaves beside it while it runs, each named
+// after the file it stands for (a link's target) plus a "$" or ".saving",
+// names that no library's own file can have:
+//   <index>.saving      a new index while it is written, renamed over <index>
+//   <data>$, <index>$   a rewrite's new pair, renamed over the pair
+//   <index>$commit      the rewrite's commit record (RecoveryRecord)
+//   <data>$append       the data file's length before records were appended
+// Only plain files (regular, not links) at these names are leftovers; a
+// link or anything else there belongs to someone else.
+struct CLibraryWorkFiles
+{
+    std::string data;   // the data file, a link resolved
+    std::string index;  // the index file, a link resolved
+    std::string saving;
+    std::string tempData;
+    std::string tempIndex;
+    std::string commit;
+    std::string append;
+    std::string oldSaving;  // "<index>$.saving", left by earlier versions
+
+    // The work files of the library whose index file is named; false when
+    // a name would be too long for the formats' path fields.
+    static bool For(const char* pszIndexFile, CLibraryWorkFiles& files);
+
+    // The first work-file name that something other than a plain file
+    // holds; empty when there is none.
+    std::string FirstTaken() const;
+};

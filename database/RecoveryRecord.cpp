@@ -1,0 +1,72 @@
+#include "database/RecoveryRecord.h"
+
+#include "database/BinaryFile.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+constexpr std::size_t FIELD_COUNT = 6;  // magic, data size and hash, index size and hash, check
+constexpr std::size_t RECORD_SIZE = FIELD_COUNT * 8;
+constexpr std::uint64_t COMMIT_MAGIC = 0x31544d4d4f434c56ULL;  // "VLCOMMT1"
+constexpr std::uint64_t APPEND_MAGIC = 0x31444e5050414c56ULL;  // "VLAPPND1"
+
+using Fields = std::array<std::uint64_t, FIELD_COUNT>;
+
+std::uint64_t MagicOf(CRecoveryRecord::Kind kind)
+{
+    return kind == CRecoveryRecord::Kind::Commit ? COMMIT_MAGIC : APPEND_MAGIC;
+}
+
+void Encode(const Fields& fields, unsigned char* pBytes)
+{
+    for (std::size_t i = 0; i < FIELD_COUNT; ++i)
+        for (std::size_t b = 0; b < 8; ++b)
+            pBytes[i * 8 + b] = static_cast<unsigned char>(fields[i] >> (8 * b));
+}
+
+Fields Decode(const unsigned char* pBytes)
+{
+    Fields fields{};
+    for (std::size_t i = 0; i < FIELD_COUNT; ++i)
+        for (std::size_t b = 0; b < 8; ++b)
+            fields[i] |= std::uint64_t{pBytes[i * 8 + b]} << (8 * b);
+    return fields;
+}
+
+std::uint64_t CheckOf(const unsigned char* pBytes)
+{
+    return CFileFingerprint::HashBytes(pBytes, RECORD_SIZE - 8, 0x5eed);
+}
+}  // namespace
+
+bool CRecoveryRecord::Write(const std::string& path) const
+{
+    Fields fields{MagicOf(m_kind),
+                  static_cast<std::uint64_t>(m_data.nSize), m_data.nHash,
+                  static_cast<std::uint64_t>(m_index.nSize), m_index.nHash, 0};
+    unsigned char bytes[RECORD_SIZE];
+    Encode(fields, bytes);
+    fields[FIELD_COUNT - 1] = CheckOf(bytes);
+    Encode(fields, bytes);
+    CBinaryFile file(path.c_str(), CBinaryFile::Mode::Write);
+    const bool bWritten = file.IsOpen() && file.Write(bytes, sizeof bytes) && file.Sync();
+    return file.Close() && bWritten;
+}
+
+bool CRecoveryRecord::Read(const std::string& path, Kind kind)
+{
+    CBinaryFile file(path.c_str(), CBinaryFile::Mode::Read);
+    unsigned char bytes[RECORD_SIZE + 1];
+    if (!file.IsOpen() || file.Read(bytes, sizeof bytes) != RECORD_SIZE || file.HasFailed())
+        return false;
+    const Fields fields = Decode(bytes);
+    if (fields[0] != MagicOf(kind) || fields[FIELD_COUNT - 1] != CheckOf(bytes))
+        return false;
+    m_kind = kind;
+    m_data = {static_cast<std::int64_t>(fields[1]), fields[2]};
+    m_index = {static_cast<std::int64_t>(fields[3]), fields[4]};
+    return true;
+}
