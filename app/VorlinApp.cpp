@@ -16,15 +16,18 @@
 #include "framework/StandardIds.h"
 #include "res/ResourceIds.h"
 #include "views/AboutDlg.h"
+#include "views/MatListView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace
 {
 
 constexpr int kRecentFiles = 4;
 const QString kInstanceName = QStringLiteral("vorlin");
+const QString kPropertyColumnsKey = QStringLiteral("Settings/PropertyColumns");
 
 } // namespace
 
@@ -58,6 +61,7 @@ bool CVorlinApp::InitInstance()
 
     SetRegistryKey(m_places.settingsKey);
     LoadStdProfileSettings(kRecentFiles);
+    m_bPropertyColumns = OpenSettings()->value(kPropertyColumnsKey, false).toBool();
     AddDocTemplate(CreateLibraryTemplate());
 
     // Every start builds the unit systems, a server start too: its documents need them.
@@ -104,6 +108,28 @@ void CVorlinApp::AddCommands()
         about.DoModal();
     });
     commands.Add(ID_HELP_SHOW, [this] { ShowHelp(); }, [] { return true; });
+    commands.Add(ID_VIEW_PROPERTY_COLUMNS, [this] { ShowPropertyColumns(!m_bPropertyColumns); });
+    commands.AddUpdate(ID_VIEW_PROPERTY_COLUMNS, [this](fw::CommandState& state) {
+        state.Enable();
+        state.SetCheck(m_bPropertyColumns);
+    });
+}
+
+void CVorlinApp::ShowPropertyColumns(bool show)
+{
+    m_bPropertyColumns = show;
+    OpenSettings()->setValue(kPropertyColumnsKey, show);
+    for (const auto& docTemplate : DocTemplates())
+    {
+        for (const auto& document : docTemplate->Documents())
+        {
+            for (fw::View* view : document->Views())
+            {
+                if (auto* list = dynamic_cast<CMatListView*>(view))
+                    list->ShowPropertyColumns(show);
+            }
+        }
+    }
 }
 
 void CVorlinApp::OpenDatabaseFile()

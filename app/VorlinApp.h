@@ -53,6 +53,10 @@ public:
     // Help: the help window on the help document of the install folder.
     void ShowHelp();
 
+    // View > Property Columns, for every material list; kept in the settings.
+    bool PropertyColumnsShown() const { return m_bPropertyColumns; }
+    void ShowPropertyColumns(bool show);
+
     // The unit system of an index (0 to 4); nullptr for any other.
     CUnitSystem* GetUnitSystem(int index);
 
@@ -76,4 +80,5 @@ private:
     StartupOptions m_options;
     std::unique_ptr<fw::SingleInstance> m_pInstance;
     std::unique_ptr<fw::HelpWindow> m_pHelpWindow;
+    bool m_bPropertyColumns = false;
 };

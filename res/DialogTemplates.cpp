@@ -1,5 +1,6 @@
 #include "res/DialogTemplates.h"
 
+#include "res/PropertyLabels.h"
 #include "res/ResourceIds.h"
 
 using fw::ControlKind;
@@ -35,16 +36,16 @@ const DialogTemplate kAbout{IDD_ABOUTBOX, "About Vorlin", 177, 171, kDialogFont,
 // Each row: label, edit box, unit label. The labels sit two units below the
 // row's top so that their text lines up with the text of the edit box.
 const ControlTemplate kPhysicalConstantsControls[] = {
-    {ControlKind::StaticText, IDC_STATIC, "Modulus of elasticity", {7, 17, 115, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, label::MODULUS, {7, 17, 115, 8}, kLeftText},
     {ControlKind::EditBox, IDC_MODULUS, "", {125, 15, 75, 12}, kEdit},
     {ControlKind::StaticText, IDC_MODULUS_UNIT, "Young's modulus tag", {204, 17, 85, 8}, kLeftText},
-    {ControlKind::StaticText, IDC_STATIC, "Poisson's Ratio", {7, 32, 115, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, label::POISSON, {7, 32, 115, 8}, kLeftText},
     {ControlKind::EditBox, IDC_POISSON, "", {125, 30, 75, 12}, kEdit},
     {ControlKind::StaticText, IDC_POISSON_UNIT, "Poisson's ratio tag", {204, 32, 85, 8}, kLeftText},
-    {ControlKind::StaticText, IDC_STATIC, "Mass Density", {7, 47, 115, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, label::DENSITY, {7, 47, 115, 8}, kLeftText},
     {ControlKind::EditBox, IDC_DENSITY, "", {125, 45, 75, 12}, kEdit},
     {ControlKind::StaticText, IDC_DENSITY_UNIT, "Mass density tag", {204, 47, 85, 8}, kLeftText},
-    {ControlKind::StaticText, IDC_STATIC, "Coefficient of thermal expansion", {7, 62, 115, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, label::EXPANSION, {7, 62, 115, 8}, kLeftText},
     {ControlKind::EditBox, IDC_EXPANSION, "", {125, 60, 75, 12}, kEdit},
     {ControlKind::StaticText, IDC_EXPANSION_UNIT, "Thermal expansion tag", {204, 62, 85, 8}, kLeftText},
     {ControlKind::Picture, IDC_STATIC, "", {259, 72, 30, 22}, fw::CTL_NONE, IDB_PROPERTY_PICTURE},
@@ -54,16 +55,16 @@ const DialogTemplate kPhysicalConstants{IDD_PHYSICAL_CONSTANTS, "Physical Consta
 
 // ---------------------------------------------------------------- 137 Stress Limits
 const ControlTemplate kStressLimitsControls[] = {
-    {ControlKind::StaticText, IDC_STATIC, "Tensile yield strength", {7, 17, 115, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, label::TENSILE_YIELD, {7, 17, 115, 8}, kLeftText},
     {ControlKind::EditBox, IDC_TENS_YIELD, "", {125, 15, 75, 12}, kEdit},
     {ControlKind::StaticText, IDC_TENS_YIELD_UNIT, "Tensile YS tag", {205, 17, 84, 8}, kLeftText},
-    {ControlKind::StaticText, IDC_STATIC, "Compressive yield strength", {7, 32, 115, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, label::COMPRESSIVE_YIELD, {7, 32, 115, 8}, kLeftText},
     {ControlKind::EditBox, IDC_COMP_YIELD, "", {125, 30, 75, 12}, kEdit},
     {ControlKind::StaticText, IDC_COMP_YIELD_UNIT, "Compressive YS tag", {205, 32, 84, 8}, kLeftText},
-    {ControlKind::StaticText, IDC_STATIC, "Tensile ultimate strength", {7, 47, 115, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, label::TENSILE_ULTIMATE, {7, 47, 115, 8}, kLeftText},
     {ControlKind::EditBox, IDC_TENS_ULT, "", {125, 45, 75, 12}, kEdit},
     {ControlKind::StaticText, IDC_TENS_ULT_UNIT, "Tensile ULT tag", {205, 47, 84, 8}, kLeftText},
-    {ControlKind::StaticText, IDC_STATIC, "Compressive ultimate strength", {7, 62, 115, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, label::COMPRESSIVE_ULTIMATE, {7, 62, 115, 8}, kLeftText},
     {ControlKind::EditBox, IDC_COMP_ULT, "", {125, 60, 75, 12}, kEdit},
     {ControlKind::StaticText, IDC_COMP_ULT_UNIT, "Compressive ULT tag", {205, 62, 84, 8}, kLeftText},
     {ControlKind::Picture, IDC_STATIC, "", {259, 72, 30, 22}, fw::CTL_NONE, IDB_PROPERTY_PICTURE},

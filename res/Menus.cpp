@@ -20,6 +20,8 @@ const MenuItemTemplate kMainFile[] = {
 const MenuItemTemplate kView[] = {
     {ID_VIEW_TOOLBAR, "&Toolbar"},
     {ID_VIEW_STATUS_BAR, "&Status Bar"},
+    MENU_SEPARATOR,
+    {ID_VIEW_PROPERTY_COLUMNS, "&Property Columns"},
 };
 const MenuItemTemplate kHelp[] = {
     {ID_HELP_SHOW, "Help..."},
@@ -42,9 +44,14 @@ const MenuItemTemplate kDocFile[] = {
     MENU_SEPARATOR,
     {ID_FILE_DATABASE_UPDATE, "&Database Update"},
     MENU_SEPARATOR,
+    {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+    {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+    MENU_SEPARATOR,
     {ID_APP_EXIT, "E&xit"},
 };
 const MenuItemTemplate kDocEdit[] = {
+    {ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+    MENU_SEPARATOR,
     {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
     {ID_EDIT_COPY, "&Copy\tCtrl+C"},
     {ID_EDIT_PASTE, "&Paste\tCtrl+V"},

@@ -50,6 +50,9 @@ inline constexpr int ID_EDIT_UNIT_SYSTEM = 32810;
 inline constexpr int ID_EDIT_SEARCH_MATERIALS = 32811;
 inline constexpr int ID_FILE_DATABASE_UPDATE = 32812;
 
+// The program's own additions to the menus (ids 41000 and up).
+inline constexpr int ID_VIEW_PROPERTY_COLUMNS = 41000;
+
 // ---------------------------------------------------------------- child frame
 inline constexpr int AFX_IDW_PANE_FIRST = 59648;
 

@@ -44,6 +44,7 @@ const fw::ResourceModule::StringEntry kStrings[] = {
     {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+    {ID_VIEW_PROPERTY_COLUMNS, "Show or hide the property values in the material list\nProperty Columns"},
 };
 
 } // namespace

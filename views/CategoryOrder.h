@@ -2,11 +2,14 @@
 
 #include <QString>
 
-// The order of sibling categories in the tree and in print: letters compared
-// without regard to case, as users of a tree of folders expect; names equal
-// but for case in code order.
+// The tree's order of names, which the printed report and the list's text
+// columns follow too: letters compared without regard to case and runs of
+// digits as numbers ("category-2" before "category-10"), as users of a tree
+// of folders expect; names equal so far in code order. Negative, zero or
+// positive.
+int CompareInTreeOrder(const QString& left, const QString& right);
+
 inline bool CategorySortsBefore(const QString& left, const QString& right)
 {
-    const int folded = QString::compare(left, right, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : QString::compare(left, right, Qt::CaseSensitive) < 0;
+    return CompareInTreeOrder(left, right) < 0;
 }

@@ -22,6 +22,8 @@
 
 #include <QBitmap>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -38,9 +40,14 @@ QIcon MaterialIcon()
     return QIcon(picture);
 }
 
+CVorlinApp* App()
+{
+    return dynamic_cast<CVorlinApp*>(fw::Application::Instance());
+}
+
 CUnitSystem* ApplicationUnitSystem(int index)
 {
-    auto* app = dynamic_cast<CVorlinApp*>(fw::Application::Instance());
+    CVorlinApp* app = App();
     return app != nullptr ? app->GetUnitSystem(index) : nullptr;
 }
 
@@ -66,13 +73,21 @@ CMatListView::CMatListView(QWidget* parent)
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pList->setIconSize(QSize(16, 16));
+    // Rows are in the type names' order until a header is clicked; then in
+    // that column's order, kept for the window.
     m_pList->setSortingEnabled(false);
-    m_pList->header()->setStretchLastSection(false);
-    m_pList->header()->setSectionsMovable(false);
-    m_pList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QHeaderView* header = m_pList->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
+    header->setStretchLastSection(true);
+    header->setSectionsMovable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pList->setColumnWidth(0, 150);
     m_pList->setColumnWidth(1, 250);
     m_pList->setColumnWidth(2, 150);
+    if (CVorlinApp* app = App())
+        ShowPropertyColumns(app->PropertyColumnsShown());
     WatchControl(m_pList);
     AddCommands();
 
@@ -102,7 +117,10 @@ void CMatListView::FillList(CMatCategory* pCategory)
     for (CMaterial* material = pCategory != nullptr ? pCategory->m_pFirstMaterial : nullptr; material != nullptr;
          material = material->m_pNext)
         rows.push_back(material);
-    m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Category);
+    if (GetDocument() != nullptr)
+        ChooseDisplaySystem();
+    m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem);
+    m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Category, DataFileOf());
 }
 
 void CMatListView::FillSearchResult(CMatData* pData)
@@ -111,7 +129,80 @@ void CMatListView::FillSearchResult(CMatData* pData)
     for (CMaterial* material = pData != nullptr ? pData->GetFirst() : nullptr; material != nullptr;
          material = material->GetNextShared())
         rows.push_back(material);
-    m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Search);
+    if (GetDocument() != nullptr)
+        ChooseDisplaySystem();
+    m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem);
+    m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Search, DataFileOf());
+}
+
+const char* CMatListView::DataFileOf() const
+{
+    const CVorlinDoc* document = GetDocument();
+    return document != nullptr && document->GetDatabase() != nullptr ? document->GetDatabase()->GetDataFile() : "";
+}
+
+void CMatListView::ShowPropertyColumns(bool show)
+{
+    if (show == m_pModel->PropertyColumnsShown())
+        return;
+    m_pModel->ShowPropertyColumns(show);
+    if (show)
+        FitPropertyColumns();
+    if (m_pModel->SortColumn() < 0)
+        m_pList->header()->setSortIndicatorShown(false);
+}
+
+void CMatListView::FitPropertyColumns()
+{
+    // Each as wide as its header, whatever the unit system.
+    const QFontMetrics metrics = m_pList->header()->fontMetrics();
+    constexpr int kPadding = 24; // the header's margins and sort arrow
+    for (int column = CMatListModel::kFirstPropertyColumn; column < m_pModel->columnCount(); ++column)
+    {
+        const QString title = m_pModel->headerData(column, Qt::Horizontal).toString();
+        m_pList->setColumnWidth(column, metrics.horizontalAdvance(title) + kPadding);
+    }
+}
+
+void CMatListView::UnitSystemChanged()
+{
+    if (GetDocument() == nullptr)
+        return;
+    ChooseDisplaySystem();
+    m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem);
+    if (m_pModel->PropertyColumnsShown())
+        FitPropertyColumns();
+}
+
+void CMatListView::OnHeaderClicked(int column)
+{
+    // A second click on the same column turns its order round.
+    const bool again = m_pModel->SortColumn() == column;
+    const Qt::SortOrder order = again && m_pModel->GetSortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                          : Qt::AscendingOrder;
+    const CMaterial* clicked = ClickedMaterial();
+    m_pModel->SortByColumn(column, order);
+    m_pList->header()->setSortIndicator(column, order);
+    m_pList->header()->setSortIndicatorShown(true);
+    // The clicked row is the same material wherever it went.
+    if (clicked != nullptr)
+        m_nClickedItem = m_pModel->RowOf(clicked);
+}
+
+bool CMatListView::ShowCellTip(const QPoint& viewportPoint, const QPoint& globalPoint) const
+{
+    const QModelIndex index = m_pList->indexAt(viewportPoint);
+    const QString text = index.isValid() ? m_pModel->Text(index.row(), index.column()) : QString();
+    if (text.isEmpty())
+        return false;
+    // The room for the text: the cell less its picture and margins.
+    const QRect cell = m_pList->visualRect(index);
+    const int margins = 2 * (m_pList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pList) + 1);
+    const int picture = index.column() == 0 ? m_pList->iconSize().width() + margins : 0;
+    if (m_pList->fontMetrics().horizontalAdvance(text) <= cell.width() - margins - picture)
+        return false;
+    QToolTip::showText(globalPoint, text, m_pList->viewport(), cell);
+    return true;
 }
 
 void CMatListView::DeleteAllItems()
@@ -146,6 +237,18 @@ std::vector<CMaterial*> CMatListView::GetSelectedMaterials() const
 }
 
 // ---------------------------------------------------------------- mouse and keyboard
+
+bool CMatListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pList->viewport() && event->type() == QEvent::ToolTip)
+    {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (!ShowCellTip(help->pos(), help->globalPos()))
+            QToolTip::hideText();
+        return true;
+    }
+    return fw::View::eventFilter(watched, event);
+}
 
 int CMatListView::HitTest(const QPoint& point) const
 {

@@ -36,6 +36,11 @@ public:
     void FillSearchResult(CMatData* pData);
     void DeleteAllItems();
 
+    // The eight property values beside the three columns (View > Property Columns).
+    void ShowPropertyColumns(bool show);
+    // Shows the values and headers in the library's unit system as it is now.
+    void UnitSystemChanged();
+
     // The selected rows' materials in row order (for cut, copy and delete).
     std::vector<CMaterial*> GetSelectedMaterials() const;
     bool HasSelectedRow() const;
@@ -61,12 +66,18 @@ protected:
     void OnRButtonDown(const QPoint& point) override;
     bool OnLButtonDblClk(const QPoint& point) override;
     void OnContextMenuKey() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddCommands();
     int HitTest(const QPoint& point) const;
     void ShowRowMenu(const QPoint& viewportPoint);
     void ShowBackgroundMenu(const QPoint& viewportPoint);
+    void OnHeaderClicked(int column);
+    // The whole text of a cell that is cut short, as a tooltip.
+    bool ShowCellTip(const QPoint& viewportPoint, const QPoint& globalPoint) const;
+    void FitPropertyColumns();
+    const char* DataFileOf() const;
 
     CMaterial* ClickedMaterial() const;
     CMatTreeView* GetTreeView() const;

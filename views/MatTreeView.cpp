@@ -487,6 +487,12 @@ void CMatTreeView::ChooseUnitSystem()
         return;
     SetChanged();
     document->GetDatabase()->SetUnitSystem(m_dlgUnitSystem.m_nSelection);
+    // The lists' property values follow the library's unit system.
+    for (fw::View* view : document->Views())
+    {
+        if (auto* list = dynamic_cast<CMatListView*>(view))
+            list->UnitSystemChanged();
+    }
 }
 
 void CMatTreeView::OnPrint(bool preview)

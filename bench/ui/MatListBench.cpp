@@ -1,8 +1,9 @@
 // The material list against the engine's own Open of the same library: the
 // list of one category holding all 100,000 materials of the benchmark's
 // library, filled (rows sorted and laid out in a shown window) and filled
-// again after a rename; and the resident memory of a process with the
-// library open and listed against a process with the engine alone.
+// again after a rename; the same filling with the eight property columns
+// shown against it; and the resident memory of a process with the library
+// open and listed against a process with the engine alone.
 //
 //   QT_QPA_PLATFORM=offscreen vorlin_ui_bench --benchmark_counters_tabular=true
 //
@@ -10,21 +11,27 @@
 // with --rss-engine= or --rss-list=), since a process that has opened
 // libraries before keeps its heap.
 
+#include "app/VorlinApp.h"
 #include "bench/BenchLibrary.h"
 #include "database/CategoryWalk.h"
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "document/VorlinDoc.h"
 #include "res/Resources.h"
+#include "units/UnitSystemSet.h"
 #include "views/MatListView.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +158,69 @@ void BM_FillAgainAfterRename(benchmark::State& state)
     renamed->SetType(original.c_str());
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double MillisecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The list of one category of 100,000 materials with the eight property
+// columns shown (values read from the data file for the rows drawn, in the
+// file's order, converted to the library's unit system) against the same
+// list without them, in one library window's document. Measured in
+// interleaved pairs, each pair in turned order; the medians and their
+// ratio are the counters (target: ratio at most 1.5).
+void BM_FillListWithPropertyColumns(benchmark::State& state)
+{
+    const BenchLibrary::Library& lib = BenchLibrary::Of(kMaterials);
+    CVorlinApp app({});
+    app.m_pUnitSystem = std::make_unique<CUnitSystemSet>();
+    CVorlinDoc document;
+    auto plain = ShownList();
+    auto columns = ShownList();
+    document.AddView(*plain);
+    document.AddView(*columns);
+    if (!document.LoadDatabase(lib.base))
+    {
+        state.SkipWithError("open failed");
+        return;
+    }
+    document.GetDatabase()->SetUnitSystem(4); // values converted, not only copied
+    CMatCategory* all = GatherIntoRoot(*document.GetDatabase());
+    columns->ShowPropertyColumns(true);
+    std::vector<double> plainTimes;
+    std::vector<double> columnTimes;
+    bool plainFirst = true;
+    for (auto _ : state)
+    {
+        const auto timePlain = [&] { plainTimes.push_back(MillisecondsOf([&] { FillAndShow(*plain, all); })); };
+        const auto timeColumns = [&] { columnTimes.push_back(MillisecondsOf([&] { FillAndShow(*columns, all); })); };
+        if (plainFirst)
+            timePlain(), timeColumns();
+        else
+            timeColumns(), timePlain();
+        plainFirst = !plainFirst;
+        plain->DeleteAllItems();
+        columns->DeleteAllItems();
+        QApplication::processEvents();
+    }
+    FillAndShow(*columns, all);
+    if (columns->GetItemCount() != kMaterials || columns->GetItemText(0, 3).empty())
+        state.SkipWithError("no values shown");
+    state.counters["plain_ms"] = Median(plainTimes);
+    state.counters["columns_ms"] = Median(columnTimes);
+    state.counters["ratio"] = Median(columnTimes) / std::max(Median(plainTimes), 1e-9);
+    document.RemoveView(plain.get());
+    document.RemoveView(columns.get());
+}
+
 // Resident memory of a fresh process with the library open, by the engine
 // alone and with its largest list shown.
 void BM_ResidentMemory(benchmark::State& state)
@@ -202,6 +272,7 @@ int ProbeList(int argc, char** argv, const char* base)
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillListOfOneCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillAgainAfterRename)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillListWithPropertyColumns)->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

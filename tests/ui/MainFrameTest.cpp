@@ -37,7 +37,8 @@ struct Popup
     std::vector<Item> items;
 };
 
-const std::vector<Item> kViewItems = {{59392, "&Toolbar"}, {59393, "&Status Bar"}};
+const std::vector<Item> kViewItems = {
+    {59392, "&Toolbar"}, {59393, "&Status Bar"}, {0, ""}, {ID_VIEW_PROPERTY_COLUMNS, "&Property Columns"}};
 const std::vector<Item> kHelpItems = {{32814, "Help..."}, {0, ""}, {57664, "&About Vorlin..."}};
 
 const std::vector<Popup> kMenu128 = {
@@ -49,9 +50,10 @@ const std::vector<Popup> kMenu128 = {
 const std::vector<Popup> kMenu129 = {
     {"&File",
      {{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {57602, "&Close"}, {57603, "&Save\tCtrl+S"},
-      {57604, "Save &As..."}, {0, ""}, {32812, "&Database Update"}, {0, ""}, {57665, "E&xit"}}},
+      {57604, "Save &As..."}, {0, ""}, {32812, "&Database Update"}, {0, ""}, {57607, "&Print...\tCtrl+P"},
+      {57609, "Print Pre&view"}, {0, ""}, {57665, "E&xit"}}},
     {"&Edit",
-     {{57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"}, {0, ""},
+     {{57643, "&Undo\tCtrl+Z"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"}, {0, ""},
       {32808, "&Delete Materials\tCtrl+Del"}, {0, ""}, {32811, "Search Materials..."}, {0, ""},
       {32810, "&Unit System..."}}},
     {"&View", kViewItems},
