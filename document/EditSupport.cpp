@@ -7,6 +7,7 @@
 #include "document/VorlinDoc.h"
 #include "framework/MessageBox.h"
 #include "res/EditMessages.h"
+#include "res/Messages.h"
 #include "views/MatListModel.h"
 #include "views/MatListView.h"
 
@@ -33,6 +34,11 @@ CMaterial* Place(CMatDatabase& database, CMatCategory* pCategory, std::unique_pt
     else
         delete pPlaced;
     return nullptr;
+}
+
+void ReportDuplicate(const char* pszType)
+{
+    fw::ShowMessageBox(msg::SAME_MATERIAL_TYPE + std::string("\n") + pszType);
 }
 
 void ReportFailedAdditions(const CMatDatabase& database, const std::vector<std::string>& failed)

@@ -24,6 +24,8 @@ CMatClipboard* Clipboard();
 // joins `failed`.
 CMaterial* Place(CMatDatabase& database, CMatCategory* pCategory, std::unique_ptr<CMaterial> pEntry,
                  std::vector<std::string>& failed);
+// The category holds the type name already: the copy is skipped.
+void ReportDuplicate(const char* pszType);
 // Names the entries that could not be added, when there are any.
 void ReportFailedAdditions(const CMatDatabase& database, const std::vector<std::string>& failed);
 

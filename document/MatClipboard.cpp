@@ -19,17 +19,18 @@ void CMatClipboard::Clear()
         m_pHead = pNode->m_pNext;
         delete pNode; // with its copy
     }
-    m_pTail = m_pCursor = nullptr;
+    m_pTail = m_pCursor = m_pLast = nullptr;
     m_nKind = KIND_CLEARED;
     m_pDoc = nullptr;
     m_pasted.clear();
 }
 
-void CMatClipboard::AddFront(std::unique_ptr<CMaterial> pCopy)
+void CMatClipboard::AddFront(std::unique_ptr<CMaterial> pCopy, CMatCategory* pOrigin)
 {
     if (!pCopy)
         return;
     auto* pNode = new CMatClipNode(std::move(pCopy)); // owned by the list
+    pNode->m_pOrigin = pOrigin;
     pNode->m_pNext = m_pHead;
     if (m_pHead != nullptr)
         m_pHead->m_pPrev = pNode;
@@ -46,11 +47,17 @@ CMaterial* CMatClipboard::First()
 
 CMaterial* CMatClipboard::Next()
 {
+    m_pLast = m_pCursor;
     if (m_pCursor == nullptr)
         return nullptr;
     CMaterial* pCopy = m_pCursor->GetMaterial();
     m_pCursor = m_pCursor->m_pNext;
     return pCopy;
+}
+
+CMatCategory* CMatClipboard::OriginOfLast() const
+{
+    return m_pLast != nullptr && m_pLast->m_pOrigin != nullptr ? m_pLast->m_pOrigin : m_pCategory;
 }
 
 void CMatClipboard::ForgetDocument(const CVorlinDoc* pDoc)
@@ -65,14 +72,19 @@ void CMatClipboard::ForgetCategory(const CMatCategory* pCategory)
     // have gone with a library that closed since.
     if (pCategory == nullptr || m_pDoc == nullptr)
         return;
-    for (const CMatCategory* pAbove = m_pCategory; pAbove != nullptr; pAbove = pAbove->GetParent())
-    {
-        if (pAbove == pCategory)
+    const auto isBelow = [pCategory](const CMatCategory* pOrigin) {
+        for (const CMatCategory* pAbove = pOrigin; pAbove != nullptr; pAbove = pAbove->GetParent())
         {
-            ForgetOrigin();
-            return;
+            if (pAbove == pCategory)
+                return true;
         }
-    }
+        return false;
+    };
+    bool gone = isBelow(m_pCategory);
+    for (const CMatClipNode* pNode = m_pHead; pNode != nullptr && !gone; pNode = pNode->m_pNext)
+        gone = isBelow(pNode->m_pOrigin);
+    if (gone)
+        ForgetOrigin();
 }
 
 void CMatClipboard::ForgetOrigin()
@@ -81,4 +93,6 @@ void CMatClipboard::ForgetOrigin()
     m_pDoc = nullptr;
     m_pCategory = nullptr;
     m_pasted.clear();
+    for (CMatClipNode* pNode = m_pHead; pNode != nullptr; pNode = pNode->m_pNext)
+        pNode->m_pOrigin = nullptr;
 }

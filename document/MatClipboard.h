@@ -34,11 +34,15 @@ public:
     // action and the category stay.
     void Clear();
     // Puts a copy in front of the others; the buffer owns it from now on.
-    void AddFront(std::unique_ptr<CMaterial> pCopy);
+    // The category it was taken from is where an undo puts it back.
+    void AddFront(std::unique_ptr<CMaterial> pCopy, CMatCategory* pOrigin = nullptr);
     // The first copy (nullptr when empty); Next then returns the second.
     CMaterial* First();
     // The copy at the cursor (nullptr at the end); the cursor moves on.
     CMaterial* Next();
+    // The category the copy First or Next returned last was taken from;
+    // the category of the last edit when the copy does not know its own.
+    CMatCategory* OriginOfLast() const;
     bool IsEmpty() const { return m_pHead == nullptr; }
 
     std::int32_t GetKind() const { return m_nKind; }
@@ -69,6 +73,7 @@ private:
     CVorlinDoc* m_pDoc = nullptr;
     CMatCategory* m_pCategory = nullptr;
     CMatClipNode* m_pCursor = nullptr;
+    CMatClipNode* m_pLast = nullptr; // the node Next returned last
     CMatClipNode* m_pHead = nullptr; // owned, with the nodes after it
     CMatClipNode* m_pTail = nullptr;
     std::vector<CMaterial*> m_pasted;

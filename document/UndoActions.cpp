@@ -28,10 +28,20 @@ void UndoRemove(CVorlinDoc* pDoc, CMatCategory* pCategory)
         return;
     CMatDatabase& database = *pCategory->GetDatabase();
     std::vector<std::string> failed;
+    std::vector<std::pair<std::unique_ptr<CMaterial>, CMatCategory*>> entries;
     for (CMaterial* copy = clipboard->First(); copy != nullptr; copy = clipboard->Next())
     {
+        // Each copy goes back where it was taken from.
         if (std::unique_ptr<CMaterial> entry{copy->CloneMaterial()})
-            edit::Place(database, pCategory, std::move(entry), failed);
+            entries.emplace_back(std::move(entry), clipboard->OriginOfLast());
+    }
+    for (auto& [entry, origin] : entries)
+    {
+        // A name the category holds again since would be there twice.
+        if (database.FindMaterial(origin, entry->GetType()) != nullptr)
+            edit::ReportDuplicate(entry->GetType());
+        else
+            edit::Place(database, origin, std::move(entry), failed);
     }
     pDoc->SetChanged(); // an undo changes the library as much as the edit it undoes
     edit::RefreshList(*pDoc, pCategory);

@@ -1,10 +1,15 @@
 #include "document/VorlinDoc.h"
 
+#include "database/CategoryWalk.h"
+#include "database/FileFacts.h"
+#include "database/MatCategory.h"
 #include "database/MatDatabase.h"
+#include "database/Material.h"
 #include "framework/CommandTable.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
+#include "res/KeepingMessages.h"
 #include "res/Messages.h"
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
@@ -26,6 +31,18 @@ std::unique_ptr<char[]> NameBuffer(const char* text)
     auto buffer = std::make_unique<char[]>(CVorlinDoc::NAME_SIZE);
     std::strncpy(buffer.get(), text, CVorlinDoc::NAME_SIZE - 1);
     return buffer;
+}
+
+// True when some entry of the library has a record in the data file.
+bool HasRecords(const CMatDatabase& database)
+{
+    bool found = false;
+    WalkCategories(database.GetRoot(), [&found](CMatCategory* pCategory) {
+        for (const CMaterial* entry = pCategory->GetFirstMaterial(); entry != nullptr && !found; entry = entry->GetNext())
+            found = entry->m_nOffset != -1;
+        return !found;
+    });
+    return found;
 }
 
 } // namespace
@@ -107,12 +124,47 @@ bool CVorlinDoc::IsCurrentIndexFile(const std::string& path) const
     return CMatDatabase::MakeFileNames(path.c_str(), data, index) && fw::IsSameFile(index, m_pszIndexFile.get());
 }
 
+bool CVorlinDoc::RefuseMissingDataFile() const
+{
+    // An index whose records point into a file that is gone would be written
+    // as if nothing were wrong.
+    const char* data = m_pDatabase->GetDataFile();
+    if (FileFacts::Exists(data) || !HasRecords(*m_pDatabase))
+        return false;
+    fw::ShowMessageBox(msg::SAVE_DATA_FILE_MISSING + std::string(data));
+    return true;
+}
+
+const CVorlinDoc* CVorlinDoc::OtherLibraryAt(const std::string& path) const
+{
+    char data[NAME_SIZE];
+    char index[NAME_SIZE];
+    if (GetDocTemplate() == nullptr || !CMatDatabase::MakeFileNames(path.c_str(), data, index))
+        return nullptr;
+    for (const auto& document : GetDocTemplate()->Documents())
+    {
+        const auto* library = dynamic_cast<const CVorlinDoc*>(document.get());
+        if (library != nullptr && library != this && !library->IsUntitled() &&
+            fw::IsSameFile(index, library->GetIndexFileName()))
+            return library;
+    }
+    return nullptr;
+}
+
 int CVorlinDoc::SaveDatabaseAs()
 {
     fw::FileDialog dialog(fw::FileDialog::Save, INDEX_EXT, INDEX_PATTERN, INDEX_FILTER);
     if (dialog.DoModal() != ID_OK)
         return 0;
     const std::string path = dialog.GetPathName();
+    // Two documents on one pair of files would overwrite each other's records.
+    if (const CVorlinDoc* other = OtherLibraryAt(path))
+    {
+        fw::ShowMessageBox(msg::SAVE_AS_OPEN_LIBRARY + std::string(other->GetIndexFileName()));
+        return 0;
+    }
+    if (!IsUntitled() && !IsCurrentIndexFile(path) && RefuseMissingDataFile())
+        return 0;
     if (IsUntitled())
     {
         if (!m_pDatabase->CreateFiles(path.c_str()))
@@ -150,6 +202,8 @@ bool CVorlinDoc::SaveDatabase()
 {
     if (IsUntitled())
         return SaveDatabaseAs() != 0;
+    if (RefuseMissingDataFile())
+        return false;
     if (!m_pDatabase->Save())
     {
         // The changes are still only in memory: closing must still ask.
@@ -174,24 +228,39 @@ void CVorlinDoc::UpdateDatabase()
 
 bool CVorlinDoc::SaveModified()
 {
-    return true; // the question is asked as the document closes
+    if (m_bChanged == 0 || m_bDiscardOnClose)
+        return true;
+    CUpdateConfirmDlg dialog;
+    dialog.m_strIndexFile = m_pszIndexFile.get();
+    switch (dialog.DoModal())
+    {
+    case ID_OK:
+        // A save that was cancelled or failed keeps the window open: the
+        // user asked for the changes to be kept.
+        return dialog.m_strIndexFile == UNTITLED_INDEX ? SaveDatabaseAs() != 0 : SaveDatabase();
+    case CUpdateConfirmDlg::RESULT_NO:
+        m_bDiscardOnClose = true;
+        return true;
+    default:
+        return false; // Escape or the close box: the close is abandoned
+    }
+}
+
+void CVorlinDoc::OnCloseAbandoned()
+{
+    m_bDiscardOnClose = false;
 }
 
 void CVorlinDoc::OnCloseDocument()
 {
-    if (m_bChanged != 0 && !m_bClosingAsked)
+    // A close that nothing asked about (the program going away) still asks,
+    // but can no longer be refused.
+    if (m_bChanged != 0 && !m_bDiscardOnClose && !m_bForcedCloseAsked)
     {
-        m_bClosingAsked = true;
-        CUpdateConfirmDlg dialog;
-        dialog.m_strIndexFile = m_pszIndexFile.get();
-        if (dialog.DoModal() == ID_OK)
-        {
-            if (dialog.m_strIndexFile == UNTITLED_INDEX)
-                SaveDatabaseAs();
-            else
-                SaveDatabase();
-        }
+        m_bForcedCloseAsked = true;
+        SaveModified();
     }
+    m_bForcedCloseAsked = true;
     fw::Document::OnCloseDocument(); // may delete this document
 }
 

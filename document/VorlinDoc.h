@@ -72,7 +72,10 @@ public:
     // no longer be undone.
     int DeleteCategory(CMatCategory* pCategory);
 
+    // Asks "Update Confirm" for a changed library: false (the close is
+    // abandoned) after Escape, or when the save asked for did not happen.
     bool SaveModified() override;
+    void OnCloseAbandoned() override;
     void OnCloseDocument() override;
 
 private:
@@ -84,11 +87,16 @@ private:
     void ForgetClipboardOrigin();
 
     void AdoptNames(const std::string& path);
+    // True, after telling the user, when the data file the records live in is gone.
+    bool RefuseMissingDataFile() const;
+    // The other open library whose index file the path names, if any.
+    const CVorlinDoc* OtherLibraryAt(const std::string& path) const;
     bool IsCurrentIndexFile(const std::string& path) const;
 
     std::unique_ptr<CMatDatabase> m_pDatabase;
     std::unique_ptr<char[]> m_pszIndexFile;
     std::unique_ptr<char[]> m_pszDataFile;
     std::int32_t m_bChanged = 0;
-    bool m_bClosingAsked = false;
+    bool m_bDiscardOnClose = false; // "No" was the answer to the close
+    bool m_bForcedCloseAsked = false;
 };

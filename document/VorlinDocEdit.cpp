@@ -99,7 +99,7 @@ bool CVorlinDoc::FillClipboard(int nKind)
         return false;
     // Every copy is made before the buffer changes: a selection that cannot
     // be copied whole leaves the buffer, its kind, origin and undo as they were.
-    std::vector<std::unique_ptr<CMaterial>> copies;
+    std::vector<std::pair<std::unique_ptr<CMaterial>, CMatCategory*>> copies;
     CMatCategory* pLastCategory = nullptr;
     for (CMaterial* material : list->GetSelectedMaterials())
     {
@@ -111,12 +111,12 @@ bool CVorlinDoc::FillClipboard(int nKind)
         std::unique_ptr<CMaterial> copy = CopyWithValues(*material, *m_pDatabase);
         if (!copy)
             return false;
-        copies.push_back(std::move(copy));
+        copies.emplace_back(std::move(copy), material->GetCategory());
         pLastCategory = material->GetCategory();
     }
     clipboard->Clear();
-    for (std::unique_ptr<CMaterial>& copy : copies)
-        clipboard->AddFront(std::move(copy));
+    for (auto& [copy, origin] : copies)
+        clipboard->AddFront(std::move(copy), origin);
     SetClipboardOrigin(nKind, this, pLastCategory);
     clipboard->SetUndo(nKind == CMatClipboard::KIND_COPY ? ForgetCopy : UndoRemove);
     return true;
@@ -223,7 +223,7 @@ void CVorlinDoc::PasteMaterials()
             continue;
         if (m_pDatabase->FindMaterial(pTarget, entry->GetType()) != nullptr)
         {
-            fw::ShowMessageBox(msg::SAME_MATERIAL_TYPE);
+            edit::ReportDuplicate(entry->GetType());
             continue;
         }
         if (m_pDatabase->FindData(entry->GetType()) != nullptr)
@@ -233,14 +233,18 @@ void CVorlinDoc::PasteMaterials()
             if (share.DoModal() != ID_OK)
                 continue;
         }
-        m_bChanged = 1;
         if (CMaterial* placed = edit::Place(*m_pDatabase, pTarget, std::move(entry), failed))
             pasted.push_back(placed);
     }
     edit::RefreshList(*this, pTarget);
-    SetClipboardOrigin(CMatClipboard::KIND_PASTE, this, pTarget);
-    clipboard->SetUndo(UndoPaste);
-    clipboard->SetPasted(std::move(pasted));
+    // A paste that added nothing is no edit: the last one can still be undone.
+    if (!pasted.empty())
+    {
+        m_bChanged = 1;
+        SetClipboardOrigin(CMatClipboard::KIND_PASTE, this, pTarget);
+        clipboard->SetUndo(UndoPaste);
+        clipboard->SetPasted(std::move(pasted));
+    }
     edit::ReportFailedAdditions(*m_pDatabase, failed);
 }
 

@@ -93,6 +93,10 @@ bool Document::SaveModified()
     return true;
 }
 
+void Document::OnCloseAbandoned()
+{
+}
+
 void Document::OnCloseDocument()
 {
     if (m_bClosing)

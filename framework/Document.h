@@ -43,6 +43,9 @@ public:
     virtual bool OnOpenDocument(const std::string& path);
     // Asked before the document closes; false keeps it open.
     virtual bool SaveModified();
+    // A close that SaveModified agreed to did not happen after all (another
+    // document refused the application's exit).
+    virtual void OnCloseAbandoned();
     // Closes every window of the document, then the document itself (which
     // is deleted when its template owns it).
     virtual void OnCloseDocument();

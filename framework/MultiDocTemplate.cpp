@@ -154,7 +154,13 @@ ChildFrame* MultiDocTemplate::CreateNewFrame(Document& document)
 
 bool MultiDocTemplate::SaveAllModified()
 {
-    return std::ranges::all_of(m_documents, [](const auto& document) { return document->SaveModified(); });
+    const auto refusing =
+        std::ranges::find_if(m_documents, [](const auto& document) { return !document->SaveModified(); });
+    if (refusing == m_documents.end())
+        return true;
+    for (auto agreed = m_documents.begin(); agreed != refusing; ++agreed)
+        (*agreed)->OnCloseAbandoned();
+    return false;
 }
 
 void MultiDocTemplate::CloseAllDocuments()

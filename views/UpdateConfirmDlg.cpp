@@ -11,3 +11,11 @@ void CUpdateConfirmDlg::DoDataExchange(fw::DataExchange& dx)
 {
     dx.Text(IDC_UPDATE_INDEX_FILE, m_strIndexFile);
 }
+
+void CUpdateConfirmDlg::OnClicked(int id)
+{
+    if (id == ID_CANCEL)
+        EndDialog(RESULT_NO);
+    else
+        fw::Dialog::OnClicked(id);
+}

@@ -215,7 +215,7 @@ TEST_F(EditCommandsTest, APasteSkipsANameTheCategoryHoldsOnceAndItsUndoLeavesThe
     Show(*m_pSteel, "Shared");
     m_host.ExpectDialog(kShare).ExpectText(IDC_DATA_SHARE_TYPE, "a36").Press(ID_OK);
     m_host.ExpectDialog(kShare).ExpectText(IDC_DATA_SHARE_TYPE, "S355").Press(ID_OK);
-    m_host.ExpectMessage(msg::SAME_MATERIAL_TYPE);
+    m_host.ExpectMessage(msg::SAME_MATERIAL_TYPE + std::string("\nS235"));
     ASSERT_TRUE(Run(ID_EDIT_PASTE));
     EXPECT_EQ(Listed(*m_pSteel), (Types{"S235", "S355", "a36"}));
 
@@ -525,4 +525,69 @@ TEST_F(EditCommandsTest, HelpFromALibraryWindowOpensTheHelpFile)
     ASSERT_TRUE(Enabled(ID_HELP_SHOW));
     m_host.ExpectMessage("The help file could not be opened:\n" + HelpFilePath(m_pApp->m_strInstallPath));
     ASSERT_TRUE(Run(ID_HELP_SHOW));
+}
+
+// ---------------------------------------------------------------- undo and paste keep what they did
+
+TEST_F(EditCommandsTest, UndoOfACutFromASearchResultPutsEachCopyBackInItsOwnCategory)
+{
+    m_pSteel->GetDatabase()->NewMaterial(FindCategory(*m_pSteel->GetDatabase(), "Polymers"), "S355", "Misfiled");
+    Activate(*m_pSteel);
+    List(*m_pSteel).FillSearchResult(m_pSteel->GetDatabase()->FindData("S355"));
+    Select(*m_pSteel, {"S355"});
+    ASSERT_EQ(List(*m_pSteel).GetSelectedMaterials().size(), 2u);
+    ASSERT_TRUE(Run(ID_EDIT_CUT));
+    EXPECT_EQ(In(*m_pSteel, "Polymers"), Types{"PTFE"});
+    EXPECT_EQ(In(*m_pSteel, "Metals/Steels"), (Types{"S235", "a36"}));
+
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(In(*m_pSteel, "Polymers"), (Types{"PTFE", "S355"}));
+    EXPECT_EQ(In(*m_pSteel, "Metals/Steels"), (Types{"S235", "S355", "a36"}));
+    EXPECT_STREQ(Entry(*m_pSteel, "Polymers", "S355")->GetDescription(), "Misfiled");
+}
+
+TEST_F(EditCommandsTest, UndoSkipsANameTheCategoryHoldsAgainWithTheDuplicateMessage)
+{
+    Show(*m_pSteel, "Metals/Steels");
+    Select(*m_pSteel, {"a36", "S355"});
+    ASSERT_TRUE(Run(ID_EDIT_CUT));
+    CMatDatabase& database = *m_pSteel->GetDatabase();
+    CMaterial* again = database.NewMaterial(FindCategory(database, "Metals/Steels"), "a36", "Added after the cut");
+    ASSERT_NE(again, nullptr);
+
+    m_host.ExpectMessage(msg::SAME_MATERIAL_TYPE + std::string("\na36"));
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(In(*m_pSteel, "Metals/Steels"), (Types{"S235", "S355", "a36"}));
+    EXPECT_EQ(Entry(*m_pSteel, "Metals/Steels", "a36"), again);
+    EXPECT_TRUE(m_host.Done());
+}
+
+TEST_F(EditCommandsTest, APasteThatAddsNothingKeepsTheUndoActionAndTheChangedFlag)
+{
+    Show(*m_pSteel, "Metals/Steels");
+    Select(*m_pSteel, {"S235"});
+    ASSERT_TRUE(Run(ID_EDIT_CUT));
+    m_pSteel->SetChanged(false); // as after a save
+    const CMatClipboard::UndoAction undo = Buffer().GetUndo();
+
+    // Shared holds S235 already: the message names it, and nothing is pasted.
+    Show(*m_pSteel, "Shared");
+    m_host.ExpectMessage(msg::SAME_MATERIAL_TYPE + std::string("\nS235"));
+    ASSERT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_FALSE(m_pSteel->IsChanged());
+    EXPECT_EQ(Buffer().GetKind(), CMatClipboard::KIND_CUT);
+    EXPECT_EQ(Buffer().GetUndo(), undo);
+
+    // Answered "No", the same.
+    CVorlinDoc* stock = OpenStock();
+    Show(*m_pSteel, "Metals/Steels");
+    Select(*m_pSteel, {"S355"});
+    ASSERT_TRUE(Run(ID_EDIT_COPY));
+    Show(*stock, "Imports");
+    m_host.ExpectDialog(kShare).Press(ID_CANCEL);
+    ASSERT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_FALSE(stock->IsChanged());
+    EXPECT_EQ(Buffer().GetKind(), CMatClipboard::KIND_COPY);
+    EXPECT_EQ(Buffer().GetDocument(), m_pSteel);
+    EXPECT_TRUE(m_host.Done());
 }

@@ -10,6 +10,7 @@
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
 #include "framework/ChildFrame.h"
+#include "res/KeepingMessages.h"
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
@@ -127,7 +128,7 @@ TEST_F(LibraryDocumentTest, ClosingAChangedLibraryAsksWhetherToSaveIt)
         bool untitled;
         int answer;
         bool saved;
-    } cases[] = {{false, ID_OK, true}, {false, ID_CANCEL, false}, {true, ID_OK, false}};
+    } cases[] = {{false, ID_OK, true}, {false, ID_CANCEL, false}, {true, ID_CANCEL, false}};
     int count = 0;
     for (const auto& [untitled, answer, saved] : cases)
     {
@@ -138,8 +139,6 @@ TEST_F(LibraryDocumentTest, ClosingAChangedLibraryAsksWhetherToSaveIt)
         document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
         document->SetChanged();
         m_host.ExpectDialog("Update Confirm").ExpectText(IDC_UPDATE_INDEX_FILE, untitled ? "Untitled.idx" : index).Press(answer);
-        if (untitled)
-            m_host.ExpectFileDialog(fw::FileDialog::Save).Cancel(); // closes all the same
         ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
         EXPECT_EQ(DocumentCount(*m_pApp), 0u);
         EXPECT_EQ(FindCategory(*ReadWithEngine(index), "Composites") != nullptr, saved);
@@ -227,12 +226,12 @@ TEST_F(LibraryDocumentTest, AFailedWriteKeepsTheLibraryChangedSoThatClosingStill
     EXPECT_STREQ(document->GetIndexFileName(), index.c_str()) << "the names stay";
 
     std::filesystem::remove_all(Folder() + "/lib"); // the folder is gone from under the library
-    m_host.ExpectMessage("Failed in saving the current database file.");
+    m_host.ExpectMessage(msg::SAVE_DATA_FILE_MISSING + Folder() + "/lib/steel.mat");
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
     EXPECT_TRUE(document->IsChanged());
     // Save As to the same file under another spelling is this Save.
     m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/lib/./steel");
-    m_host.ExpectMessage("Failed in saving the current database file.");
+    m_host.ExpectMessage(msg::SAVE_DATA_FILE_MISSING + Folder() + "/lib/steel.mat");
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
     EXPECT_TRUE(document->IsChanged());
 

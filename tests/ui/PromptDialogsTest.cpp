@@ -237,7 +237,8 @@ TEST(UpdateConfirmDlg, ShowsTheIndexFileNameInItsFirstLine)
     dialog.m_strIndexFile = "/home/eng/lib/steel.idx";
     ScriptedHost host;
     host.ExpectDialog("Update Confirm").ExpectText(IDC_UPDATE_INDEX_FILE, "/home/eng/lib/steel.idx").Press(ID_CANCEL);
-    EXPECT_EQ(dialog.DoModal(), ID_CANCEL);
+    // "No" is told apart from Escape, which discards nothing.
+    EXPECT_EQ(dialog.DoModal(), CUpdateConfirmDlg::RESULT_NO);
 }
 
 TEST(DeleteConfirmDlg, OpensWithTheFocusOnNo)

@@ -1,0 +1,164 @@
+// A user's edits are never lost on the way out: a close or an exit whose
+// save did not happen is abandoned, and only an explicit "No" drops changes.
+#include "LibraryFixture.h"
+
+#include "database/MatCategory.h"
+#include "database/MatDatabase.h"
+#include "document/VorlinDoc.h"
+#include "framework/ChildFrame.h"
+#include "res/KeepingMessages.h"
+#include "res/Messages.h"
+#include "res/ResourceIds.h"
+
+#include <QCoreApplication>
+
+#include <filesystem>
+
+namespace
+{
+
+std::size_t DocumentCount(const CVorlinApp& app)
+{
+    return app.DocTemplates().front()->Documents().size();
+}
+
+} // namespace
+
+class KeepingEditsTest : public LibraryTest
+{
+protected:
+    CVorlinDoc* ChangedNewLibrary()
+    {
+        CVorlinDoc* document = NewDocument();
+        document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
+        document->SetChanged();
+        return document;
+    }
+};
+
+TEST_F(KeepingEditsTest, YesWithTheSaveAsDialogCancelledKeepsTheWindowOpenAndChanged)
+{
+    CVorlinDoc* document = ChangedNewLibrary();
+    m_host.ExpectDialog("Update Confirm").Press(ID_OK);
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Cancel();
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+    ASSERT_EQ(DocumentCount(*m_pApp), 1u);
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_NE(FindCategory(*document->GetDatabase(), "Composites"), nullptr);
+
+    // The application's exit is abandoned with it.
+    m_host.ExpectDialog("Update Confirm").Press(ID_OK);
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Cancel();
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_APP_EXIT));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DocumentCount(*m_pApp), 1u);
+    EXPECT_TRUE(Frame().isVisible());
+
+    // The window's close box asks the same.
+    m_host.ExpectDialog("Update Confirm").Press(ID_OK);
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Cancel();
+    EXPECT_FALSE(document->Frames().front()->close());
+    EXPECT_EQ(DocumentCount(*m_pApp), 1u);
+    EXPECT_TRUE(m_host.Done());
+}
+
+TEST_F(KeepingEditsTest, YesWithAFailingSaveShowsTheMessageAndKeepsTheWindowOpen)
+{
+    const std::string index = SampleLibrary();
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
+    document->SetChanged();
+    std::filesystem::permissions(index, std::filesystem::perms::owner_read); // write-protected
+
+    m_host.ExpectDialog("Update Confirm").Press(ID_OK);
+    m_host.ExpectMessage(msg::SAVE_FAILED);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+    EXPECT_EQ(DocumentCount(*m_pApp), 1u);
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_TRUE(m_host.Done());
+}
+
+TEST_F(KeepingEditsTest, EscapeOrTheCloseBoxOnUpdateConfirmAbandonsTheCloseAndOnlyNoDiscards)
+{
+    CVorlinDoc* document = ChangedNewLibrary();
+    m_host.ExpectDialog("Update Confirm").PressEscape();
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+    EXPECT_EQ(DocumentCount(*m_pApp), 1u);
+    EXPECT_TRUE(document->IsChanged());
+
+    m_host.ExpectDialog("Update Confirm").CloseByCaption();
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+    EXPECT_EQ(DocumentCount(*m_pApp), 1u);
+
+    m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL); // "No"
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+    EXPECT_EQ(DocumentCount(*m_pApp), 0u);
+    EXPECT_TRUE(m_host.Done());
+}
+
+TEST_F(KeepingEditsTest, AnExitAbandonedByOneLibraryAsksTheOthersAgainNextTime)
+{
+    CVorlinDoc* first = ChangedNewLibrary();
+    ChangedNewLibrary();
+    // "No" for the first library, Escape for the second.
+    m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL);
+    m_host.ExpectDialog("Update Confirm").PressEscape();
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_APP_EXIT));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DocumentCount(*m_pApp), 2u);
+    EXPECT_TRUE(first->IsChanged());
+
+    m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL);
+    m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_APP_EXIT));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DocumentCount(*m_pApp), 0u);
+    EXPECT_TRUE(m_host.Done());
+}
+
+TEST_F(KeepingEditsTest, SaveWithTheDataFileGoneFailsNamingItAndKeepsTheLibraryChanged)
+{
+    const std::string index = SampleLibrary();
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    const std::string data = document->GetDataFileName();
+    const auto indexBefore = std::filesystem::last_write_time(index);
+    document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
+    document->SetChanged();
+    std::filesystem::rename(data, Folder() + "/moved.mat");
+
+    m_host.ExpectMessage(msg::SAVE_DATA_FILE_MISSING + data);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_EQ(std::filesystem::last_write_time(index), indexBefore) << "no index that points into nothing";
+
+    // Save As has nothing to copy the values from either.
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/copy.idx");
+    m_host.ExpectMessage(msg::SAVE_DATA_FILE_MISSING + data);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/copy.idx"));
+    EXPECT_TRUE(m_host.Done());
+}
+
+TEST_F(KeepingEditsTest, SaveAsOntoALibraryOpenInTheProgramIsRefusedNamingIt)
+{
+    const std::string steel = SampleLibrary("steel");
+    const std::string other = SampleLibrary("other");
+    ASSERT_NE(Open(other), nullptr);
+    CVorlinDoc* document = Open(steel);
+    ASSERT_NE(document, nullptr);
+    document->SetChanged();
+    const auto before = std::filesystem::file_size(Folder() + "/other.mat");
+    for (const std::string& choice : {Folder() + "/other.idx", Folder() + "/./other"})
+    {
+        m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(choice);
+        m_host.ExpectMessage(msg::SAVE_AS_OPEN_LIBRARY + other);
+        ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    }
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_STREQ(document->GetIndexFileName(), steel.c_str());
+    EXPECT_EQ(std::filesystem::file_size(Folder() + "/other.mat"), before);
+    EXPECT_TRUE(m_host.Done());
+}
