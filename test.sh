@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds Vorlin and runs every test. Installs missing Debian packages first.
+# Builds Vorlin and runs every test, beside a PostgreSQL server started for
+# them. Installs missing Debian packages first.
 # Usage: ./test.sh            (build folder: build/)
 #        BUILD_DIR=x CMAKE_ARGS="..." ./test.sh
 set -eu
@@ -11,4 +12,5 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DVORLIN_WERROR=ON ${CMAKE_ARGS:-}
 fi
 cmake --build "$BUILD_DIR"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+# The server tests use a PostgreSQL server of this run's own, stopped at the end.
+./scripts/with-postgres.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"

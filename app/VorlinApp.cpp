@@ -3,6 +3,7 @@
 #include "app/InstallPath.h"
 #include "app/LibraryTemplate.h"
 #include "app/MainFrame.h"
+#include "app/ServerOpen.h"
 #include "app/SplashWindow.h"
 #include "database/MatDatabase.h"
 #include "document/VorlinDoc.h"
@@ -102,6 +103,7 @@ void CVorlinApp::AddCommands()
     fw::CommandTable& commands = Commands();
     commands.Add(ID_FILE_NEW, [this] { OnFileNew(); });
     commands.Add(ID_FILE_OPEN, [this] { OpenDatabaseFile(); });
+    commands.Add(ID_FILE_OPEN_FROM_SERVER, [this] { OpenFromServer(*this); });
     commands.Add(ID_APP_EXIT, [this] { OnAppExit(); });
     commands.Add(ID_APP_ABOUT, [] {
         CAboutDlg about;

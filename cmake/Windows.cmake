@@ -37,7 +37,7 @@ list(FILTER UI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
 if(UI_SOURCES)
   add_library(vorlin_ui STATIC ${UI_SOURCES})
   set_target_properties(vorlin_ui PROPERTIES AUTOMOC ON AUTORCC ON)
-  target_link_libraries(vorlin_ui PUBLIC vorlin_engine vorlin_framework)
+  target_link_libraries(vorlin_ui PUBLIC vorlin_engine vorlin_framework vorlin_server)
 endif()
 
 # ---------------------------------------------------------------- the program
@@ -63,7 +63,9 @@ endif()
 
 file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS tests/ui/*.cpp)
 if(UI_TEST_SOURCES AND TARGET vorlin_ui)
-  add_executable(ui_tests ${UI_TEST_SOURCES})
+  # With the tool tests' PostgreSQL fixture, for Open from Server and Publish.
+  add_executable(ui_tests ${UI_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/tool/TestServer.cpp)
+  target_include_directories(ui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/tool)
   target_link_libraries(ui_tests PRIVATE vorlin_ui vorlin_framework_testing)
   target_compile_definitions(ui_tests PRIVATE VORLIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(ui_tests DISCOVERY_TIMEOUT 120

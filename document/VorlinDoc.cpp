@@ -1,5 +1,8 @@
 #include "document/VorlinDoc.h"
 
+#include "document/ServerPublish.h"
+#include "document/WritingCommands.h"
+
 #include "database/CategoryWalk.h"
 #include "database/FileFacts.h"
 #include "database/MatCategory.h"
@@ -264,9 +267,16 @@ void CVorlinDoc::OnCloseDocument()
     fw::Document::OnCloseDocument(); // may delete this document
 }
 
+bool CVorlinDoc::RefusesCommand(int id) const
+{
+    return m_bReadOnly && IsWritingCommand(id);
+}
+
 void CVorlinDoc::AddFileCommands()
 {
     fw::CommandTable& commands = Commands();
+    // A library is published as it is on disk: saved, and saved since its last change.
+    commands.Add(ID_FILE_PUBLISH, [this] { PublishToServer(*this); }, [this] { return !IsUntitled() && !IsChanged(); });
     commands.Add(ID_FILE_SAVE, [this] { SaveDatabase(); });
     commands.Add(ID_FILE_SAVE_AS, [this] { SaveDatabaseAs(); });
     // The tree view's Database Update, which updates this document.

@@ -78,6 +78,12 @@ public:
     void OnCloseAbandoned() override;
     void OnCloseDocument() override;
 
+    // A library opened read-only (one pulled from a server): every command
+    // that would write it is refused, its views' too.
+    bool IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(bool readOnly = true) { m_bReadOnly = readOnly; }
+    bool RefusesCommand(int id) const override;
+
 private:
     // The document's command table: the file commands (Print is enabled
     // while the list has a selected row) and the edit commands.
@@ -99,4 +105,5 @@ private:
     std::int32_t m_bChanged = 0;
     bool m_bDiscardOnClose = false; // "No" was the answer to the close
     bool m_bForcedCloseAsked = false;
+    bool m_bReadOnly = false;
 };

@@ -23,6 +23,8 @@ bool CommandRoute::Execute(int id) const
 
 CommandState CommandRoute::Query(int id) const
 {
+    if (std::ranges::any_of(m_targets, [id](const CommandTarget* target) { return target->RefusesCommand(id); }))
+        return CommandState(id);
     for (CommandTarget* target : m_targets)
     {
         CommandState state(id);

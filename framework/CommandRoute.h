@@ -11,8 +11,9 @@ class CommandTarget;
 
 // The targets a command visits in turn (the active view, its document, the
 // child frame, the main frame, the application); the first that handles it
-// wins. Enabling follows the same route: the first update handler decides,
-// else a target that handles the command enables it, else it stays disabled.
+// wins. Enabling follows the same route: a command that a target refuses is
+// disabled; otherwise the first update handler decides, else a target that
+// handles the command enables it, else it stays disabled.
 class CommandRoute
 {
 public:

@@ -18,4 +18,9 @@ bool CommandTarget::HandlesCommand(int id) const
     return m_commands.Has(id);
 }
 
+bool CommandTarget::RefusesCommand(int) const
+{
+    return false;
+}
+
 } // namespace fw

@@ -23,6 +23,10 @@ public:
     virtual bool OnUpdateCommand(int id, CommandState& state);
     // True when OnCommand would handle the id.
     virtual bool HandlesCommand(int id) const;
+    // True when the command must not run anywhere on a route this target
+    // is on, whoever handles it (a document opened read-only refuses the
+    // commands that would write, its views' among them).
+    virtual bool RefusesCommand(int id) const;
 
 protected:
     // Filled by the target's constructor; the three operations above read it.

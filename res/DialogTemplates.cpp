@@ -165,9 +165,26 @@ const ControlTemplate kDeleteConfirmControls[] = {
 const DialogTemplate kDeleteConfirm{IDD_DELETE_CONFIRM, "Deletion Confirmation", 203, 74, kDialogFont, 8,
                                     fw::DLG_MODAL_DIALOG, kDeleteConfirmControls};
 
+// ---------------------------------------------------------------- 44010, 44011 Open from Server, Publish
+const ControlTemplate kServerLibraryControls[] = {
+    {ControlKind::StaticText, IDC_STATIC, "Server (postgresql://user@host/db or a socket folder):", {7, 7, 200, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_SERVER_ADDRESS, "", {7, 18, 200, 13}, kEdit},
+    {ControlKind::StaticText, IDC_STATIC, "Library name on the server:", {7, 38, 200, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_SERVER_LIBRARY_NAME, "", {7, 49, 200, 13}, kEdit},
+    {ControlKind::StaticText, IDC_STATIC, "A password comes from PGPASSWORD or the password file (~/.pgpass).",
+     {7, 69, 200, 16}, kLeftText},
+    {ControlKind::DefaultPushButton, ID_OK, "OK", {220, 7, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "Cancel", {220, 26, 50, 14}, kButton},
+};
+const DialogTemplate kOpenFromServer{IDD_OPEN_FROM_SERVER, "Open from Server", 277, 92, kDialogFont, 8,
+                                     fw::DLG_MODAL_DIALOG, kServerLibraryControls};
+const DialogTemplate kPublish{IDD_PUBLISH, "Publish", 277, 92, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
+                              kServerLibraryControls};
+
 const DialogTemplate* const kDialogs[] = {
     &kAbout,     &kPhysicalConstants, &kStressLimits, &kCategory,      &kMatType,        &kDataShare,
     &kMatSearch, &kUnitSystem,        &kUpdateConfirm, &kShortcutRename, &kDeleteConfirm,
+    &kOpenFromServer, &kPublish,
 };
 
 } // namespace

@@ -14,6 +14,7 @@ using fw::PopupTemplate;
 const MenuItemTemplate kMainFile[] = {
     {ID_FILE_NEW, "&New\tCtrl+N"},
     {ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {ID_FILE_OPEN_FROM_SERVER, "Open from Se&rver..."},
     MENU_SEPARATOR,
     {ID_APP_EXIT, "E&xit"},
 };
@@ -38,9 +39,11 @@ const PopupTemplate kMainPopups[] = {
 const MenuItemTemplate kDocFile[] = {
     {ID_FILE_NEW, "&New\tCtrl+N"},
     {ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {ID_FILE_OPEN_FROM_SERVER, "Open from Se&rver..."},
     {ID_FILE_CLOSE, "&Close"},
     {ID_FILE_SAVE, "&Save\tCtrl+S"},
     {ID_FILE_SAVE_AS, "Save &As..."},
+    {ID_FILE_PUBLISH, "&Publish..."},
     MENU_SEPARATOR,
     {ID_FILE_DATABASE_UPDATE, "&Database Update"},
     MENU_SEPARATOR,

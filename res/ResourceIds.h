@@ -154,3 +154,12 @@ inline constexpr int IDC_TENS_ULT_UNIT = 1019;
 inline constexpr int IDC_COMP_ULT_UNIT = 1020;
 
 inline constexpr int IDB_PROPERTY_PICTURE = 175;
+
+// Team libraries on a server (44000-44999): File > Open from Server... and
+// File > Publish..., their dialog and its controls.
+inline constexpr int ID_FILE_OPEN_FROM_SERVER = 44000;
+inline constexpr int ID_FILE_PUBLISH = 44001;
+inline constexpr int IDD_OPEN_FROM_SERVER = 44010;
+inline constexpr int IDD_PUBLISH = 44011;
+inline constexpr int IDC_SERVER_ADDRESS = 44020;
+inline constexpr int IDC_SERVER_LIBRARY_NAME = 44021;

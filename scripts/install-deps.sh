@@ -4,7 +4,7 @@
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-charts-dev qt6-svg-dev libcli11-dev nlohmann-json3-dev libtinyxml2-dev libyaml-cpp-dev fonts-dejavu-core \
-libsqlite3-dev poppler-utils calculix-ccx"
+libsqlite3-dev poppler-utils calculix-ccx postgresql libpq-dev"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

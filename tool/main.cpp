@@ -3,6 +3,7 @@
 
 #include "tool/CommandSupport.h"
 #include "tool/LibraryCommands.h"
+#include "tool/ServerCommands.h"
 #include "tool/UnitsCommands.h"
 
 #include <CLI/CLI.hpp>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     app.set_version_flag("--version", std::string("vorlin-tool ") + VORLIN_VERSION);
     AddLibraryCommands(app);
     AddUnitsCommands(app);
+    AddServerCommands(app);
     try
     {
         app.parse(argc, argv);

@@ -420,7 +420,8 @@ void CMatListView::EditMaterial()
         return;
 
     m_pSheet->Fill(*material, m_pStorageSystem, m_pDisplaySystem);
-    if (m_pSheet->DoModal() != ID_OK)
+    // A library opened read-only shows its values and keeps them.
+    if (m_pSheet->DoModal() != ID_OK || document->IsReadOnly())
     {
         if (loadedHere)
             material->FreeData();

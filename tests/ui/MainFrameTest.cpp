@@ -42,16 +42,17 @@ const std::vector<Item> kViewItems = {
 const std::vector<Item> kHelpItems = {{32814, "Help..."}, {0, ""}, {57664, "&About Vorlin..."}};
 
 const std::vector<Popup> kMenu128 = {
-    {"&File", {{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {0, ""}, {57665, "E&xit"}}},
+    {"&File",
+     {{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {44000, "Open from Se&rver..."}, {0, ""}, {57665, "E&xit"}}},
     {"&View", kViewItems},
     {"&Help", kHelpItems},
 };
 
 const std::vector<Popup> kMenu129 = {
     {"&File",
-     {{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {57602, "&Close"}, {57603, "&Save\tCtrl+S"},
-      {57604, "Save &As..."}, {0, ""}, {32812, "&Database Update"}, {0, ""}, {57607, "&Print...\tCtrl+P"},
-      {57609, "Print Pre&view"}, {0, ""}, {57665, "E&xit"}}},
+     {{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {44000, "Open from Se&rver..."}, {57602, "&Close"},
+      {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {44001, "&Publish..."}, {0, ""}, {32812, "&Database Update"},
+      {0, ""}, {57607, "&Print...\tCtrl+P"}, {57609, "Print Pre&view"}, {0, ""}, {57665, "E&xit"}}},
     {"&Edit",
      {{57643, "&Undo\tCtrl+Z"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"}, {0, ""},
       {32808, "&Delete Materials\tCtrl+Del"}, {0, ""}, {32811, "Search Materials..."}, {0, ""},

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CServerConnection;
+
+// Rows of a COPY ... TO STDOUT (FORMAT binary), one at a time, whatever
+// pieces the server sends them in. A row's fields stay valid until the
+// next row is read. Anything malformed throws CServerError.
+class CCopyRowReader
+{
+public:
+    CCopyRowReader(CServerConnection& connection, const char* pszCopySql, int nFields);
+    CCopyRowReader(const CCopyRowReader&) = delete;
+    CCopyRowReader& operator=(const CCopyRowReader&) = delete;
+
+    // False once every row has been read and the copy has completed.
+    bool NextRow();
+
+    bool IsNull(int nField) const { return m_fields[nField].second < 0; }
+    std::string_view Bytes(int nField) const;
+    std::int32_t Int32(int nField) const;
+    // A one-dimensional int4[] without nulls.
+    std::vector<std::int32_t> Int32Array(int nField) const;
+
+private:
+    [[noreturn]] static void Malformed();
+    bool Have(std::size_t nBytes) const { return m_nPos + nBytes <= m_buffer.size(); }
+    bool ReadMore();
+    bool TryParseRow();
+    std::uint32_t Get32(std::size_t nAt) const;
+
+    CServerConnection& m_connection;
+    int m_nFields;
+    std::string m_buffer;
+    std::size_t m_nPos = 0;
+    bool m_bHeaderRead = false;
+    bool m_bDone = false;
+    // Start and length of each field in m_buffer; length -1 for null.
+    std::vector<std::pair<std::size_t, std::int64_t>> m_fields;
+};

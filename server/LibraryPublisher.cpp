@@ -1,0 +1,217 @@
+#include "server/LibraryPublisher.h"
+
+#include "database/BinaryFile.h"
+#include "database/ByteCodec.h"
+#include "database/CategoryWalk.h"
+#include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "server/CopyRowWriter.h"
+#include "server/RecordColumns.h"
+#include "server/ServerConnection.h"
+#include "server/ServerError.h"
+#include "server/ServerSchema.h"
+#include "server/ServerSql.h"
+
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+constexpr std::size_t READ_AHEAD_SIZE = 1 << 20;
+
+struct CCategoryRow
+{
+    const CMatCategory* pCategory;
+    std::int32_t nParent;  // -1 for the root
+    std::int32_t nPosition;
+};
+
+struct CMaterialRow
+{
+    CMaterial* pEntry;
+    std::int32_t nCategory;
+    std::int32_t nPosition;
+    std::int32_t nRecord;
+};
+
+// The library as rows: categories in traversal order (the root is 0),
+// materials in their categories' order, and each shared record once, in
+// the order its first entry is met, read through that entry.
+struct CLibraryRows
+{
+    std::vector<CCategoryRow> categories;
+    std::vector<CMaterialRow> materials;
+    std::vector<CMaterial*> recordReaders;
+};
+
+std::size_t TextLength(const char* pszText, std::size_t nWidth)
+{
+    return ByteCodec::BoundedLength(pszText, nWidth - 1);
+}
+
+CLibraryRows CollectRows(CMatDatabase& database)
+{
+    CLibraryRows rows;
+    std::unordered_map<const CMatCategory*, std::int32_t> categoryIds;
+    std::unordered_map<const CMatData*, std::int32_t> recordIds;
+    std::vector<std::int32_t> childCount;
+    WalkCategories(database.GetRoot(), [&](CMatCategory* pCategory) {
+        const auto nId = static_cast<std::int32_t>(rows.categories.size());
+        std::int32_t nParent = -1;
+        std::int32_t nPosition = 0;
+        if (pCategory->GetParent() != nullptr)
+        {
+            nParent = categoryIds.at(pCategory->GetParent());
+            nPosition = childCount[nParent]++;
+        }
+        categoryIds.emplace(pCategory, nId);
+        childCount.push_back(0);
+        rows.categories.push_back({pCategory, nParent, nPosition});
+        std::int32_t nMaterial = 0;
+        for (CMaterial* pEntry = pCategory->GetFirstMaterial(); pEntry; pEntry = pEntry->GetNext())
+        {
+            if (pEntry->GetShared() == nullptr)
+                throw CServerError(std::string("the material \"") + pEntry->GetType() +
+                                   "\" has no data record; check the library with vorlin-tool check");
+            const auto [found, bNew] = recordIds.emplace(
+                pEntry->GetShared(), static_cast<std::int32_t>(rows.recordReaders.size()));
+            if (bNew)
+                rows.recordReaders.push_back(pEntry);
+            rows.materials.push_back({pEntry, nId, nMaterial++, found->second});
+        }
+        return true;
+    });
+    return rows;
+}
+
+void CopyCategories(CServerConnection& connection, const CLibraryRows& rows, std::int64_t nLibrary,
+                    std::int32_t nVersion)
+{
+    CCopyRowWriter copy(connection, ServerSql::COPY_CATEGORIES_IN);
+    for (std::size_t i = 0; i < rows.categories.size(); ++i)
+    {
+        const CCategoryRow& row = rows.categories[i];
+        copy.BeginRow(6);
+        copy.Int64(nLibrary);
+        copy.Int32(nVersion);
+        copy.Int32(static_cast<std::int32_t>(i));
+        if (row.nParent < 0)
+            copy.Null();
+        else
+            copy.Int32(row.nParent);
+        copy.Int32(row.nPosition);
+        const char* pszName = row.pCategory->GetName();
+        copy.Bytes(pszName, TextLength(pszName, DataFormat::NAME_SIZE));
+    }
+    copy.Finish();
+}
+
+void CopyMaterials(CServerConnection& connection, const CLibraryRows& rows, std::int64_t nLibrary,
+                   std::int32_t nVersion)
+{
+    CCopyRowWriter copy(connection, ServerSql::COPY_MATERIALS_IN);
+    for (const CMaterialRow& row : rows.materials)
+    {
+        copy.BeginRow(7);
+        copy.Int64(nLibrary);
+        copy.Int32(nVersion);
+        copy.Int32(row.nCategory);
+        copy.Int32(row.nPosition);
+        copy.Bytes(row.pEntry->m_szType, TextLength(row.pEntry->m_szType, DataFormat::NAME_SIZE));
+        copy.Bytes(row.pEntry->m_szDescription,
+                   TextLength(row.pEntry->m_szDescription, DataFormat::DESCRIPTION_SIZE));
+        copy.Int32(row.nRecord);
+    }
+    copy.Finish();
+}
+
+void CopyRecords(CServerConnection& connection, CMatDatabase& database, const CLibraryRows& rows,
+                 std::int64_t nLibrary, std::int32_t nVersion)
+{
+    CBinaryFile dataFile(database.GetDataFile(), CBinaryFile::Mode::Read);
+    if (dataFile.IsOpen())
+        dataFile.EnableReadAhead(READ_AHEAD_SIZE);
+    CCopyRowWriter copy(connection, ServerSql::COPY_RECORDS_IN);
+    for (std::size_t i = 0; i < rows.recordReaders.size(); ++i)
+    {
+        CMaterial* pEntry = rows.recordReaders[i];
+        const CMatData& record = *pEntry->GetShared();
+        // An entry without a record reads as zeros, as a Save As copies it;
+        // one whose record cannot be read stops the publish.
+        const bool bHasRecord = pEntry->m_nStoredSize >= 0;
+        if ((bHasRecord && !dataFile.IsOpen()) || !pEntry->LoadData(dataFile))
+            throw CServerError(std::string(database.GetDataFile()) + ": the record of \"" +
+                               pEntry->GetType() + "\" cannot be read; nothing was published");
+        const unsigned char* pBlock = pEntry->HasData();
+        copy.BeginRow(16);
+        copy.Int64(nLibrary);
+        copy.Int32(nVersion);
+        copy.Int32(static_cast<std::int32_t>(i));
+        copy.Bytes(record.m_szType, TextLength(record.m_szType, DataFormat::NAME_SIZE));
+        const auto nTimestamp = RecordColumns::TimestampOf(record.GetTime());
+        if (nTimestamp)
+            copy.Timestamp(*nTimestamp);
+        else
+            copy.Null();
+        const auto fields = RecordColumns::FieldsOf(record.GetTime());
+        copy.Int32Array(fields.data(), static_cast<int>(fields.size()));
+        copy.Bytes(record.m_szCheckIn, TextLength(record.m_szCheckIn, DataFormat::NAME_SIZE));
+        for (const int nRow : RecordColumns::VALUE_ROWS)
+            copy.Double(ByteCodec::GetDouble(pBlock + nRow * DATA_ROW_SIZE));
+        copy.Bytes(pBlock, DATA_BLOCK_SIZE);
+        pEntry->FreeData();
+    }
+    copy.Finish();
+}
+
+std::int64_t LockLibrary(CServerConnection& connection, const std::string& strName)
+{
+    connection.Exec(ServerSql::ADD_LIBRARY, {strName});
+    const CPgResult result = connection.Exec(ServerSql::LOCK_LIBRARY, {strName});
+    if (result.Rows() != 1)
+        throw CServerError("the server at " + connection.Describe() + " lost the library \"" +
+                           strName + "\" while it was published");
+    return result.Integer(0, 0);
+}
+}  // namespace
+
+CLibraryPublisher::CLibraryPublisher(CServerConnection& connection, CMatDatabase& database)
+    : m_connection(connection), m_database(database)
+{
+}
+
+CPublishedVersion CLibraryPublisher::Publish(const std::string& strName)
+{
+    ServerSchema::CheckLibraryName(strName);
+    const CLibraryRows rows = CollectRows(m_database);
+    CPublishedVersion published;
+    published.nCategories = rows.categories.size();
+    published.nMaterials = rows.materials.size();
+    published.nRecords = rows.recordReaders.size();
+    try
+    {
+        m_connection.Exec(ServerSql::BEGIN_PUBLISH);
+        ServerSchema::Ensure(m_connection);
+        const std::int64_t nLibrary = LockLibrary(m_connection, strName);
+        published.nVersion = static_cast<int>(
+            m_connection.Exec(ServerSql::NEXT_VERSION, {std::to_string(nLibrary)}).Integer(0, 0));
+        m_connection.Exec(ServerSql::ADD_VERSION,
+                          {std::to_string(nLibrary), std::to_string(published.nVersion),
+                           std::to_string(m_database.GetUnitSystem()), std::to_string(m_database.m_nVersion),
+                           std::to_string(published.nCategories), std::to_string(published.nMaterials),
+                           std::to_string(published.nRecords)});
+        CopyCategories(m_connection, rows, nLibrary, published.nVersion);
+        CopyMaterials(m_connection, rows, nLibrary, published.nVersion);
+        CopyRecords(m_connection, m_database, rows, nLibrary, published.nVersion);
+        m_connection.Exec(ServerSql::COMMIT);
+    }
+    catch (...)
+    {
+        m_connection.RollbackQuietly();
+        throw;
+    }
+    return published;
+}

@@ -1,0 +1,358 @@
+#include "server/LibraryPuller.h"
+
+#include "database/BinaryFile.h"
+#include "database/ByteCodec.h"
+#include "database/FileFacts.h"
+#include "database/FileSystem.h"
+#include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDataList.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "database/WriterLock.h"
+#include "server/CopyRowReader.h"
+#include "server/RecordColumns.h"
+#include "server/ServerConnection.h"
+#include "server/ServerError.h"
+#include "server/ServerSchema.h"
+#include "server/ServerSql.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace
+{
+constexpr std::size_t WRITE_BUFFER_SIZE = 1 << 20;
+
+struct CVersionFacts
+{
+    std::int64_t nLibrary = 0;
+    int nVersion = 0;
+    std::int32_t nUnitSystem = 0;
+    std::int64_t nCategories = 0;
+    std::int64_t nMaterials = 0;
+    std::int64_t nRecords = 0;
+};
+
+[[noreturn]] void Inconsistent(const CServerConnection& connection, const std::string& strName, int nVersion)
+{
+    throw CServerError("version " + std::to_string(nVersion) + " of \"" + strName + "\" on the server at " +
+                       connection.Describe() + " is not whole; nothing was written");
+}
+
+// A text of the server's bytes, cut to its field as the files cut it.
+template <std::size_t N>
+void CopyField(char (&szField)[N], std::string_view bytes)
+{
+    const std::string text(bytes.substr(0, N - 1));
+    ByteCodec::CopyText(szField, text.c_str());
+}
+
+CVersionFacts ChooseVersion(CServerConnection& connection, const std::string& strName, int nVersion)
+{
+    CVersionFacts facts;
+    facts.nLibrary = ServerSchema::RequireLibrary(connection, strName);
+    const std::string strLibrary = std::to_string(facts.nLibrary);
+    const CPgResult latest = connection.Exec(ServerSql::LATEST_VERSION, {strLibrary});
+    if (latest.IsNull(0, 0))
+        throw CServerError("the library \"" + strName + "\" on the server at " + connection.Describe() +
+                           " has no version yet");
+    facts.nVersion = nVersion > 0 ? nVersion : static_cast<int>(latest.Integer(0, 0));
+    const CPgResult version = connection.Exec(ServerSql::READ_VERSION, {strLibrary, std::to_string(facts.nVersion)});
+    if (version.Rows() != 1)
+        throw CServerError("the library \"" + strName + "\" on the server at " + connection.Describe() +
+                           " has no version " + std::to_string(facts.nVersion) + " (its latest is " +
+                           latest.Text(0, 0) + ")");
+    facts.nUnitSystem = static_cast<std::int32_t>(version.Integer(0, 0));
+    facts.nCategories = version.Integer(0, 1);
+    facts.nMaterials = version.Integer(0, 2);
+    facts.nRecords = version.Integer(0, 3);
+    connection.Exec(ServerSql::CHOOSE_VERSION, {strLibrary, std::to_string(facts.nVersion)});
+    return facts;
+}
+
+// The two files a pull writes first, removed again unless the pull keeps them.
+class CScratchPair
+{
+public:
+    CScratchPair(const std::string& strData, const std::string& strIndex)
+        : m_strData(strData + ".pulling-" + std::to_string(::getpid())),
+          m_strIndex(strIndex + ".pulling-" + std::to_string(::getpid()))
+    {
+    }
+    ~CScratchPair()
+    {
+        CFileSystem& fileSystem = CFileSystem::Current();
+        for (const std::string* pName : {&m_strIndex, &m_strData})
+            if (FileFacts::Exists(*pName))
+                fileSystem.Remove(pName->c_str());
+    }
+    CScratchPair(const CScratchPair&) = delete;
+    CScratchPair& operator=(const CScratchPair&) = delete;
+
+    const std::string& Data() const { return m_strData; }
+    const std::string& Index() const { return m_strIndex; }
+
+private:
+    std::string m_strData;
+    std::string m_strIndex;
+};
+
+// Builds the library in memory from the server's rows, then writes it.
+class CLibraryBuilder
+{
+public:
+    CLibraryBuilder(CServerConnection& connection, const std::string& strName, const CVersionFacts& facts,
+                    const CScratchPair& scratch)
+        : m_connection(connection), m_strName(strName), m_facts(facts), m_database(scratch.Data().c_str())
+    {
+        // The scratch names are set as they stand, not derived from a base.
+        ByteCodec::CopyText(m_database.m_szDataFile, scratch.Data().c_str());
+        ByteCodec::CopyText(m_database.m_szIndexFile, scratch.Index().c_str());
+        m_database.m_nUnitSystem = facts.nUnitSystem;
+    }
+
+    // Categories come in traversal order, so a parent before its children
+    // and each parent's children in their order: each is linked at once.
+    void ReadCategories()
+    {
+        CCopyRowReader copy(m_connection, ServerSql::COPY_CATEGORIES_OUT, 4);
+        while (copy.NextRow())
+        {
+            const auto nId = static_cast<std::int32_t>(m_categories.size());
+            const std::int32_t nParent = copy.IsNull(1) ? -1 : copy.Int32(1);
+            if (copy.Int32(0) != nId || (nParent < 0) != (nId == 0) || nParent >= nId)
+                Fail();
+            auto* pCategory = new CMatCategory(&m_database);  // owned by the tree
+            CopyField(pCategory->m_szName, copy.Bytes(3));
+            if (nParent < 0)
+                m_database.m_pRoot = pCategory;
+            else
+                LinkChild(nParent, pCategory, copy.Int32(2));
+            m_categories.push_back(pCategory);
+            m_lastChild.push_back(nullptr);
+            m_childCount.push_back(0);
+        }
+        if (static_cast<std::int64_t>(m_categories.size()) != m_facts.nCategories)
+            Fail();
+    }
+
+    void ReadMaterials()
+    {
+        m_lastMaterial.assign(m_categories.size(), nullptr);
+        m_records.assign(static_cast<std::size_t>(m_facts.nRecords), nullptr);
+        m_writers.assign(static_cast<std::size_t>(m_facts.nRecords), nullptr);
+        CCopyRowReader copy(m_connection, ServerSql::COPY_MATERIALS_OUT, 5);
+        std::int64_t nMaterials = 0;
+        std::vector<char> seenType;
+        while (copy.NextRow())
+        {
+            const std::int32_t nCategory = copy.Int32(0);
+            const std::int32_t nRecord = copy.Int32(4);
+            if (nCategory < 0 || nCategory >= static_cast<std::int32_t>(m_categories.size()) || nRecord < 0 ||
+                nRecord >= m_facts.nRecords)
+                Fail();
+            auto* pEntry = new CMaterial;  // owned by its category once appended
+            CopyField(pEntry->m_szType, copy.Bytes(2));
+            CopyField(pEntry->m_szDescription, copy.Bytes(3));
+            Append(nCategory, pEntry);
+            JoinRecord(pEntry, static_cast<std::size_t>(nRecord));
+            ++nMaterials;
+        }
+        if (nMaterials != m_facts.nMaterials)
+            Fail();
+    }
+
+    // The records arrive in the order of their first entries in the tree,
+    // the order a Save As writes them in, and go to the data file at once.
+    void WriteRecords(const std::function<void(std::size_t)>& onRecordWritten)
+    {
+        CBinaryFile dataFile(m_database.GetDataFile(), CBinaryFile::Mode::Write);
+        if (!dataFile.IsOpen())
+            throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be created");
+        dataFile.SetBuffer(WRITE_BUFFER_SIZE);
+        CCopyRowReader copy(m_connection, ServerSql::COPY_RECORDS_OUT, 5);
+        std::size_t nWritten = 0;
+        while (copy.NextRow())
+        {
+            if (copy.Int32(0) != static_cast<std::int32_t>(nWritten) || nWritten >= m_records.size())
+                Fail();
+            WriteRecord(dataFile, nWritten, copy);
+            ++nWritten;
+            if (onRecordWritten)
+                onRecordWritten(nWritten);
+        }
+        if (nWritten != m_records.size())
+            Fail();
+        m_database.NoteDataWritten();
+        if (!dataFile.Sync() || !dataFile.Close())
+            throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be written");
+    }
+
+    void WriteIndex()
+    {
+        if (!m_database.Save())
+            throw CServerError(m_database.GetLastFailure().empty()
+                                   ? std::string(m_database.GetIndexFile()) + ": cannot be written"
+                                   : m_database.GetLastFailure());
+    }
+
+private:
+    [[noreturn]] void Fail() const { Inconsistent(m_connection, m_strName, m_facts.nVersion); }
+
+    // Appends a category to its parent's children, which arrive in order.
+    void LinkChild(std::int32_t nParent, CMatCategory* pChild, std::int32_t nPosition)
+    {
+        CMatCategory* pParent = m_categories[nParent];
+        CMatCategory*& pLastChild = m_lastChild[nParent];
+        pChild->m_pParent = pParent;
+        pChild->m_pPrev = pLastChild;
+        if (pLastChild != nullptr)
+            pLastChild->m_pNext = pChild;
+        else
+            pParent->m_pFirstChild = pChild;
+        pLastChild = pChild;
+        if (nPosition != m_childCount[nParent]++)
+            Fail();
+    }
+
+    void Append(std::int32_t nCategory, CMaterial* pEntry)
+    {
+        CMatCategory* pCategory = m_categories[nCategory];
+        CMaterial*& pLast = m_lastMaterial[nCategory];
+        pEntry->m_pCategory = pCategory;
+        pEntry->m_pPrev = pLast;
+        if (pLast != nullptr)
+            pLast->m_pNext = pEntry;
+        else
+            pCategory->m_pFirstMaterial = pEntry;
+        pLast = pEntry;
+        m_database.BuildPath(pEntry);
+    }
+
+    void JoinRecord(CMaterial* pEntry, std::size_t nRecord)
+    {
+        // Members join under the record's name and keep their own, as a
+        // library read from its files may hold them.
+        char szOwnType[DataFormat::NAME_SIZE];
+        std::memcpy(szOwnType, pEntry->m_szType, sizeof szOwnType);
+        CMatData*& pRecord = m_records[nRecord];
+        if (pRecord == nullptr)
+        {
+            pRecord = new CMatData(pEntry->m_szType, pEntry);  // owned by the list
+            m_database.GetDataList()->Add(pRecord);
+            m_writers[nRecord] = pEntry;
+            return;
+        }
+        std::memcpy(pEntry->m_szType, pRecord->m_szType, sizeof szOwnType);
+        pRecord->Attach(pEntry);
+        std::memcpy(pEntry->m_szType, szOwnType, sizeof szOwnType);
+    }
+
+    void WriteRecord(CBinaryFile& dataFile, std::size_t nRecord, const CCopyRowReader& copy)
+    {
+        CMatData* pRecord = m_records[nRecord];
+        CMaterial* pWriter = m_writers[nRecord];
+        if (pRecord == nullptr)
+            Fail();
+        const std::string_view block = copy.Bytes(4);
+        const std::vector<std::int32_t> fields = copy.Int32Array(2);
+        if (block.size() != DATA_BLOCK_SIZE || fields.size() != 9)
+            Fail();
+        std::array<std::int32_t, 9> time{};
+        std::copy(fields.begin(), fields.end(), time.begin());
+        pRecord->m_tmUpdated = RecordColumns::TimeFrom(time);
+        CopyField(pRecord->m_szCheckIn, copy.Bytes(3));
+        if (pRecord->m_szType != copy.Bytes(1))
+        {
+            m_database.GetDataList()->Unindex(pRecord);
+            CopyField(pRecord->m_szType, copy.Bytes(1));
+            m_database.GetDataList()->Index(pRecord);
+        }
+        pWriter->m_pData = AllocDataBlock();
+        std::memcpy(pWriter->m_pData.get(), block.data(), DATA_BLOCK_SIZE);
+        if (!pWriter->WriteDataTo(dataFile))
+            throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be written");
+    }
+
+    CServerConnection& m_connection;
+    const std::string& m_strName;
+    const CVersionFacts& m_facts;
+    CMatDatabase m_database;
+    std::vector<CMatCategory*> m_categories;
+    std::vector<CMatCategory*> m_lastChild;
+    std::vector<std::int32_t> m_childCount;
+    std::vector<CMaterial*> m_lastMaterial;
+    std::vector<CMatData*> m_records;
+    std::vector<CMaterial*> m_writers;
+};
+
+void CheckTargetFree(const std::string& strData, const std::string& strIndex)
+{
+    for (const std::string* pName : {&strIndex, &strData})
+        if (FileFacts::Exists(*pName))
+            throw CServerError(*pName + ": exists already; a pull writes a new library");
+}
+
+// The data file first: until the index follows it, there is no library.
+void MoveIntoPlace(const CScratchPair& scratch, const std::string& strData, const std::string& strIndex)
+{
+    CheckTargetFree(strData, strIndex);
+    CFileSystem& fileSystem = CFileSystem::Current();
+    if (!fileSystem.Rename(scratch.Data().c_str(), strData.c_str()))
+        throw CServerError(strData + ": cannot be created");
+    if (!fileSystem.Rename(scratch.Index().c_str(), strIndex.c_str()))
+    {
+        fileSystem.Remove(strData.c_str());
+        throw CServerError(strIndex + ": cannot be created");
+    }
+    fileSystem.SyncFolder(FileFacts::FolderOf(strIndex).c_str());
+}
+}  // namespace
+
+CPulledVersion CLibraryPuller::Pull(const std::string& strName, int nVersion, const std::string& strLibrary)
+{
+    ServerSchema::CheckLibraryName(strName);
+    char szData[DataFormat::PATH_SIZE];
+    char szIndex[DataFormat::PATH_SIZE];
+    if (!CMatDatabase::MakeFileNames(strLibrary.c_str(), szData, szIndex))
+        throw CServerError(strLibrary + ": the library's file names would be longer than " +
+                           std::to_string(DataFormat::PATH_SIZE - 1) + " characters");
+    // The new library is written under its writer lock, as every writer does.
+    CWriterLock lock;
+    const CWriterLock::Result locked = lock.Acquire(szIndex);
+    if (locked == CWriterLock::Result::Held || locked == CWriterLock::Result::OtherHost)
+        throw CServerError(std::string(szIndex) + ": in use by " + lock.GetHolder().Describe());
+    if (locked != CWriterLock::Result::Acquired)
+        throw CServerError(lock.GetLastFailure().empty() ? std::string(szIndex) + ": cannot be locked"
+                                                         : lock.GetLastFailure());
+    CheckTargetFree(szData, szIndex);
+    const CScratchPair scratch(szData, szIndex);
+    if (scratch.Index().size() >= DataFormat::PATH_SIZE)
+        throw CServerError(strLibrary + ": the library's file names are too long to be written beside it");
+    CVersionFacts facts;
+    try
+    {
+        m_connection.Exec(ServerSql::BEGIN_SNAPSHOT);
+        facts = ChooseVersion(m_connection, strName, nVersion);
+        CLibraryBuilder builder(m_connection, strName, facts, scratch);
+        builder.ReadCategories();
+        builder.ReadMaterials();
+        builder.WriteRecords(m_onRecordWritten);
+        m_connection.Exec(ServerSql::COMMIT);
+        builder.WriteIndex();
+    }
+    catch (...)
+    {
+        m_connection.RollbackQuietly();
+        throw;
+    }
+    MoveIntoPlace(scratch, szData, szIndex);
+    return {facts.nVersion, static_cast<std::size_t>(facts.nCategories), static_cast<std::size_t>(facts.nMaterials),
+            static_cast<std::size_t>(facts.nRecords)};
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// How a shared data record is laid out in the records table: the block's
+// rows behind its eight value columns, and its time stamp.
+
+#include "database/DataFormat.h"
+#include "database/MatTime.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace RecordColumns
+{
+// The rows of the eight value columns, in the columns' order.
+inline constexpr std::array<int, 8> VALUE_ROWS = {
+    ROW_ELASTIC_MODULUS, ROW_THERMAL_EXPANSION, ROW_POISSON_RATIO,        ROW_TENSILE_YIELD,
+    ROW_COMPRESSIVE_YIELD, ROW_TENSILE_ULTIMATE, ROW_COMPRESSIVE_ULTIMATE, ROW_MASS_DENSITY,
+};
+
+// The stored time as a timestamp (microseconds since 2000-01-01), none
+// when its fields are no valid time (as the zero time of a record never
+// written). The nine fields themselves are kept beside it, exactly.
+std::optional<std::int64_t> TimestampOf(const CMatTime& time);
+
+std::array<std::int32_t, 9> FieldsOf(const CMatTime& time);
+CMatTime TimeFrom(const std::array<std::int32_t, 9>& fields);
+}  // namespace RecordColumns

@@ -1,0 +1,71 @@
+#include "server/ServerSchema.h"
+
+#include "server/ServerConnection.h"
+#include "server/ServerError.h"
+#include "server/ServerSql.h"
+
+namespace
+{
+constexpr std::size_t MAX_NAME_LENGTH = 200;
+
+void CheckVersion(CServerConnection& connection)
+{
+    const CPgResult result = connection.Exec(ServerSql::READ_SCHEMA_VERSION);
+    const std::int64_t nVersion = result.IsNull(0, 0) ? 0 : result.Integer(0, 0);
+    if (nVersion > ServerSql::SCHEMA_VERSION)
+        throw CServerError("the libraries on the server at " + connection.Describe() +
+                           " are stored in schema version " + std::to_string(nVersion) +
+                           ", newer than this program's " +
+                           std::to_string(ServerSql::SCHEMA_VERSION) + "; update Vorlin");
+}
+}  // namespace
+
+namespace ServerSchema
+{
+bool Exists(CServerConnection& connection)
+{
+    if (!connection.Exec(ServerSql::SCHEMA_EXISTS).Boolean(0, 0))
+        return false;
+    CheckVersion(connection);
+    return true;
+}
+
+void Ensure(CServerConnection& connection)
+{
+    connection.Exec(ServerSql::LOCK_SCHEMA);
+    if (Exists(connection))
+        return;
+    connection.ExecScript(ServerSql::CREATE_SCHEMA);
+    connection.Exec(ServerSql::SET_SCHEMA_VERSION, {std::to_string(ServerSql::SCHEMA_VERSION)});
+}
+
+std::optional<std::int64_t> FindLibrary(CServerConnection& connection, const std::string& strName)
+{
+    const CPgResult result = connection.Exec(ServerSql::FIND_LIBRARY, {strName});
+    if (result.Rows() == 0)
+        return std::nullopt;
+    return result.Integer(0, 0);
+}
+
+std::int64_t RequireLibrary(CServerConnection& connection, const std::string& strName)
+{
+    const std::optional<std::int64_t> nId =
+        Exists(connection) ? FindLibrary(connection, strName) : std::nullopt;
+    if (!nId)
+        throw CServerError("the server at " + connection.Describe() + " has no library named \"" +
+                           strName + "\"");
+    return *nId;
+}
+
+void CheckLibraryName(const std::string& strName)
+{
+    if (strName.empty())
+        throw CServerError("a library name on the server cannot be empty");
+    if (strName.size() > MAX_NAME_LENGTH)
+        throw CServerError("a library name on the server has at most " +
+                           std::to_string(MAX_NAME_LENGTH) + " characters");
+    for (const char c : strName)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            throw CServerError("a library name on the server cannot hold control characters");
+}
+}  // namespace ServerSchema

@@ -1,0 +1,153 @@
+#pragma once
+
+// Every statement sent to the server. Each is a constant: values travel as
+// parameters, never inside the text.
+
+namespace ServerSql
+{
+// The schema's own version, for later migrations.
+inline constexpr int SCHEMA_VERSION = 1;
+
+// Serializes the creation of the schema between publishers.
+inline constexpr char LOCK_SCHEMA[] = "SELECT pg_advisory_xact_lock(7370161027312)";
+
+inline constexpr char SCHEMA_EXISTS[] = "SELECT to_regclass('vorlin.schema_version') IS NOT NULL";
+
+inline constexpr char READ_SCHEMA_VERSION[] = "SELECT max(version) FROM vorlin.schema_version";
+
+// Names, descriptions and check-in names are byte strings that need not be
+// UTF-8, hence bytea. Rows of one version are written in one transaction,
+// so the bulk tables carry no foreign keys of their own.
+inline constexpr char CREATE_SCHEMA[] = R"SQL(
+CREATE SCHEMA IF NOT EXISTS vorlin;
+CREATE TABLE vorlin.schema_version (
+    version integer NOT NULL
+);
+CREATE TABLE vorlin.libraries (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    name text NOT NULL UNIQUE
+);
+CREATE TABLE vorlin.versions (
+    library_id bigint NOT NULL REFERENCES vorlin.libraries (id),
+    number integer NOT NULL,
+    published_at timestamptz NOT NULL DEFAULT now(),
+    published_by text NOT NULL DEFAULT session_user,
+    unit_system integer NOT NULL,
+    format_version integer NOT NULL,
+    category_count integer NOT NULL,
+    material_count integer NOT NULL,
+    record_count integer NOT NULL,
+    PRIMARY KEY (library_id, number)
+);
+CREATE TABLE vorlin.categories (
+    library_id bigint NOT NULL,
+    version integer NOT NULL,
+    id integer NOT NULL,
+    parent_id integer,
+    position integer NOT NULL,
+    name bytea NOT NULL,
+    PRIMARY KEY (library_id, version, id)
+);
+CREATE TABLE vorlin.materials (
+    library_id bigint NOT NULL,
+    version integer NOT NULL,
+    category_id integer NOT NULL,
+    position integer NOT NULL,
+    type bytea NOT NULL,
+    description bytea NOT NULL,
+    record_id integer NOT NULL,
+    PRIMARY KEY (library_id, version, category_id, position)
+);
+CREATE TABLE vorlin.records (
+    library_id bigint NOT NULL,
+    version integer NOT NULL,
+    id integer NOT NULL,
+    type bytea NOT NULL,
+    updated timestamp,
+    updated_fields integer[] NOT NULL,
+    check_in bytea NOT NULL,
+    elastic_modulus double precision NOT NULL,
+    thermal_expansion double precision NOT NULL,
+    poisson_ratio double precision NOT NULL,
+    tensile_yield double precision NOT NULL,
+    compressive_yield double precision NOT NULL,
+    tensile_ultimate double precision NOT NULL,
+    compressive_ultimate double precision NOT NULL,
+    mass_density double precision NOT NULL,
+    block bytea NOT NULL,
+    PRIMARY KEY (library_id, version, id)
+)
+)SQL";
+
+inline constexpr char SET_SCHEMA_VERSION[] = "INSERT INTO vorlin.schema_version VALUES ($1)";
+
+inline constexpr char ADD_LIBRARY[] =
+    "INSERT INTO vorlin.libraries (name) VALUES ($1) ON CONFLICT (name) DO NOTHING";
+
+// Holds the library's row until the transaction ends, so that two
+// publishers of one name number their versions one after the other.
+inline constexpr char LOCK_LIBRARY[] = "SELECT id FROM vorlin.libraries WHERE name = $1 FOR UPDATE";
+
+inline constexpr char FIND_LIBRARY[] = "SELECT id FROM vorlin.libraries WHERE name = $1";
+
+inline constexpr char NEXT_VERSION[] =
+    "SELECT coalesce(max(number), 0) + 1 FROM vorlin.versions WHERE library_id = $1";
+
+inline constexpr char ADD_VERSION[] =
+    "INSERT INTO vorlin.versions (library_id, number, unit_system, format_version, "
+    "category_count, material_count, record_count) VALUES ($1, $2, $3, $4, $5, $6, $7)";
+
+inline constexpr char LATEST_VERSION[] =
+    "SELECT max(number) FROM vorlin.versions WHERE library_id = $1";
+
+inline constexpr char READ_VERSION[] =
+    "SELECT unit_system, category_count, material_count, record_count FROM vorlin.versions "
+    "WHERE library_id = $1 AND number = $2";
+
+inline constexpr char LIST_VERSIONS[] =
+    "SELECT number, to_char(published_at AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"'), "
+    "published_by, unit_system, category_count, material_count, record_count "
+    "FROM vorlin.versions WHERE library_id = $1 ORDER BY number";
+
+inline constexpr char COPY_CATEGORIES_IN[] =
+    "COPY vorlin.categories (library_id, version, id, parent_id, position, name) "
+    "FROM STDIN (FORMAT binary)";
+
+inline constexpr char COPY_MATERIALS_IN[] =
+    "COPY vorlin.materials (library_id, version, category_id, position, type, description, "
+    "record_id) FROM STDIN (FORMAT binary)";
+
+inline constexpr char COPY_RECORDS_IN[] =
+    "COPY vorlin.records (library_id, version, id, type, updated, updated_fields, check_in, "
+    "elastic_modulus, thermal_expansion, poisson_ratio, tensile_yield, compressive_yield, "
+    "tensile_ultimate, compressive_ultimate, mass_density, block) FROM STDIN (FORMAT binary)";
+
+// COPY takes no parameters: the version to read is set as two settings
+// of the transaction (parameters of set_config), which the COPY queries
+// read back.
+inline constexpr char CHOOSE_VERSION[] =
+    "SELECT set_config('vorlin.library_id', $1, true), set_config('vorlin.version', $2, true)";
+
+inline constexpr char COPY_CATEGORIES_OUT[] =
+    "COPY (SELECT id, parent_id, position, name FROM vorlin.categories "
+    "WHERE library_id = current_setting('vorlin.library_id')::bigint "
+    "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
+    "TO STDOUT (FORMAT binary)";
+
+inline constexpr char COPY_MATERIALS_OUT[] =
+    "COPY (SELECT category_id, position, type, description, record_id FROM vorlin.materials "
+    "WHERE library_id = current_setting('vorlin.library_id')::bigint "
+    "AND version = current_setting('vorlin.version')::integer ORDER BY category_id, position) "
+    "TO STDOUT (FORMAT binary)";
+
+inline constexpr char COPY_RECORDS_OUT[] =
+    "COPY (SELECT id, type, updated_fields, check_in, block FROM vorlin.records "
+    "WHERE library_id = current_setting('vorlin.library_id')::bigint "
+    "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
+    "TO STDOUT (FORMAT binary)";
+
+inline constexpr char BEGIN_PUBLISH[] = "BEGIN ISOLATION LEVEL READ COMMITTED";
+inline constexpr char BEGIN_SNAPSHOT[] = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+inline constexpr char COMMIT[] = "COMMIT";
+inline constexpr char ROLLBACK[] = "ROLLBACK";
+}  // namespace ServerSql

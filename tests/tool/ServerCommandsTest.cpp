@@ -1,0 +1,470 @@
+// vorlin-tool publish, pull and versions against the real PostgreSQL server
+// that ./test.sh starts, each test on a database of its own.
+
+#include "database/BinaryFile.h"
+#include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDataList.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "database/WriterLock.h"
+#include "server/LibraryPuller.h"
+#include "server/ServerConnection.h"
+#include "server/ServerError.h"
+
+#include "StoredValues.h"
+#include "TestServer.h"
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+using Json = nlohmann::ordered_json;
+using Blocks = std::map<std::string, std::vector<unsigned char>>;
+
+const Values STEEL = {{{ROW_ELASTIC_MODULUS, 200.0e9},
+                       {ROW_THERMAL_EXPANSION, 1.2e-5},
+                       {ROW_POISSON_RATIO, 0.1 + 0.2},
+                       {ROW_TENSILE_YIELD, 250.0e6},
+                       {ROW_COMPRESSIVE_YIELD, 251.0e6},
+                       {ROW_TENSILE_ULTIMATE, 400.0e6},
+                       {ROW_COMPRESSIVE_ULTIMATE, 401.0e6},
+                       {ROW_MASS_DENSITY, 7850.0}}};
+
+Values ValuesOf(double dBase)
+{
+    Values values = STEEL;
+    for (auto& [nRow, dValue] : values)
+        dValue = dBase + nRow;
+    return values;
+}
+
+// A variable of the environment for one test, put back afterwards.
+class CScopedEnv
+{
+public:
+    CScopedEnv(const char* pszName, const char* pszValue) : m_strName(pszName)
+    {
+        const char* pszOld = std::getenv(pszName);
+        m_bHad = pszOld != nullptr;
+        m_strOld = pszOld ? pszOld : "";
+        if (pszValue)
+            ::setenv(pszName, pszValue, 1);
+        else
+            ::unsetenv(pszName);
+    }
+    ~CScopedEnv()
+    {
+        if (m_bHad)
+            ::setenv(m_strName.c_str(), m_strOld.c_str(), 1);
+        else
+            ::unsetenv(m_strName.c_str());
+    }
+
+private:
+    std::string m_strName;
+    std::string m_strOld;
+    bool m_bHad = false;
+};
+
+class ServerCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_TEST_SERVER();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vorlin-server-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        m_pDatabase = std::make_unique<CTestDatabase>();
+    }
+
+    void TearDown() override
+    {
+        m_pDatabase.reset();
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+
+    std::string PathOf(const std::string& strName) const { return (m_folder / strName).string(); }
+    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
+    std::string Uri() const { return m_pDatabase->Uri(); }
+
+    // Nested categories, a type shared by two categories, names that are
+    // not UTF-8, a full-length description, check-in names, a material
+    // without a record, and a unit system other than the storage one.
+    std::string BuildLibrary(const std::string& strName, double dSteelModulus)
+    {
+        const std::string strBase = PathOf(strName);
+        CMatDatabase database(strBase.c_str(), "Material Category");
+        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        CMatCategory* pRoot = database.GetRoot();
+        CMatCategory* pMetals = database.AddCategory(pRoot, "Metals");
+        database.AddCategory(pRoot, "Polym\xE8res");
+        CMatCategory* pAlloys = database.AddCategory(pMetals, "Alloys");
+        database.AddCategory(pMetals, "Cast");
+        CMaterial* pSteel = database.NewMaterial(pMetals, "Steel", std::string(80, 'd').c_str());
+        database.NewMaterial(pAlloys, "Steel", "the same steel");
+        CMaterial* pBrass = database.NewMaterial(pAlloys, "Messing \xFC", "brass");
+        database.NewMaterial(pRoot, "Unset", "never given values");
+        Values steel = STEEL;
+        steel[0].second = dSteelModulus;
+        SetStoredValues(database, pSteel, steel, "alice");
+        SetStoredValues(database, pBrass, ValuesOf(1.0e8));
+        database.SetUnitSystem(3);
+        EXPECT_EQ(database.Save(), 1);
+        return strBase;
+    }
+
+    // One category of nRecords types, each with a record of its own.
+    std::string BuildBulkLibrary(const std::string& strName, int nRecords)
+    {
+        const std::string strBase = PathOf(strName);
+        CMatDatabase database(strBase.c_str(), "Material Category");
+        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        CBinaryFile dataFile(database.GetDataFile(), CBinaryFile::Mode::Update);
+        for (int i = 0; i < nRecords; ++i)
+        {
+            auto* pEntry = new CMaterial(("type-" + std::to_string(i)).c_str(), "bulk");
+            EXPECT_NE(database.AddMaterial(database.GetRoot(), pEntry, dataFile), nullptr);
+        }
+        EXPECT_TRUE(dataFile.Close());
+        EXPECT_EQ(database.Save(), 1);
+        return strBase;
+    }
+
+    std::string Export(const std::string& strBase) const
+    {
+        const CToolRun run = Run({"export", strBase, "--format", "json"});
+        EXPECT_EQ(run.nExit, 0) << run.strErr;
+        return run.strOut;
+    }
+
+    // Each shared record's block, by type name.
+    static Blocks BlocksOf(const std::string& strBase)
+    {
+        CMatDatabase database(strBase.c_str());
+        EXPECT_EQ(database.Open(strBase.c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+        CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
+        Blocks blocks;
+        for (CMatData* pRecord = database.GetDataList()->GetHead(); pRecord; pRecord = pRecord->m_pNext)
+        {
+            CMaterial* pEntry = pRecord->GetFirst();
+            EXPECT_TRUE(pEntry->LoadData(file));
+            blocks[pRecord->GetType()].assign(pEntry->HasData(), pEntry->HasData() + DATA_BLOCK_SIZE);
+            pEntry->FreeData();
+        }
+        return blocks;
+    }
+
+    CToolRun Publish(const std::string& strBase, const std::string& strName = "team") const
+    {
+        return Run({"publish", strBase, "--to", Uri(), "--name", strName});
+    }
+
+    Json Versions(const std::string& strName = "team") const
+    {
+        const CToolRun run = Run({"versions", Uri(), strName, "--json"});
+        EXPECT_EQ(run.nExit, 0) << run.strErr;
+        return Json::parse(run.strOut);
+    }
+
+    std::set<std::string> FilesInFolder() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            names.insert(entry.path().filename().string());
+        names.erase("stdout.txt");
+        names.erase("stderr.txt");
+        return names;
+    }
+
+    std::filesystem::path m_folder;
+    std::unique_ptr<CTestDatabase> m_pDatabase;
+};
+
+TEST_F(ServerCommandsTest, PulledVersionsEqualWhatWasPublished)
+{
+    const std::string strFirst = BuildLibrary("first", 200.0e9);
+    const std::string strSecond = BuildLibrary("second", 210.0e9);
+    CToolRun run = Publish(strFirst);
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_NE(run.strOut.find("as version 1 of \"team\""), std::string::npos) << run.strOut;
+    ASSERT_EQ(Publish(strSecond).nExit, 0);
+
+    const std::string strLatest = PathOf("latest");
+    run = Run({"pull", Uri(), "team", strLatest});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_NE(run.strOut.find("pulled version 2"), std::string::npos) << run.strOut;
+    EXPECT_EQ(Export(strLatest), Export(strSecond));
+    EXPECT_EQ(BlocksOf(strLatest), BlocksOf(strSecond));
+
+    const std::string strOld = PathOf("old");
+    ASSERT_EQ(Run({"pull", Uri(), "team", strOld, "--version", "1"}).nExit, 0);
+    EXPECT_EQ(Export(strOld), Export(strFirst));
+    EXPECT_EQ(BlocksOf(strOld), BlocksOf(strFirst));
+    // The pull is a sound library with nothing unused, as a Save As writes.
+    run = Run({"check", strOld});
+    EXPECT_EQ(run.nExit, 0) << run.strOut;
+    EXPECT_NE(run.strOut.find("unused records: 0"), std::string::npos) << run.strOut;
+}
+
+TEST_F(ServerCommandsTest, VersionsListsEachPublishWithItsCounts)
+{
+    const std::string strBase = BuildLibrary("lib", 200.0e9);
+    ASSERT_EQ(Publish(strBase).nExit, 0);
+    ASSERT_EQ(Publish(strBase).nExit, 0);
+    // Without --name the library's base name is its name on the server.
+    ASSERT_EQ(Run({"publish", strBase, "--to", Uri()}).nExit, 0);
+
+    const Json versions = Versions();
+    ASSERT_EQ(versions.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(versions[i]["version"], i + 1);
+        EXPECT_EQ(versions[i]["by"], std::getenv("VORLIN_TEST_PGUSER"));
+        EXPECT_EQ(versions[i]["unit_system"], 3);
+        EXPECT_EQ(versions[i]["categories"], 5);
+        EXPECT_EQ(versions[i]["materials"], 4);
+        EXPECT_EQ(versions[i]["records"], 3);
+        EXPECT_EQ(versions[i]["published"].get<std::string>().size(), 20u);
+    }
+    EXPECT_EQ(Versions("lib").size(), 1u);
+    const CToolRun table = Run({"versions", Uri(), "team"});
+    EXPECT_EQ(table.nExit, 0);
+    EXPECT_NE(table.strOut.find("version"), std::string::npos);
+    EXPECT_EQ(std::count(table.strOut.begin(), table.strOut.end(), '\n'), 3);
+}
+
+TEST_F(ServerCommandsTest, ALibraryWithoutRootTravelsToo)
+{
+    const std::string strBase = PathOf("empty");
+    CMatDatabase database(strBase.c_str());
+    ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+    ASSERT_EQ(Publish(strBase).nExit, 0);
+    ASSERT_EQ(Run({"pull", Uri(), "team", PathOf("pulled")}).nExit, 0);
+    EXPECT_EQ(Export(PathOf("pulled")), Export(strBase));
+}
+
+TEST_F(ServerCommandsTest, FaultsAreClearMessagesAndWriteNothing)
+{
+    const std::string strBase = BuildLibrary("lib", 200.0e9);
+    ASSERT_EQ(Publish(strBase).nExit, 0);
+    const std::string strPassword = TestServer::Password();
+    const std::string strWrong = "not-" + strPassword;
+    const std::string strPasswordUri = m_pDatabase->Uri("vorlin_password");
+    const std::string strNowhere = "postgresql:///x?host=" + PathOf("no-server");
+    struct CCase
+    {
+        std::vector<std::string> args;
+        const char* pszPassword;
+        const char* pszExpected;
+    };
+    const std::vector<CCase> cases = {
+        {{"pull", strNowhere, "team", PathOf("out")}, nullptr, "cannot reach the server at "},
+        {{"publish", strBase, "--to", strNowhere}, nullptr, "cannot reach the server at "},
+        {{"versions", strPasswordUri, "team"}, strWrong.c_str(), "refused the password of user vorlin_password"},
+        {{"versions", strPasswordUri, "team"}, nullptr, "asks for the password of user vorlin_password"},
+        {{"pull", Uri(), "nobody", PathOf("out")}, nullptr, "has no library named \"nobody\""},
+        {{"versions", Uri(), "nobody"}, nullptr, "has no library named \"nobody\""},
+        {{"pull", Uri(), "team", PathOf("out"), "--version", "9"}, nullptr, "has no version 9 (its latest is 1)"},
+        {{"pull", Uri(), "team", strBase}, nullptr, "lib.idx: exists already"},
+        {{"pull", "postgresql://u:" + strPassword + "@localhost/x", "team", PathOf("out")}, nullptr,
+         "holds a password; give the password in PGPASSWORD"},
+        {{"pull", "localhost", "team", PathOf("out")}, nullptr, "neither a PostgreSQL URI"},
+        {{"publish", PathOf("missing"), "--to", Uri()}, nullptr, "no such library index file"},
+        {{"publish", strBase, "--to", Uri(), "--name", ""}, nullptr, "cannot be empty"},
+    };
+    const std::set<std::string> before = FilesInFolder();
+    const CScopedEnv noPasswordFile("PGPASSFILE", PathOf("no-password-file").c_str());
+    for (const CCase& c : cases)
+    {
+        const CScopedEnv password("PGPASSWORD", c.pszPassword);
+        const CToolRun run = Run(c.args);
+        EXPECT_EQ(run.nExit, 2) << c.args[0] << " " << c.args[1];
+        EXPECT_NE(run.strErr.find(c.pszExpected), std::string::npos) << run.strErr;
+        EXPECT_EQ(run.strErr.find(strPassword), std::string::npos) << run.strErr;
+        EXPECT_EQ(run.strOut, "");
+    }
+    EXPECT_EQ(FilesInFolder(), before);
+    EXPECT_EQ(Versions().size(), 1u);
+}
+
+TEST_F(ServerCommandsTest, APullWritesUnderTheWriterLockOfItsOutput)
+{
+    ASSERT_EQ(Publish(BuildLibrary("lib", 200.0e9)).nExit, 0);
+    const std::string strOut = PathOf("out");
+    {
+        CWriterLock lock;
+        ASSERT_EQ(lock.Acquire((strOut + ".idx").c_str()), CWriterLock::Result::Acquired);
+        const CToolRun run = Run({"pull", Uri(), "team", strOut});
+        EXPECT_EQ(run.nExit, 2);
+        EXPECT_NE(run.strErr.find("out.idx: in use by "), std::string::npos) << run.strErr;
+        EXPECT_FALSE(std::filesystem::exists(strOut + ".idx"));
+    }
+    const CToolRun run = Run({"pull", Uri(), "team", strOut});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_FALSE(std::filesystem::exists(CWriterLock::LockFileName((strOut + ".idx").c_str())));
+}
+
+TEST_F(ServerCommandsTest, APasswordComesFromThePasswordFileOrTheEnvironment)
+{
+    m_pDatabase->Exec("GRANT CREATE ON DATABASE " + m_pDatabase->QuotedName() + " TO vorlin_password");
+    const std::string strBase = BuildLibrary("lib", 200.0e9);
+    const std::string strUri = m_pDatabase->Uri("vorlin_password");
+    const std::filesystem::path passFile = m_folder / "pgpass";
+    {
+        std::ofstream(passFile) << "*:*:*:vorlin_password:" << TestServer::Password() << "\n";
+        std::filesystem::permissions(passFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    {
+        const CScopedEnv file("PGPASSFILE", passFile.c_str());
+        const CToolRun run = Run({"publish", strBase, "--to", strUri, "--name", "team"});
+        ASSERT_EQ(run.nExit, 0) << run.strErr;
+        EXPECT_NE(run.strOut.find("vorlin_password@"), std::string::npos) << run.strOut;
+    }
+    const CScopedEnv noFile("PGPASSFILE", PathOf("no-password-file").c_str());
+    const CScopedEnv password("PGPASSWORD", TestServer::Password().c_str());
+    const CToolRun run = Run({"versions", strUri, "team", "--json"});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(Json::parse(run.strOut)[0]["by"], "vorlin_password");
+}
+
+TEST_F(ServerCommandsTest, ASchemaNewerThanTheProgramIsRefused)
+{
+    ASSERT_EQ(Publish(BuildLibrary("lib", 200.0e9)).nExit, 0);
+    m_pDatabase->Exec("UPDATE vorlin.schema_version SET version = 99");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"publish", PathOf("lib"), "--to", Uri(), "--name", "team"},
+          std::vector<std::string>{"pull", Uri(), "team", PathOf("out")},
+          std::vector<std::string>{"versions", Uri(), "team"}})
+    {
+        const CToolRun run = Run(args);
+        EXPECT_EQ(run.nExit, 2);
+        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 1"), std::string::npos)
+            << run.strErr;
+    }
+}
+
+// A publish killed at any moment leaves every version before it whole: each
+// listed version pulls as one of the two libraries that were published.
+TEST_F(ServerCommandsTest, APublishKilledAtRandomMomentsLeavesWholeVersions)
+{
+    const std::string strSmall = BuildLibrary("small", 200.0e9);
+    const std::string strBulk = BuildBulkLibrary("bulk", 3000);
+    ASSERT_EQ(Publish(strSmall).nExit, 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Publish(strBulk).nExit, 0);
+    const auto nFullMicros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<long> delay(0, nFullMicros);
+    const std::string strTool = VORLIN_TOOL_PATH;
+    const std::string strUri = Uri();
+    for (int nRound = 0; nRound < 8; ++nRound)
+    {
+        std::vector<std::string> args = {strTool, "publish", strBulk, "--to", strUri, "--name", "team"};
+        std::vector<char*> argv;
+        for (std::string& strArg : args)
+            argv.push_back(strArg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, strTool.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int nStatus = 0;
+        ::waitpid(pid, &nStatus, 0);
+    }
+    // A publish after the killed ones goes through.
+    ASSERT_EQ(Publish(strSmall).nExit, 0);
+
+    const std::string strSmallExport = Export(strSmall);
+    const std::string strBulkExport = Export(strBulk);
+    const Json versions = Versions();
+    ASSERT_GE(versions.size(), 3u);
+    for (std::size_t i = 0; i < versions.size(); ++i)
+    {
+        ASSERT_EQ(versions[i]["version"], static_cast<int>(i + 1));
+        const std::string strPulled = PathOf("v" + std::to_string(i + 1));
+        const CToolRun run = Run({"pull", strUri, "team", strPulled, "--version", std::to_string(i + 1)});
+        ASSERT_EQ(run.nExit, 0) << run.strErr;
+        const std::string strExport = Export(strPulled);
+        EXPECT_TRUE(strExport == strSmallExport || strExport == strBulkExport) << "version " << i + 1;
+        const bool bBulk = versions[i]["materials"] == 3000;
+        EXPECT_EQ(strExport, bBulk ? strBulkExport : strSmallExport) << "version " << i + 1;
+        std::filesystem::remove(strPulled + ".idx");
+        std::filesystem::remove(strPulled + ".mat");
+    }
+}
+}  // namespace
+
+// A server restarted in the middle of a pull: the pull fails with a clear
+// message and leaves no library and no scratch file. This program then has
+// the server to itself (see CMakeLists.txt), since the restart would cut
+// off every other test's connection.
+class ServerRestart : public ServerCommandsTest
+{
+};
+
+TEST_F(ServerRestart, APullCutOffByARestartLeavesNoLibrary)
+{
+    if (!TestServer::Restartable())
+        GTEST_SKIP() << "run by ctest, which gives this test a server of its own";
+    const std::string strBulk = BuildBulkLibrary("bulk", 400);
+    ASSERT_EQ(Publish(strBulk).nExit, 0);
+    const std::string strOut = PathOf("out");
+    const std::set<std::string> before = FilesInFolder();
+    {
+        CServerConnection connection{CServerAddress(Uri())};
+        CLibraryPuller puller(connection);
+        puller.m_onRecordWritten = [](std::size_t nWritten) {
+            if (nWritten == 20)
+                TestServer::Restart();
+        };
+        try
+        {
+            puller.Pull("team", 0, strOut);
+            ADD_FAILURE() << "the pull went on after the restart";
+        }
+        catch (const CServerError& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("connection to the server at"), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("was lost"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(FilesInFolder(), before);
+    // Once the server is back, the same pull goes through.
+    const CToolRun run = Run({"pull", Uri(), "team", strOut});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(Export(strOut), Export(strBulk));
+}

@@ -1,0 +1,173 @@
+#include "tool/ServerCommands.h"
+
+#include "database/MatDatabase.h"
+#include "server/LibraryPublisher.h"
+#include "server/LibraryPuller.h"
+#include "server/ServerConnection.h"
+#include "server/ServerVersions.h"
+#include "tool/CommandSupport.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr char ADDRESS_HELP[] =
+    "server: a PostgreSQL URI (postgresql://user@host/db) or a server's socket folder; "
+    "a password comes from PGPASSWORD or the password file (~/.pgpass), never from here";
+
+struct CPublishArgs
+{
+    std::string strLibrary;
+    std::string strTarget;
+    std::string strName;
+    bool bNameGiven = false;
+};
+
+struct CPullArgs
+{
+    std::string strTarget;
+    std::string strName;
+    std::string strOutput;
+    int nVersion = 0;
+};
+
+struct CVersionsArgs
+{
+    std::string strTarget;
+    std::string strName;
+    bool bJson = false;
+};
+
+// The library's name on the server when none is given: its file's base name.
+std::string DefaultName(const std::string& strLibrary)
+{
+    std::string strData;
+    std::string strIndex;
+    LibraryFileNames(strLibrary, strData, strIndex);
+    return std::filesystem::path(strIndex).stem().string();
+}
+
+std::string Counts(std::size_t nCategories, std::size_t nMaterials, std::size_t nRecords)
+{
+    return std::to_string(nCategories) + " categories, " + std::to_string(nMaterials) + " materials, " +
+           std::to_string(nRecords) + " records";
+}
+
+void RunPublish(const CPublishArgs& args)
+{
+    const std::string strName = args.bNameGiven ? args.strName : DefaultName(args.strLibrary);
+    const auto pDatabase = OpenLibraryForReading(args.strLibrary);
+    CServerConnection connection{CServerAddress(args.strTarget)};
+    const CPublishedVersion published = CLibraryPublisher(connection, *pDatabase).Publish(strName);
+    std::cout << "published " << args.strLibrary << " as version " << published.nVersion << " of \""
+              << strName << "\" on " << connection.Describe() << ": "
+              << Counts(published.nCategories, published.nMaterials, published.nRecords) << '\n';
+}
+
+void RunPull(const CPullArgs& args)
+{
+    CServerConnection connection{CServerAddress(args.strTarget)};
+    const CPulledVersion pulled = CLibraryPuller(connection).Pull(args.strName, args.nVersion, args.strOutput);
+    std::cout << "pulled version " << pulled.nVersion << " of \"" << args.strName << "\" into "
+              << args.strOutput << ": " << Counts(pulled.nCategories, pulled.nMaterials, pulled.nRecords)
+              << '\n';
+}
+
+void PrintVersionsJson(const std::vector<CServerVersion>& versions)
+{
+    Json list = Json::array();
+    for (const CServerVersion& version : versions)
+        list.push_back({{"version", version.nNumber},
+                        {"published", version.strPublished},
+                        {"by", version.strPublishedBy},
+                        {"unit_system", version.nUnitSystem},
+                        {"categories", version.nCategories},
+                        {"materials", version.nMaterials},
+                        {"records", version.nRecords}});
+    std::cout << JsonText(list) << '\n';
+}
+
+void PrintVersionsTable(const std::vector<CServerVersion>& versions)
+{
+    std::size_t nByWidth = 2;
+    for (const CServerVersion& version : versions)
+        nByWidth = std::max(nByWidth, version.strPublishedBy.size());
+    std::cout << std::left << std::setw(8) << "version" << std::setw(22) << "published"
+              << std::setw(static_cast<int>(nByWidth) + 2) << "by" << std::right << std::setw(6) << "system"
+              << std::setw(12) << "categories" << std::setw(11) << "materials" << std::setw(9) << "records"
+              << '\n';
+    for (const CServerVersion& version : versions)
+        std::cout << std::left << std::setw(8) << version.nNumber << std::setw(22) << version.strPublished
+                  << std::setw(static_cast<int>(nByWidth) + 2) << version.strPublishedBy << std::right
+                  << std::setw(6) << version.nUnitSystem << std::setw(12) << version.nCategories
+                  << std::setw(11) << version.nMaterials << std::setw(9) << version.nRecords << '\n';
+}
+
+void RunVersions(const CVersionsArgs& args)
+{
+    CServerConnection connection{CServerAddress(args.strTarget)};
+    const std::vector<CServerVersion> versions = ListServerVersions(connection, args.strName);
+    if (args.bJson)
+        PrintVersionsJson(versions);
+    else
+        PrintVersionsTable(versions);
+}
+
+void AddPublishCommand(CLI::App& app)
+{
+    auto args = std::make_shared<CPublishArgs>();
+    CLI::App* pCommand = app.add_subcommand(
+        "publish",
+        "Write a whole library into a PostgreSQL server as the next version of a name, in one "
+        "transaction: readers see the new version whole or the one before it. The tables are "
+        "created in the server's schema \"vorlin\" when missing.");
+    pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
+    pCommand->add_option("--to", args->strTarget, ADDRESS_HELP)->required();
+    CLI::Option* pName =
+        pCommand->add_option("--name", args->strName, "name on the server (default: the library's base name)");
+    pCommand->callback([args, pName] {
+        args->bNameGiven = pName->count() > 0;
+        RunPublish(*args);
+    });
+}
+
+void AddPullCommand(CLI::App& app)
+{
+    auto args = std::make_shared<CPullArgs>();
+    CLI::App* pCommand = app.add_subcommand(
+        "pull",
+        "Write one published version of a library (the latest by default) as a new local library. "
+        "OUT must not exist; a pull that fails leaves nothing behind.");
+    pCommand->add_option("URI", args->strTarget, ADDRESS_HELP)->required();
+    pCommand->add_option("NAME", args->strName, "the library's name on the server")->required();
+    pCommand->add_option("OUT", args->strOutput, "path of the new library (any extension)")->required();
+    pCommand->add_option("--version", args->nVersion, "version number (default: the latest)")
+        ->check(CLI::PositiveNumber);
+    pCommand->callback([args] { RunPull(*args); });
+}
+
+void AddVersionsCommand(CLI::App& app)
+{
+    auto args = std::make_shared<CVersionsArgs>();
+    CLI::App* pCommand = app.add_subcommand(
+        "versions", "List the published versions of a library: number, time (UTC), who published it, "
+                    "unit system and counts.");
+    pCommand->add_option("URI", args->strTarget, ADDRESS_HELP)->required();
+    pCommand->add_option("NAME", args->strName, "the library's name on the server")->required();
+    pCommand->add_flag("--json", args->bJson, "one JSON array instead of a table");
+    pCommand->callback([args] { RunVersions(*args); });
+}
+}  // namespace
+
+void AddServerCommands(CLI::App& app)
+{
+    AddPublishCommand(app);
+    AddPullCommand(app);
+    AddVersionsCommand(app);
+}
