@@ -5,6 +5,7 @@
 #include "database/DataFormat.h"
 #include "database/IndexFormat.h"
 #include "database/MatDatabase.h"
+#include "tool/CommandError.h"
 #include "tool/CommandSupport.h"
 #include "tool/ValueCheck.h"
 
@@ -24,6 +25,9 @@
 // The check reads both files itself: opening a library makes every member
 // of a record take the record's offset and the record's entry take the
 // type name stored in the data file, which would hide the faults it looks for.
+// It reads the index that opening reads (a committed rewrite's pending one),
+// and an error while reading either file fails the check (exit 2) rather
+// than passing for the end of the file.
 
 namespace
 {
@@ -68,6 +72,12 @@ std::string TextField(const unsigned char* pField, std::size_t nWidth)
     return szText;
 }
 
+void ThrowOnReadError(const CBinaryFile& file, const char* pszPath)
+{
+    if (file.HasFailed())
+        throw CCommandError(std::string(pszPath) + ": read error");
+}
+
 // One category's chain of material records. A record cut short ends the
 // chain with an entry of empty type and no record, as opening leaves it.
 void ReadMaterialChain(CBinaryFile& file, std::size_t nCategory, CStoredIndex& index)
@@ -99,9 +109,13 @@ CStoredIndex ScanIndex(const char* pszIndexFile)
     using namespace IndexFormat;
     CStoredIndex index;
     CBinaryFile file(pszIndexFile, CBinaryFile::Mode::Read);
+    if (!file.IsOpen())
+        throw CCommandError(std::string(pszIndexFile) + ": cannot be opened");
     file.SetBuffer(1 << 16);
     unsigned char headerBytes[INDEX_HEADER_SIZE];
-    if (file.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
+    const bool bHeaderRead = file.Read(headerBytes, sizeof headerBytes) == sizeof headerBytes;
+    ThrowOnReadError(file, pszIndexFile);
+    if (!bHeaderRead)
         return index;
     CIndexHeader header;
     header.Decode(headerBytes);
@@ -132,6 +146,7 @@ CStoredIndex ScanIndex(const char* pszIndexFile)
             pending.push_back(index.categories.size() - 1);
         }
     }
+    ThrowOnReadError(file, pszIndexFile);
     return index;
 }
 
@@ -159,7 +174,8 @@ std::string CategoryPath(const CStoredIndex& index, std::size_t nCategory)
 class CRecordTypes
 {
 public:
-    explicit CRecordTypes(const char* pszDataFile) : m_file(pszDataFile, CBinaryFile::Mode::Read)
+    explicit CRecordTypes(const char* pszDataFile)
+        : m_file(pszDataFile, CBinaryFile::Mode::Read), m_strPath(pszDataFile)
     {
         m_file.SetBuffer(0);
     }
@@ -172,11 +188,13 @@ public:
         unsigned char field[DataFormat::NAME_SIZE] = {};
         if (m_file.IsOpen() && m_file.Seek(nOffset + DataFormat::OFFSET_TYPE))
             m_file.Read(field, sizeof field);
+        ThrowOnReadError(m_file, m_strPath.c_str());
         return m_types.emplace(nOffset, TextField(field, sizeof field)).first->second;
     }
 
 private:
     CBinaryFile m_file;
+    std::string m_strPath;
     std::unordered_map<std::int32_t, std::string> m_types;
 };
 
@@ -343,7 +361,7 @@ void RunCheck(const CCheckArgs& args)
     // Opening first gives the same errors as the other commands for a
     // missing, unreadable or newer library.
     CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
-    CCheckReport report = CheckLibrary(pDatabase->GetIndexFile(), pDatabase->GetDataFile());
+    CCheckReport report = CheckLibrary(pDatabase->GetOpenedIndexFile().c_str(), pDatabase->GetDataFile());
     if (args.bValues)
     {
         report.bValuesChecked = true;

@@ -55,10 +55,11 @@ void RunCompact(const CCompactArgs& args)
     if (!std::filesystem::is_regular_file(strIndexFile, error))
         throw CCommandError(strIndexFile + ": no such library index file");
     const auto pLock = LockLibraryForWriting(args.strLibrary, args.bBreakLock);
-    OpenLibraryForReading(args.strLibrary);  // the usual errors before anything is written
-
+    // The usual errors before anything is written; the findings are those
+    // of the index that opening reads (a committed rewrite's pending one).
+    const auto pRead = OpenLibraryForReading(args.strLibrary);
     const std::vector<std::string> findings =
-        DescribeFindingsForCompaction(strIndexFile.c_str(), strDataFile.c_str());
+        DescribeFindingsForCompaction(pRead->GetOpenedIndexFile().c_str(), pRead->GetDataFile());
     if (!findings.empty() && !args.bForce)
     {
         std::cerr << strIndexFile << ": the library has " << findings.size()

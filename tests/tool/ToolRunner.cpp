@@ -15,6 +15,12 @@ std::string ReadWhole(const std::filesystem::path& path)
 }
 }  // namespace
 
+std::string ToolPath()
+{
+    const char* pszOther = std::getenv("VORLIN_TOOL_UNDER_TEST");
+    return pszOther != nullptr && *pszOther != '\0' ? pszOther : VORLIN_TOOL_PATH;
+}
+
 std::string QuotedArgument(const std::string& strText)
 {
     std::string strQuoted = "'";
@@ -27,7 +33,7 @@ CToolRun RunToolWith(const std::string& strArguments, const std::filesystem::pat
 {
     const auto outFile = folder / "stdout.txt";
     const auto errFile = folder / "stderr.txt";
-    const std::string strCommand = QuotedArgument(VORLIN_TOOL_PATH) + " " + strArguments + " >" +
+    const std::string strCommand = QuotedArgument(ToolPath()) + " " + strArguments + " >" +
                                    QuotedArgument(outFile.string()) + " 2>" +
                                    QuotedArgument(errFile.string());
     const int nStatus = std::system(strCommand.c_str());

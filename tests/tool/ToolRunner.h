@@ -12,6 +12,10 @@ struct CToolRun
     std::string strErr;
 };
 
+// The tool under test: the one built here, or the one that
+// VORLIN_TOOL_UNDER_TEST names (to run the tests against another build).
+std::string ToolPath();
+
 // Quotes one argument for the shell, whatever it holds.
 std::string QuotedArgument(const std::string& strText);
 

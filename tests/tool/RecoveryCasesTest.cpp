@@ -1,0 +1,368 @@
+// Interrupted and faulty writes of a library, each left as a state on disk
+// and then handled by the real tool: every reader sees the whole library,
+// every writer keeps it whole. And power loss at every operation of an
+// import, simulated.
+
+#include "ToolRunner.h"
+
+#include "tests/engine/CrashStates.h"
+
+#include "database/BinaryFile.h"
+#include "database/MatCategory.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "database/testing/CrashSimulator.h"
+#include "database/testing/FaultyFileSystem.h"
+#include "tool/CheckCommand.h"
+#include "tool/CommandError.h"
+#include "tool/ImportCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace
+{
+constexpr char CSV_HEADER[] =
+    "path,type,description,elastic_modulus,thermal_expansion,poisson_ratio,tensile_yield,"
+    "compressive_yield,tensile_ultimate,compressive_ultimate,mass_density\n";
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Rows of new materials, each of a type of its own, in shuffled order.
+std::string ImportRows(int nFirst, int nCount)
+{
+    std::vector<int> order;
+    for (int i = nFirst; i < nFirst + nCount; ++i)
+        order.push_back(i);
+    std::shuffle(order.begin(), order.end(), std::mt19937(nFirst));
+    std::string text = CSV_HEADER;
+    for (const int i : order)
+        text += "~\\Material Category\\imported-" + std::to_string(i % 3) + "\\,new-" + std::to_string(i) +
+                ",d," + std::to_string(100 + i) + ",0,0.3,0,0,0,0," + std::to_string(2000 + i) + "\n";
+    return text;
+}
+}  // namespace
+
+class RecoveryCasesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vorlin-recovery-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(Work());
+    }
+
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+
+    std::filesystem::path Work() const { return m_folder / "work"; }
+    std::string PathOf(const std::string& name) const { return (Work() / name).string(); }
+    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
+
+    // Shared types with values of their own, created in shuffled order,
+    // some entries deleted so that a compaction moves every record.
+    void BuildLibrary(const std::string& name = "lib")
+    {
+        CMatDatabase db(PathOf(name).c_str(), "Material Category");
+        ASSERT_EQ(db.CreateFiles(PathOf(name).c_str()), 1);
+        std::vector<CMatCategory*> categories{db.AddCategory(db.GetRoot(), "A"),
+                                              db.AddCategory(db.GetRoot(), "B")};
+        std::vector<int> order;
+        for (int i = 0; i < 30; ++i)
+            order.push_back(i);
+        std::shuffle(order.begin(), order.end(), std::mt19937(5));
+        for (const int i : order)
+        {
+            const std::string type = "type-" + std::to_string(i % 12);
+            const bool bNew = db.FindData(type.c_str()) == nullptr;
+            CMaterial* pEntry = db.NewMaterial(categories[i % 2], type.c_str(), "shared");
+            if (!bNew)
+                continue;
+            CBinaryFile file(db.GetDataFile(), CBinaryFile::Mode::Read);
+            ASSERT_EQ(pEntry->LoadData(file), 1);
+            file.Close();
+            pEntry->SetValue(ROW_MASS_DENSITY, 1000.0 + i % 12);
+            pEntry->SetValue(ROW_ELASTIC_MODULUS, 7.0 + i % 12);
+            ASSERT_EQ(db.WriteMaterialData(pEntry), 1);
+        }
+        for (int n = 0; n < 4; ++n)
+            db.DeleteMaterial(categories[n % 2]->GetFirstMaterial());
+        ASSERT_EQ(db.Save(), 1);
+    }
+
+    // The library's files as they are.
+    std::string Bytes(const std::string& name = "lib") const
+    {
+        return ReadText(PathOf(name + ".idx")) + "|" + ReadText(PathOf(name + ".mat"));
+    }
+
+    // What the tool shows of the library: its tree (without the offsets,
+    // which a compaction changes) and two records' values.
+    std::string Shown() const
+    {
+        const std::string tree = std::regex_replace(Run({"tree", PathOf("lib")}).strOut,
+                                                    std::regex("offset [0-9-]+"), "");
+        return tree + Run({"show", PathOf("lib"), "type-3", "--json"}).strOut +
+               Run({"show", PathOf("lib"), "type-10", "--json"}).strOut;
+    }
+
+    // A compaction of the library through a file system armed with faults;
+    // it fails and leaves what the faults left.
+    void CompactWithFaults(const std::function<void(CFaultyFileSystem&)>& arm)
+    {
+        CMatDatabase db(PathOf("lib").c_str());
+        ASSERT_EQ(db.Open(PathOf("lib").c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+        CFaultyFileSystem faulty;
+        arm(faulty);
+        CScopedFileSystem scoped(faulty);
+        EXPECT_EQ(db.Compact(), 0);
+    }
+
+    // An import killed while appending: the marker written, a record and a
+    // half appended, the index never saved.
+    void KilledImport()
+    {
+        CMatDatabase db(PathOf("lib").c_str());
+        db.SetRecoveryAllowed(true);
+        ASSERT_EQ(db.Open(PathOf("lib").c_str()), 1);
+        ASSERT_EQ(db.BeginAppending(), 1);
+        std::ofstream(PathOf("lib.mat"), std::ios::binary | std::ios::app) << std::string(15000, 'r');
+    }
+
+    // The work files beside the library: their names and bytes.
+    std::string WorkFiles() const
+    {
+        std::string text;
+        for (const auto& [name, bytes] : CCrashSimulator::ReadFolder(Work()))
+            if (name.find('$') != std::string::npos || name.ends_with(".saving"))
+                text += name + ":" + std::string(bytes.begin(), bytes.end()) + ";";
+        return text;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+// Each case leaves a state of the library on disk; then the tool must show
+// the library as it was (or as the finished write made it), and writing
+// commands must keep it so.
+TEST_F(RecoveryCasesTest, EachInterruptedOrFaultyWriteLeavesAWholeLibrary)
+{
+    struct CCase
+    {
+        const char* pszName;
+        std::function<void()> leave;     // makes the state
+        std::function<void()> expect;   // runs the tool on it
+    };
+    std::string shown;
+    std::string bytes;
+    const auto expectWholeThroughCompact = [&](const char* pszName) {
+        EXPECT_EQ(Shown(), shown) << pszName << ": a reader";
+        const CToolRun check = Run({"check", PathOf("lib")});
+        EXPECT_EQ(check.nExit, 0) << pszName << ": " << check.strOut << check.strErr;
+        const CToolRun compact = Run({"compact", PathOf("lib")});
+        EXPECT_EQ(compact.nExit, 0) << pszName << ": " << compact.strErr;
+        EXPECT_EQ(Shown(), shown) << pszName << ": after compact";
+        EXPECT_EQ(Run({"check", PathOf("lib")}).nExit, 0) << pszName;
+        EXPECT_EQ(WorkFiles(), "") << pszName;
+    };
+    const CCase cases[] = {
+        {"1. after the commit, before the index rename",
+         [&] { CompactWithFaults([](CFaultyFileSystem& fs) { fs.FailNth(CFileSystem::Op::Rename, 2); }); },
+         [&] { expectWholeThroughCompact("1"); }},
+        {"2. the folder flush and the removal of the new index fail before the commit",
+         [&] {
+             CompactWithFaults([](CFaultyFileSystem& fs) {
+                 // Its cleanup removes the commit record, the index, the data file.
+                 fs.FailNth(CFileSystem::Op::SyncFolder, 1);
+                 fs.FailNth(CFileSystem::Op::Remove, 2);
+             });
+             ASSERT_TRUE(std::filesystem::exists(PathOf("lib.idx$")));
+             ASSERT_FALSE(std::filesystem::exists(PathOf("lib.mat$")));
+         },
+         [&] { expectWholeThroughCompact("2"); }},
+        {"3. power lost before the commit: the new data file never reached the disk",
+         [&] {
+             CompactWithFaults([](CFaultyFileSystem& fs) {
+                 fs.FailAll(CFileSystem::Op::Rename);
+                 fs.FailAll(CFileSystem::Op::Remove);
+             });
+             ASSERT_TRUE(std::filesystem::remove(PathOf("lib.mat$")));
+         },
+         [&] { expectWholeThroughCompact("3"); }},
+        {"4. a link at the pending index's name",
+         [&] {
+             BuildLibrary("other");
+             std::filesystem::create_symlink(PathOf("other.idx"), PathOf("lib.idx$"));
+         },
+         [&] {
+             const std::string other = Bytes("other");
+             EXPECT_EQ(Shown(), shown);
+             EXPECT_EQ(Run({"compact", PathOf("lib")}).nExit, 2);
+             EXPECT_EQ(Bytes("other"), other);
+             EXPECT_EQ(Bytes(), bytes);
+             EXPECT_TRUE(std::filesystem::is_symlink(PathOf("lib.idx$")));
+         }},
+        {"5. an import killed while it appends records",
+         [&] { KilledImport(); },
+         [&] {
+             EXPECT_EQ(Shown(), shown);
+             CMatDatabase writer(PathOf("lib").c_str());
+             writer.SetRecoveryAllowed(true);
+             ASSERT_EQ(writer.Open(PathOf("lib").c_str()), 1);
+             EXPECT_EQ(Bytes(), bytes);
+             KilledImport();
+             WriteText(PathOf("rows.csv"), ImportRows(0, 3));
+             const CToolRun import = Run({"import", PathOf("lib"), PathOf("rows.csv")});
+             EXPECT_EQ(import.nExit, 0) << import.strErr;
+             EXPECT_EQ(std::filesystem::file_size(PathOf("lib.mat")) % 10000, 0u);
+             EXPECT_EQ(Run({"check", PathOf("lib")}).nExit, 0);
+             EXPECT_EQ(WorkFiles(), "");
+         }},
+        {"6. new on a full disk",
+         [] {},
+         [&] {
+             const std::string command = "trap '' XFSZ; ulimit -f 8; exec " + QuotedArgument(ToolPath()) +
+                                         " new " + QuotedArgument(PathOf("fresh")) + " 2>/dev/null";
+             EXPECT_NE(std::system(command.c_str()), 0);
+             EXPECT_FALSE(std::filesystem::exists(PathOf("fresh.mat")));
+             EXPECT_FALSE(std::filesystem::exists(PathOf("fresh.idx")));
+             EXPECT_EQ(Run({"new", PathOf("fresh")}).nExit, 0);
+         }},
+        {"8. readers beside a running compaction",
+         [&] {
+             CompactWithFaults([](CFaultyFileSystem& fs) {
+                 fs.FailAll(CFileSystem::Op::Rename);
+                 fs.FailAll(CFileSystem::Op::Remove);
+             });
+         },
+         [&] {
+             const std::string running = WorkFiles();
+             ASSERT_NE(running, "");
+             EXPECT_EQ(Shown(), shown);
+             for (const char* pszCommand : {"info", "check", "tree"})
+                 EXPECT_EQ(Run({pszCommand, PathOf("lib")}).nExit, 0) << pszCommand;
+             EXPECT_EQ(WorkFiles(), running);
+             EXPECT_EQ(Bytes(), bytes);
+         }},
+    };
+    for (const CCase& c : cases)
+    {
+        std::filesystem::remove_all(Work());
+        std::filesystem::create_directories(Work());
+        BuildLibrary();
+        shown = Shown();
+        bytes = Bytes();
+        SCOPED_TRACE(c.pszName);
+        c.leave();
+        c.expect();
+    }
+}
+
+// 7. check reads through the same error-aware reading as opening: a read
+// that fails anywhere gives exit 2, never a report that differs from the
+// library's.
+TEST_F(RecoveryCasesTest, ACheckWhoseReadFailsExitsWithAnError)
+{
+    BuildLibrary();
+    const auto check = [&](CFaultyFileSystem& faulty, std::string& out) {
+        CLI::App app;
+        AddCheckCommand(app);
+        const std::vector<std::string> args{"vorlin-tool", "check", PathOf("lib")};
+        std::vector<const char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(arg.c_str());
+        std::ostringstream captured;
+        std::streambuf* pOld = std::cout.rdbuf(captured.rdbuf());
+        int nExit = 0;
+        {
+            CScopedFileSystem scoped(faulty);
+            try
+            {
+                app.parse(static_cast<int>(argv.size()), argv.data());
+            }
+            catch (const CCommandError&)
+            {
+                nExit = 2;
+            }
+            catch (const CLI::RuntimeError& error)
+            {
+                nExit = error.get_exit_code();
+            }
+        }
+        std::cout.rdbuf(pOld);
+        out = captured.str();
+        return nExit;
+    };
+    CFaultyFileSystem counting;
+    std::string sound;
+    ASSERT_EQ(check(counting, sound), 0);
+    ASSERT_NE(sound.find("sound"), std::string::npos);
+    const int nReads = counting.GetCount(CFileSystem::Op::Read);
+    ASSERT_GT(nReads, 3);
+    for (int nRead = 1; nRead <= nReads; ++nRead)
+    {
+        CFaultyFileSystem faulty;
+        faulty.FailNth(CFileSystem::Op::Read, nRead);
+        std::string out;
+        const int nExit = check(faulty, out);
+        EXPECT_TRUE(nExit == 2 || (nExit == 0 && out == sound)) << "read " << nRead << ": exit " << nExit << "\n" << out;
+    }
+}
+
+// Power loss at every operation of an import of rows in shuffled order:
+// every state opens as the old or the new library, and the next writer
+// leaves the files byte for byte as one or the other.
+TEST_F(RecoveryCasesTest, EveryCrashStateOfAnImportIsTheWholeOldOrNewLibrary)
+{
+    BuildLibrary();
+    const CLibraryContent before = ContentOnDisk(PathOf("lib"), CMatDatabase::OpenMode::ReadOnly);
+    const CFolderState oldPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib");
+    WriteText(m_folder / "rows.csv", ImportRows(0, 40));
+    CImportArgs args;
+    args.strLibrary = PathOf("lib");
+    args.strFile = (m_folder / "rows.csv").string();
+    CCrashSimulator simulator(Work());
+    {
+        CScopedFileSystem scoped(simulator);
+        std::ostringstream out;
+        RunImport(args, out);
+    }
+    const CLibraryContent after = ContentOnDisk(PathOf("lib"), CMatDatabase::OpenMode::ReadOnly);
+    ASSERT_NE(after, before);
+    const CFolderState newPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib");
+    std::size_t nTried = 0;
+    std::size_t nDistinct = 0;
+    const auto failures = JudgeCrashStates(simulator, {{"lib", {before, after}, false, {oldPair, newPair}}},
+                                           m_folder / "state", nTried, nDistinct);
+    std::cout << "import: " << simulator.GetPointCount() << " crash points, " << nTried << " crash states ("
+              << nDistinct << " distinct)\n";
+    EXPECT_GT(nDistinct, 4u);
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
+}
