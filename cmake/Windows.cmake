@@ -1,7 +1,7 @@
 # Window layers on Qt 6: the framework, the program's resources and user
 # interface, and their tests. Included by the top-level CMakeLists.txt.
 
-find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Network Test)
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Network Test Charts Svg)
 find_package(X11 QUIET)
 
 # ---------------------------------------------------------------- framework
@@ -37,7 +37,8 @@ list(FILTER UI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
 if(UI_SOURCES)
   add_library(vorlin_ui STATIC ${UI_SOURCES})
   set_target_properties(vorlin_ui PROPERTIES AUTOMOC ON AUTORCC ON)
-  target_link_libraries(vorlin_ui PUBLIC vorlin_engine vorlin_framework vorlin_server)
+  # Qt Charts draws the property chart (and makes the project GPL-3.0-or-later).
+  target_link_libraries(vorlin_ui PUBLIC vorlin_engine vorlin_framework vorlin_server Qt6::Charts Qt6::Svg)
 endif()
 
 # ---------------------------------------------------------------- the program
@@ -49,6 +50,13 @@ if(TARGET vorlin_ui AND EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
   add_custom_command(TARGET vorlin POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E copy_if_different
                              ${CMAKE_SOURCE_DIR}/res/help/LIBRARY.HLP $<TARGET_FILE_DIR:vorlin>/Help/LIBRARY.HLP)
+endif()
+
+# The property chart drawn offscreen into a picture, for `vorlin-tool chart
+# --output FILE.png`: the tool stays free of Qt and runs this from its folder.
+if(TARGET vorlin_ui AND EXISTS ${CMAKE_SOURCE_DIR}/app/chart/main.cpp)
+  add_executable(vorlin-chart app/chart/main.cpp)
+  target_link_libraries(vorlin-chart PRIVATE vorlin_ui)
 endif()
 
 # ---------------------------------------------------------------- tests
@@ -80,4 +88,9 @@ find_package(benchmark QUIET)
 if(UI_BENCH_SOURCES AND TARGET vorlin_ui AND benchmark_FOUND)
   add_executable(vorlin_ui_bench ${UI_BENCH_SOURCES} ${CMAKE_SOURCE_DIR}/bench/BenchLibrary.cpp)
   target_link_libraries(vorlin_ui_bench PRIVATE vorlin_ui benchmark::benchmark)
+endif()
+
+# The tool's PNG charts are drawn by vorlin-chart; its tests run it.
+if(TARGET tool_tests AND TARGET vorlin-chart)
+  add_dependencies(tool_tests vorlin-chart)
 endif()

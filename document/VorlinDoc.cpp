@@ -56,6 +56,7 @@ CVorlinDoc::CVorlinDoc()
 {
     AddFileCommands();
     AddEditCommands();
+    AddSelectionCommands();
 }
 
 CVorlinDoc::~CVorlinDoc()

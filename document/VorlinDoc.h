@@ -89,6 +89,8 @@ private:
     // while the list has a selected row) and the edit commands.
     void AddFileCommands();
     void AddEditCommands();
+    // Find by Property and the property chart (VorlinDocSelection.cpp).
+    void AddSelectionCommands();
     bool HasSelectedRow() const;
     void ForgetClipboardOrigin();
 

@@ -14,6 +14,7 @@ enum class ControlKind
     GroupBox,
     AutoRadioButton,
     Picture,
+    DropDownList, // a choice from a list; the template text holds the items, one a line
 };
 
 // Style bits of a control, as a template states them.

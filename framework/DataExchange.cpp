@@ -78,6 +78,16 @@ void DataExchange::Float(int id, float& value)
     value = *number;
 }
 
+void DataExchange::ListIndex(int id, int& index)
+{
+    if (Skipped() || !HasControl(id))
+        return;
+    if (m_bSaving)
+        index = m_window.ListSelection(id);
+    else
+        m_window.SetListSelection(id, index);
+}
+
 bool DataExchange::Skipped() const
 {
     return m_bFailed;

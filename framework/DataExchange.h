@@ -32,6 +32,8 @@ public:
     // A float in the framework's number format (see NumberFormat.h); on saving
     // a text that is not a number is refused.
     void Float(int id, float& value);
+    // The index of the item chosen in a drop-down list (-1: none).
+    void ListIndex(int id, int& index);
 
 private:
     bool Skipped() const;

@@ -79,6 +79,10 @@ void Dialog::OnDoubleClicked(int)
 {
 }
 
+void Dialog::OnSelChange(int)
+{
+}
+
 bool Dialog::UpdateData(bool saveAndValidate)
 {
     if (!m_pWindow)
@@ -119,6 +123,23 @@ void Dialog::CheckRadioButton(int firstId, int lastId, int checkId)
 bool Dialog::IsDlgButtonChecked(int id) const
 {
     return m_pWindow && m_pWindow->IsChecked(id);
+}
+
+void Dialog::SetListItems(int id, const std::vector<std::string>& items)
+{
+    if (m_pWindow)
+        m_pWindow->SetListItems(id, items);
+}
+
+int Dialog::GetListSelection(int id) const
+{
+    return m_pWindow ? m_pWindow->ListSelection(id) : -1;
+}
+
+void Dialog::SetListSelection(int id, int index)
+{
+    if (m_pWindow)
+        m_pWindow->SetListSelection(id, index);
 }
 
 QWidget* Dialog::ParentWidget() const

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <string>
+#include <vector>
 
 namespace fw
 {
@@ -56,6 +57,8 @@ protected:
     virtual void OnClicked(int id);
     // A double click on a button; the base does nothing.
     virtual void OnDoubleClicked(int id);
+    // The user chose another item of a drop-down list; the base does nothing.
+    virtual void OnSelChange(int id);
 
     // Moves the members into the controls (false) or, validating, back into
     // the members (true). False when a value was refused; the user has then
@@ -69,6 +72,10 @@ protected:
     void SetControlText(int id, const std::string& text);
     void CheckRadioButton(int firstId, int lastId, int checkId);
     bool IsDlgButtonChecked(int id) const;
+    // The items of a drop-down list, and the one chosen (-1: none).
+    void SetListItems(int id, const std::vector<std::string>& items);
+    int GetListSelection(int id) const;
+    void SetListSelection(int id, int index);
 
 private:
     friend class DialogWindow; // delivers the window's events to the handlers

@@ -6,6 +6,7 @@
 #include "framework/StandardIds.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,6 +202,8 @@ std::string DialogWindow::ControlText(int id) const
         text = button->text();
     else if (auto* group = qobject_cast<QGroupBox*>(control))
         text = group->title();
+    else if (auto* list = qobject_cast<QComboBox*>(control))
+        text = list->currentText();
     return text.toStdString();
 }
 
@@ -221,6 +224,34 @@ void DialogWindow::SetControlText(int id, const std::string& text)
         button->setText(value);
     else if (auto* group = qobject_cast<QGroupBox*>(control))
         group->setTitle(value);
+    else if (auto* list = qobject_cast<QComboBox*>(control))
+        SetListSelection(id, list->findText(value));
+}
+
+void DialogWindow::SetListItems(int id, const std::vector<std::string>& items)
+{
+    auto* list = qobject_cast<QComboBox*>(Control(id));
+    if (list == nullptr)
+        return;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const std::string& item : items)
+        list->addItem(QString::fromStdString(item));
+}
+
+int DialogWindow::ListSelection(int id) const
+{
+    auto* list = qobject_cast<QComboBox*>(Control(id));
+    return list != nullptr ? list->currentIndex() : -1;
+}
+
+void DialogWindow::SetListSelection(int id, int index)
+{
+    if (auto* list = qobject_cast<QComboBox*>(Control(id)))
+    {
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+    }
 }
 
 void DialogWindow::SetTextLimit(int id, int maxBytes)
@@ -341,6 +372,8 @@ QWidget* DialogWindow::CreateControl(const ControlTemplate& line)
         return CreateRadioButton(line);
     case ControlKind::Picture:
         return CreatePicture(line);
+    case ControlKind::DropDownList:
+        return CreateDropDownList(line);
     }
     return nullptr;
 }
@@ -414,6 +447,22 @@ QWidget* DialogWindow::CreatePicture(const ControlTemplate& line)
     return picture;
 }
 
+QWidget* DialogWindow::CreateDropDownList(const ControlTemplate& line)
+{
+    auto* list = new QComboBox(this);
+    list->setEditable(false);
+    for (const QString& item : QString::fromUtf8(line.text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        list->addItem(item);
+    SetFocusPolicy(list, line);
+    PlaceControl(list, line);
+    const int id = line.id;
+    connect(list, &QComboBox::currentIndexChanged, this, [this, id] {
+        if (!m_bEnded)
+            m_owner.OnSelChange(id);
+    });
+    return list;
+}
+
 void DialogWindow::PlaceControl(QWidget* control, const ControlTemplate& line)
 {
     PixelRect rect = m_units.ToPixels(line.rect);
@@ -433,7 +482,7 @@ int DialogWindow::WholeHeight(const QWidget& control)
 {
     if (qobject_cast<const QRadioButton*>(&control) != nullptr)
         return control.sizeHint().height();
-    if (qobject_cast<const QLineEdit*>(&control) != nullptr)
+    if (qobject_cast<const QLineEdit*>(&control) != nullptr || qobject_cast<const QComboBox*>(&control) != nullptr)
         return control.minimumSizeHint().height();
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -44,6 +45,11 @@ public:
     // not cut.
     void SetTextLimit(int id, int maxBytes);
     bool IsChecked(int id) const;
+    // Drop-down lists: their items and the one chosen (-1: none). Setting
+    // them from the program sends no change to the dialog.
+    void SetListItems(int id, const std::vector<std::string>& items);
+    int ListSelection(int id) const;
+    void SetListSelection(int id, int index);
     void CheckRadioButton(int firstId, int lastId, int checkId);
     void FocusControl(int id, bool selectText);
     void FocusFirstTabStop();
@@ -69,6 +75,7 @@ private:
     QWidget* CreateGroupBox(const ControlTemplate& line);
     QWidget* CreateRadioButton(const ControlTemplate& line);
     QWidget* CreatePicture(const ControlTemplate& line);
+    QWidget* CreateDropDownList(const ControlTemplate& line);
     void PlaceControl(QWidget* control, const ControlTemplate& line);
     static int WholeHeight(const QWidget& control);
     void ShowLabelText(QLabel& label, const ControlTemplate& line, const QString& text);

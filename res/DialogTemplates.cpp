@@ -165,6 +165,42 @@ const ControlTemplate kDeleteConfirmControls[] = {
 const DialogTemplate kDeleteConfirm{IDD_DELETE_CONFIRM, "Deletion Confirmation", 203, 74, kDialogFont, 8,
                                     fw::DLG_MODAL_DIALOG, kDeleteConfirmControls};
 
+// ---------------------------------------------------------------- 42100 Find by Property
+// One condition a row: property, operator, value, upper value (between),
+// the unit of the library's unit system. The property lists are filled
+// from the engine's table when the dialog opens.
+constexpr char kOperators[] = "<\n<=\n>\n>=\n=\nbetween";
+#define FIND_ROW(i, y)                                                                                          \
+    {ControlKind::DropDownList, IDC_FIND_PROPERTY + (i), "", {7, y, 110, 12}, kButton},                        \
+        {ControlKind::DropDownList, IDC_FIND_OPERATOR + (i), kOperators, {121, y, 46, 12}, kButton},          \
+        {ControlKind::EditBox, IDC_FIND_VALUE + (i), "", {171, y, 60, 12}, kEdit},                             \
+        {ControlKind::EditBox, IDC_FIND_HIGH + (i), "", {235, y, 60, 12}, kEdit},                              \
+        {ControlKind::StaticText, IDC_FIND_UNIT + (i), "", {299, (y) + 2, 80, 8}, kLeftText}
+const ControlTemplate kPropertyFindControls[] = {
+    {ControlKind::StaticText, IDC_STATIC, "Property", {7, 7, 110, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "Condition", {121, 7, 46, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "Value", {171, 7, 60, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "and (between)", {235, 7, 60, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, "Unit", {299, 7, 80, 8}, kLeftText},
+    FIND_ROW(0, 20),
+    FIND_ROW(1, 36),
+    FIND_ROW(2, 52),
+    FIND_ROW(3, 68),
+    {ControlKind::StaticText, IDC_STATIC, "Type name contains:", {7, 92, 80, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_FIND_NAME, "", {91, 90, 90, 12}, kEdit},
+    {ControlKind::StaticText, IDC_STATIC, "Search in:", {7, 110, 80, 8}, kLeftText},
+    {ControlKind::DropDownList, IDC_FIND_SCOPE, "", {91, 108, 204, 12}, kButton},
+    {ControlKind::StaticText, IDC_STATIC,
+     "A value without a unit is in the unit shown; a unit may follow it (100 GPa). Materials without a value "
+     "match only a condition that asks for 0.",
+     {7, 126, 288, 18}, kLeftText},
+    {ControlKind::DefaultPushButton, ID_OK, "OK", {318, 90, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "Cancel", {318, 108, 50, 14}, kButton},
+};
+#undef FIND_ROW
+const DialogTemplate kPropertyFind{IDD_PROPERTY_FIND, "Find by Property", 380, 152, kDialogFont, 8,
+                                   fw::DLG_MODAL_DIALOG, kPropertyFindControls};
+
 // ---------------------------------------------------------------- 44010, 44011 Open from Server, Publish
 const ControlTemplate kServerLibraryControls[] = {
     {ControlKind::StaticText, IDC_STATIC, "Server (postgresql://user@host/db or a socket folder):", {7, 7, 200, 8}, kLeftText},
@@ -184,7 +220,7 @@ const DialogTemplate kPublish{IDD_PUBLISH, "Publish", 277, 92, kDialogFont, 8, f
 const DialogTemplate* const kDialogs[] = {
     &kAbout,     &kPhysicalConstants, &kStressLimits, &kCategory,      &kMatType,        &kDataShare,
     &kMatSearch, &kUnitSystem,        &kUpdateConfirm, &kShortcutRename, &kDeleteConfirm,
-    &kOpenFromServer, &kPublish,
+    &kOpenFromServer, &kPublish, &kPropertyFind,
 };
 
 } // namespace

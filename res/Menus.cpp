@@ -24,6 +24,13 @@ const MenuItemTemplate kView[] = {
     MENU_SEPARATOR,
     {ID_VIEW_PROPERTY_COLUMNS, "&Property Columns"},
 };
+// A library's View menu adds the chart of the listed materials.
+const MenuItemTemplate kDocView[] = {
+    {ID_VIEW_TOOLBAR, "&Toolbar"},
+    {ID_VIEW_STATUS_BAR, "&Status Bar"},
+    MENU_SEPARATOR,
+    {ID_VIEW_PROPERTY_CHART, "Property &Chart..."},
+};
 const MenuItemTemplate kHelp[] = {
     {ID_HELP_SHOW, "Help..."},
     MENU_SEPARATOR,
@@ -62,6 +69,7 @@ const MenuItemTemplate kDocEdit[] = {
     {ID_EDIT_DELETE_MATERIALS, "&Delete Materials\tCtrl+Del"},
     MENU_SEPARATOR,
     {ID_EDIT_SEARCH_MATERIALS, "Search Materials..."},
+    {ID_EDIT_FIND_BY_PROPERTY, "Find &by Property..."},
     MENU_SEPARATOR,
     {ID_EDIT_UNIT_SYSTEM, "&Unit System..."},
 };
@@ -74,7 +82,7 @@ const MenuItemTemplate kDocWindow[] = {
 const PopupTemplate kDocPopups[] = {
     {"&File", kDocFile},
     {"&Edit", kDocEdit},
-    {"&View", kView},
+    {"&View", kDocView},
     {"&Window", kDocWindow},
     {"&Help", kHelp},
 };

@@ -23,6 +23,7 @@ constexpr char SAVE[] = "Save";
 constexpr char SAVE_AS[] = "Save As...";
 constexpr char DATABASE_UPDATE[] = "Database Update";
 constexpr char UNIT_SYSTEM[] = "Unit System...";
+constexpr char PROPERTY_CHART[] = "Property Chart...";
 
 fw::PopupMenu Build(std::initializer_list<PopupItem> items)
 {
@@ -68,11 +69,13 @@ fw::PopupMenu BuildViewPopup(ViewPopup popup)
                       {ID_LIST_DELETE, "Delete"},
                       {ID_LIST_RENAME, "Rename..."},
                       {ID_LIST_SEARCH_CLICKED, SEARCH_MATERIAL},
+                      {ID_VIEW_PROPERTY_CHART, PROPERTY_CHART},
                       SEPARATOR,
                       {ID_UNIT_SYSTEM, UNIT_SYSTEM}});
     case ViewPopup::ListBackground:
         return Build({{ID_LIST_ADD_MATERIAL, ADD_MATERIAL},
                       {ID_LIST_SEARCH_MATERIAL, SEARCH_MATERIAL},
+                      {ID_VIEW_PROPERTY_CHART, PROPERTY_CHART},
                       SEPARATOR,
                       {ID_LIST_PASTE, PASTE},
                       SEPARATOR,

@@ -155,6 +155,21 @@ inline constexpr int IDC_COMP_ULT_UNIT = 1020;
 
 inline constexpr int IDB_PROPERTY_PICTURE = 175;
 
+// ---------------------------------------------------------------- selection: find by property, property chart
+inline constexpr int ID_EDIT_FIND_BY_PROPERTY = 42000;
+inline constexpr int ID_VIEW_PROPERTY_CHART = 42001; // also in the list's popup menus
+
+inline constexpr int IDD_PROPERTY_FIND = 42100;
+// One condition a row; the ids of row i are the first id of each kind + i.
+inline constexpr int FIND_CONDITION_ROWS = 4;
+inline constexpr int IDC_FIND_PROPERTY = 42110;
+inline constexpr int IDC_FIND_OPERATOR = 42120;
+inline constexpr int IDC_FIND_VALUE = 42130;
+inline constexpr int IDC_FIND_HIGH = 42140;
+inline constexpr int IDC_FIND_UNIT = 42150;
+inline constexpr int IDC_FIND_NAME = 42160;
+inline constexpr int IDC_FIND_SCOPE = 42161;
+
 // Team libraries on a server (44000-44999): File > Open from Server... and
 // File > Publish..., their dialog and its controls.
 inline constexpr int ID_FILE_OPEN_FROM_SERVER = 44000;

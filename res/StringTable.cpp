@@ -40,6 +40,8 @@ const fw::ResourceModule::StringEntry kStrings[] = {
     {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
     {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},
     {ID_WINDOW_TILE, "Arrange windows as non-overlapping tiles\nTile Windows"},
+    {ID_EDIT_FIND_BY_PROPERTY, "Find the materials whose values lie in ranges\nFind by Property"},
+    {ID_VIEW_PROPERTY_CHART, "Chart two properties of the listed materials\nProperty Chart"},
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},

@@ -119,8 +119,9 @@ std::string TickText(double dValue, bool bLog)
 {
     if (bLog)
     {
+        // As the program's chart labels its decades: "1e+09".
         char szText[16];
-        std::snprintf(szText, sizeof szText, "1e%+d", static_cast<int>(std::lround(std::log10(dValue))));
+        std::snprintf(szText, sizeof szText, "%.0e", dValue);
         return szText;
     }
     return PlainDecimalText(std::abs(dValue) < 1e-12 ? 0.0 : dValue);

@@ -205,6 +205,27 @@ bool CMatListView::ShowCellTip(const QPoint& viewportPoint, const QPoint& global
     return true;
 }
 
+void CMatListView::FillFindResult(std::vector<CMaterial*> rows)
+{
+    m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Search);
+}
+
+int CMatListView::ClickMaterial(const CMaterial* pMaterial)
+{
+    for (int row = 0, count = m_pModel->Count(); row < count; ++row)
+    {
+        if (m_pModel->MaterialAt(row) != pMaterial)
+            continue;
+        m_nClickedItem = row;
+        const QModelIndex index = m_pModel->index(row, 0);
+        m_pList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+        m_pList->scrollTo(index);
+        return row;
+    }
+    return -1;
+}
+
 void CMatListView::DeleteAllItems()
 {
     m_pModel->Clear();

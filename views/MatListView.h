@@ -34,6 +34,8 @@ public:
     void FillList(CMatCategory* pCategory);
     // Every material that shares the record, with its category path.
     void FillSearchResult(CMatData* pData);
+    // The materials a find turned up, with their category paths.
+    void FillFindResult(std::vector<CMaterial*> rows);
     void DeleteAllItems();
 
     // The eight property values beside the three columns (View > Property Columns).
@@ -44,6 +46,9 @@ public:
     // The selected rows' materials in row order (for cut, copy and delete).
     std::vector<CMaterial*> GetSelectedMaterials() const;
     bool HasSelectedRow() const;
+    // Makes a material's row the clicked and only selected one, shown; its
+    // row, or -1 when the list does not hold it.
+    int ClickMaterial(const CMaterial* pMaterial);
     // The tree view's search, offering the type name of the clicked row.
     void SearchClickedMaterial();
     // The property sheet of the clicked row's material.

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -38,6 +39,11 @@ DialogScript::DialogScript(std::string caption, std::source_location where)
 DialogScript& DialogScript::Type(int id, std::string text, std::source_location where)
 {
     return Add(Action::Type, id, std::move(text), false, where);
+}
+
+DialogScript& DialogScript::Choose(int id, std::string item, std::source_location where)
+{
+    return Add(Action::Choose, id, std::move(item), false, where);
 }
 
 DialogScript& DialogScript::Press(int id, std::source_location where)
@@ -110,7 +116,8 @@ void DialogScript::PlayStep(DialogWindow& window, const Step& step) const
     const char* file = step.where.file_name();
     const int line = static_cast<int>(step.where.line());
     QWidget* control = window.Control(step.id);
-    const bool needsControl = step.action == Action::Type || step.action == Action::Press ||
+    const bool needsControl = step.action == Action::Type || step.action == Action::Choose ||
+                              step.action == Action::Press ||
                               step.action == Action::DoubleClick || step.action == Action::ExpectText ||
                               step.action == Action::ExpectChecked || step.action == Action::ExpectFocus;
     if (needsControl && control == nullptr)
@@ -133,6 +140,26 @@ void DialogScript::PlayStep(DialogWindow& window, const Step& step) const
         else
         {
             ADD_FAILURE_AT(file, line) << Describe(window, step.id) << " is not an edit box";
+        }
+        break;
+    case Action::Choose:
+        if (auto* list = qobject_cast<QComboBox*>(control))
+        {
+            const int wanted = list->findText(QString::fromStdString(step.text));
+            if (wanted < 0)
+            {
+                ADD_FAILURE_AT(file, line) << Describe(window, step.id) << " has no item \"" << step.text << "\"";
+                break;
+            }
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, Qt::Key_Home);
+            for (int i = 0; i < wanted && list->currentIndex() != wanted; ++i)
+                QTest::keyClick(list, Qt::Key_Down);
+            EXPECT_EQ(list->currentIndex(), wanted) << "  " << Describe(window, step.id) << " at " << file << ":" << line;
+        }
+        else
+        {
+            ADD_FAILURE_AT(file, line) << Describe(window, step.id) << " is not a drop-down list";
         }
         break;
     case Action::Press:

@@ -22,6 +22,9 @@ public:
 
     // Selects the whole text of an edit box and types the text over it.
     DialogScript& Type(int id, std::string text, std::source_location where = std::source_location::current());
+    // Chooses an item of a drop-down list with the keyboard, as a user
+    // does: the focus to the list, Home, then Down until the item shows.
+    DialogScript& Choose(int id, std::string item, std::source_location where = std::source_location::current());
     DialogScript& Press(int id, std::source_location where = std::source_location::current());
     DialogScript& DoubleClick(int id, std::source_location where = std::source_location::current());
     DialogScript& PressEnter(std::source_location where = std::source_location::current());
@@ -44,6 +47,7 @@ private:
     enum class Action
     {
         Type,
+        Choose,
         Press,
         DoubleClick,
         PressEnter,

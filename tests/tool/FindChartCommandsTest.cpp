@@ -180,3 +180,18 @@ TEST_F(FindChartCommandsTest, ChartRefusesUnknownPropertiesAndOtherFiles)
     EXPECT_NE(badFile.strErr.find("the file must end in .svg or .png"), std::string::npos) << badFile.strErr;
     EXPECT_FALSE(std::filesystem::exists(PathOf("c.svg")));
 }
+
+TEST_F(FindChartCommandsTest, ChartPngIsDrawnByTheProgramsChartBesideTheTool)
+{
+    if (!std::filesystem::exists(std::filesystem::path(VORLIN_TOOL_PATH).parent_path() / "vorlin-chart"))
+        GTEST_SKIP() << "built without the desktop program";
+    const std::string strPng = PathOf("chart.png");
+    const CToolRun run = Run({"chart", m_strLibrary, "--in", "Material Category/Metals", "--linear", "--output", strPng});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    std::ifstream png(strPng, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n");
+    const CToolRun badCategory = Run({"chart", m_strLibrary, "--in", "Nowhere", "--output", strPng});
+    EXPECT_EQ(badCategory.nExit, 2);
+}

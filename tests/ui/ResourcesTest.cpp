@@ -98,6 +98,7 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionSizeAndFont)
         {168, "Deletion Confirmation", 203, 74, "MS Sans Serif"},
         {44010, "Open from Server", 277, 92, "MS Sans Serif"},
         {44011, "Publish", 277, 92, "MS Sans Serif"},
+        {42100, "Find by Property", 380, 152, "MS Sans Serif"},
     };
     EXPECT_EQ(DialogTemplates().size(), std::size(cases));
     for (const auto& c : cases)

@@ -1,0 +1,31 @@
+#pragma once
+
+// Texts of Find by Property and of the property chart window, each written once.
+namespace msg
+{
+
+// Find by Property. The first is followed by what was not understood.
+inline constexpr const char* FIND_CONDITION_REFUSED = "This condition cannot be used:\n";
+inline constexpr const char* FIND_NOTHING_FOUND = "No material meets the conditions.";
+// Followed by the reason.
+inline constexpr const char* FIND_READ_FAILED = "The values of the library could not be read:\n";
+inline constexpr const char* FIND_NO_PROPERTY = "(none)";
+inline constexpr const char* FIND_WHOLE_LIBRARY = "The whole library";
+inline constexpr const char* FIND_RATIO_UNIT = "(no unit)";
+
+// Property chart window.
+inline constexpr const char* CHART_CAPTION = "Property Chart";
+inline constexpr const char* CHART_X_AXIS = "Horizontal:";
+inline constexpr const char* CHART_Y_AXIS = "Vertical:";
+inline constexpr const char* CHART_LOGARITHMIC = "Logarithmic axes";
+inline constexpr const char* CHART_NAMES = "Show names";
+inline constexpr const char* CHART_SAVE = "Save As...";
+inline constexpr const char* CHART_SAVE_FILTER = "PNG Picture (*.png)|*.png|SVG Drawing (*.svg)|*.svg||";
+inline constexpr const char* CHART_EMPTY = "No material of the list has a value on both axes.";
+// Followed by the path.
+inline constexpr const char* CHART_SAVE_FAILED = "The chart could not be written to:\n";
+// How many names the chart writes beside its points at most, and what it says beyond that.
+inline constexpr int CHART_MAX_NAMES = 2000;
+inline constexpr const char* CHART_NAMES_CUT = "Names are shown for the first 2000 points only.";
+
+} // namespace msg
