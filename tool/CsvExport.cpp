@@ -4,6 +4,7 @@
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "tool/CommandError.h"
+#include "tool/CsvImport.h"
 #include "tool/CsvText.h"
 #include "tool/ExportFormats.h"
 #include "tool/ExportSource.h"
@@ -128,7 +129,7 @@ void WriteCsvExport(CExportSource& source, std::ostream& out)
 {
     std::string header = "path,type,description";
     for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
-        header += "," + CsvField(ValueColumnHeader(i, source.Converter().Labels()[i]));
+        header += "," + CsvField(ValueColumnHeader(i, CsvColumnUnit(source.System(), i)));
     out << header << ",updated,check_in" << CRLF;
     CCsvWriter writer(source, out);
     WalkTree(source.Database().GetRoot(), writer);

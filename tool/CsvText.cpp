@@ -44,17 +44,43 @@ void CCsvReader::Fail(std::size_t nLine, const std::string& strReason) const
     throw CCommandError(m_strFile + ":" + std::to_string(nLine) + ": " + strReason);
 }
 
+char DetectCsvDelimiter(std::string_view text)
+{
+    std::size_t nCommas = 0;
+    std::size_t nSemicolons = 0;
+    std::size_t nTabs = 0;
+    bool bQuoted = false;
+    for (const char c : text)
+    {
+        if (c == '"')
+            bQuoted = !bQuoted;
+        else if (!bQuoted && (c == '\n' || c == '\r'))
+            break;
+        else if (!bQuoted)
+        {
+            nCommas += c == ',';
+            nSemicolons += c == ';';
+            nTabs += c == '\t';
+        }
+    }
+    if (nSemicolons > nCommas && nSemicolons >= nTabs)
+        return ';';
+    if (nTabs > nCommas && nTabs > nSemicolons)
+        return '\t';
+    return ',';
+}
+
 bool CCsvReader::AtLineBreak() const
 {
-    return m_text[m_nPos] == '\n' ||
-           (m_text[m_nPos] == '\r' && m_nPos + 1 < m_text.size() && m_text[m_nPos + 1] == '\n');
+    return m_text[m_nPos] == '\n' || m_text[m_nPos] == '\r';
 }
 
 bool CCsvReader::TakeLineBreak()
 {
     if (!AtLineBreak())
         return false;
-    m_nPos += m_text[m_nPos] == '\r' ? 2 : 1;
+    const bool bCrLf = m_text[m_nPos] == '\r' && m_nPos + 1 < m_text.size() && m_text[m_nPos + 1] == '\n';
+    m_nPos += bCrLf ? 2 : 1;
     ++m_nLine;
     return true;
 }
@@ -77,7 +103,7 @@ bool CCsvReader::Next(CCsvRecord& record)
             PlainField(field);
         if (m_nPos >= m_text.size() || TakeLineBreak())
             break;
-        ++m_nPos;  // the comma
+        ++m_nPos;  // the delimiter
     }
     record.fields.resize(nFields);
     return true;
@@ -86,7 +112,7 @@ bool CCsvReader::Next(CCsvRecord& record)
 void CCsvReader::PlainField(std::string& field)
 {
     const std::size_t nStart = m_nPos;
-    while (m_nPos < m_text.size() && m_text[m_nPos] != ',' && !AtLineBreak())
+    while (m_nPos < m_text.size() && m_text[m_nPos] != m_cDelimiter && !AtLineBreak())
     {
         if (m_text[m_nPos] == '"')
             Fail(m_nLine, "a double quote inside an unquoted field (quote the whole field)");
@@ -104,7 +130,8 @@ void CCsvReader::QuotedField(std::string& field)
         if (m_nPos >= m_text.size())
             Fail(nOpenedOn, "a quoted field is not closed");
         const char c = m_text[m_nPos++];
-        if (c == '\n')
+        // A line inside a field counts as the reader counts lines.
+        if (c == '\n' || (c == '\r' && (m_nPos >= m_text.size() || m_text[m_nPos] != '\n')))
             ++m_nLine;
         if (c != '"')
         {
@@ -119,6 +146,6 @@ void CCsvReader::QuotedField(std::string& field)
         }
         break;
     }
-    if (m_nPos < m_text.size() && m_text[m_nPos] != ',' && !AtLineBreak())
+    if (m_nPos < m_text.size() && m_text[m_nPos] != m_cDelimiter && !AtLineBreak())
         Fail(m_nLine, "text after the closing quote of a field");
 }

@@ -19,14 +19,18 @@ struct CCsvRecord
     std::vector<std::string> fields;
 };
 
-// Reads CSV text one record at a time; CRLF and LF both end a record.
+// The field delimiter of a header line: whichever of ',', ';' and tab
+// occurs most often outside quotes; ',' when none does.
+char DetectCsvDelimiter(std::string_view text);
+
+// Reads CSV text one record at a time; CRLF, LF and CR all end a record.
 // Throws CCommandError naming the file and line for a quote left open or
 // text after a closing quote.
 class CCsvReader
 {
 public:
-    CCsvReader(const std::string& strText, const std::string& strFile)
-        : m_text(strText), m_strFile(strFile)
+    CCsvReader(const std::string& strText, const std::string& strFile, char cDelimiter = ',')
+        : m_text(strText), m_strFile(strFile), m_cDelimiter(cDelimiter)
     {
     }
 
@@ -43,6 +47,7 @@ private:
 
     const std::string& m_text;
     const std::string& m_strFile;
+    char m_cDelimiter;
     std::size_t m_nPos = 0;
     std::size_t m_nLine = 1;
 };

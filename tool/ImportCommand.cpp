@@ -1,5 +1,6 @@
 #include "tool/ImportCommand.h"
 
+#include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/WriterLock.h"
 #include "tool/CommandError.h"
@@ -18,9 +19,15 @@
 
 namespace
 {
+constexpr char DEFAULT_ROOT_NAME[] = "Material Category";
+
+// A folder holds material cards; a file is read by its extension.
 ImportFormat FormatOf(const CImportArgs& args)
 {
     std::string strFormat = args.strFormat;
+    std::error_code error;
+    if (strFormat.empty() && std::filesystem::is_directory(args.strFile, error))
+        strFormat = "fcmat";
     if (strFormat.empty())
     {
         std::string strExtension = std::filesystem::path(args.strFile).extension().string();
@@ -28,6 +35,8 @@ ImportFormat FormatOf(const CImportArgs& args)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         strFormat = strExtension == ".csv" ? "csv" : "json";
     }
+    if (strFormat == "fcmat")
+        return ImportFormat::Fcmat;
     return strFormat == "csv" ? ImportFormat::Csv : ImportFormat::Json;
 }
 
@@ -49,9 +58,13 @@ void Summarize(const CImportArgs& args, const CImportCounts& counts, std::ostrea
 {
     out << (args.bDryRun ? "dry run: " : "imported ") << args.strFile
         << (args.bDryRun ? " would add " : " into " + args.strLibrary + ": ") << counts.nAdded
-        << (args.bDryRun ? ", join " : " added, ") << counts.nJoined
-        << (args.bDryRun ? ", skip " : " joined, ") << counts.nSkipped
-        << (args.bDryRun ? " and create " : " skipped, ") << counts.nCategories
+        << (args.bDryRun ? ", join " : " added, ") << counts.nJoined;
+    if (args.bUpdate)
+        out << (args.bDryRun ? ", update " : " joined, ") << counts.nUpdated
+            << (args.bDryRun ? ", skip " : " updated, ");
+    else
+        out << (args.bDryRun ? ", skip " : " joined, ");
+    out << counts.nSkipped << (args.bDryRun ? " and create " : " skipped, ") << counts.nCategories
         << (args.bDryRun ? " categories; nothing was written\n" : " categories created\n");
 }
 }  // namespace
@@ -64,14 +77,19 @@ void RunImport(const CImportArgs& args, std::ostream& out)
     std::unique_ptr<CWriterLock> pLock;
     if (!args.bDryRun)
         pLock = LockLibraryForWriting(args.strLibrary, args.bBreakLock);
-    const CImportFile file = ReadImportFile(args.strFile, FormatOf(args), args.nSystem);
     const auto pDatabase =
         args.bDryRun ? OpenLibraryForReading(args.strLibrary) : OpenLibraryForWriting(args.strLibrary);
     if (!args.bDryRun && pDatabase->m_nVersion < DATABASE_VERSION)
         throw CCommandError(args.strLibrary + ": format version " +
                             std::to_string(pDatabase->m_nVersion) +
                             " is older than this program's; run vorlin-tool compact first");
-    CImportPlan plan(*pDatabase, file, args.share);
+    // Paths written without the root start below the library's.
+    CImportOptions options = args.options;
+    options.strRootName = pDatabase->GetRoot() ? pDatabase->GetRoot()->GetName() : DEFAULT_ROOT_NAME;
+    const CImportFile file = ReadImportFile(args.strFile, FormatOf(args), options);
+    for (const std::string& strNote : file.notes)
+        out << "note: " << strNote << '\n';
+    CImportPlan plan(*pDatabase, file, args.share, args.bUpdate);
     plan.Report(out);
     if (args.bDryRun || plan.WritesNothing())
     {
@@ -97,31 +115,47 @@ void AddImportCommand(CLI::App& app)
     auto args = std::make_shared<CImportArgs>();
     CLI::App* pCommand = app.add_subcommand(
         "import",
-        "Add the materials of an exported or hand-written JSON or CSV file to a library "
-        "(make one with `new` first).\n"
+        "Add the materials of an exported or hand-written JSON or CSV file, or of a folder of "
+        "FreeCAD material cards, to a library (make one with `new` first).\n"
         "Categories along each path are created when missing; a type new to the library gets "
         "a record with the file's values; a type shared elsewhere in the library joins that "
         "record and keeps its values (--share join) or is skipped (--share skip); a type "
-        "already in its category is skipped. The whole file is checked first: on any error "
-        "nothing is written.");
+        "already in its category is skipped, or with --update gets the file's values. The "
+        "whole file is checked first: every error is reported and nothing is written.");
     pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
-    pCommand->add_option("FILE", args->strFile, "file to import")->required();
-    pCommand->add_option("--format", args->strFormat, "json or csv (default: from the extension)")
-        ->check(CLI::IsMember({"json", "csv"}));
+    pCommand->add_option("FILE", args->strFile, "file to import, or a folder of cards")->required();
     pCommand
-        ->add_option("--system", args->nSystem,
-                     "unit system of the file's values when the file does not say: 0 SI in "
-                     "meter (default), 1 SI in centi-meter, 2 SI in mili-meter, 3 U.S. in feet, "
-                     "4 U.S. in inch")
+        ->add_option("--format", args->strFormat,
+                     "json, csv or fcmat (default: fcmat for a folder, else from the extension)")
+        ->check(CLI::IsMember({"json", "csv", "fcmat"}));
+    pCommand
+        ->add_option("--system", args->options.nSystem,
+                     "unit system of the values that carry no unit: 0 SI in meter (default), "
+                     "1 SI in centi-meter, 2 SI in mili-meter, 3 U.S. in feet, 4 U.S. in inch")
         ->check(CLI::Range(0, UNIT_SYSTEM_COUNT - 1));
     auto pShare = std::make_shared<std::string>("join");
     pCommand->add_option("--share", *pShare, "join (default) or skip a type shared elsewhere")
         ->check(CLI::IsMember({"join", "skip"}));
+    pCommand->add_flag("--update", args->bUpdate,
+                       "rewrite the values of a type the library holds (all its entries) with "
+                       "the file's");
     pCommand->add_flag("--dry-run", args->bDryRun, "report what would happen; write nothing");
+    auto pDelimiter = std::make_shared<std::string>();
+    pCommand->add_option("--delimiter", *pDelimiter,
+                         "CSV field delimiter: , ; or tab (default: from the header line)")
+        ->check(CLI::IsMember({",", ";", "tab"}));
+    pCommand->add_flag("--decimal-comma", args->options.bDecimalComma,
+                       "CSV numbers have a decimal comma (the default with ; or tab)");
+    pCommand->add_option("--encoding", args->options.strEncoding,
+                         "CSV text that is not UTF-8: windows-1252 or latin1")
+        ->check(CLI::IsMember({"windows-1252", "latin1"}));
+    pCommand->add_flag("--fit", args->options.bFit,
+                       "cards: cut names over 19 bytes and descriptions over 80, each cut reported");
     pCommand->add_flag("--break-lock", args->bBreakLock,
                        "take over a lock that a process on another host left");
-    pCommand->callback([args, pShare] {
+    pCommand->callback([args, pShare, pDelimiter] {
         args->share = *pShare == "skip" ? ShareRule::Skip : ShareRule::Join;
+        args->options.cDelimiter = *pDelimiter == "tab" ? '\t' : pDelimiter->empty() ? 0 : pDelimiter->front();
         std::ios::sync_with_stdio(false);
         RunImport(*args, std::cout);
     });

@@ -15,11 +15,12 @@ struct CImportArgs
 {
     std::string strLibrary;
     std::string strFile;
-    std::string strFormat;  // "json" or "csv"; empty: from the file's extension
-    std::optional<int> nSystem;
+    std::string strFormat;  // "json", "csv" or "fcmat"; empty: from the file's extension
     ShareRule share = ShareRule::Join;
+    bool bUpdate = false;   // rewrite the values of types the library holds
     bool bDryRun = false;
     bool bBreakLock = false;
+    CImportOptions options;  // how to read the file; its root name comes from the library
 };
 
 // Validates the whole file, plans the import on the library and, unless a
@@ -27,6 +28,7 @@ struct CImportArgs
 // failed write; the library is then as it was.
 void RunImport(const CImportArgs& args, std::ostream& out);
 
-// import LIB FILE [--format json|csv] [--system N] [--share join|skip] [--dry-run]
+// import LIB FILE|DIR [--format json|csv|fcmat] [--system N] [--share join|skip]
+//        [--update] [--dry-run] [--delimiter D] [--decimal-comma] [--encoding E] [--fit]
 //        [--break-lock]
 void AddImportCommand(CLI::App& app);

@@ -3,26 +3,40 @@
 #include "database/DataFormat.h"
 #include "tool/CommandError.h"
 #include "tool/CommandSupport.h"
-#include "tool/CsvText.h"
+#include "tool/CsvImport.h"
+#include "tool/FcmatImport.h"
+#include "tool/ImportErrors.h"
+#include "tool/ImportSupport.h"
+#include "tool/Utf8Text.h"
 #include "units/UnitSystem.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <unordered_map>
 
+void RefuseImport(const std::string& strWhere, const std::string& strReason)
+{
+    throw CCommandError(strWhere + ": " + strReason);
+}
+
+std::string ImportPathText(const std::vector<std::string>& path)
+{
+    std::string strPath = IMPORT_PATH_PREFIX;
+    for (const std::string& strName : path)
+        strPath += strName + "\\";
+    return strPath;
+}
+
 namespace
 {
-constexpr char PATH_PREFIX[] = "~\\";
 constexpr char JSON_FORMAT_NAME[] = "vorlin-library";
 constexpr int JSON_FORMAT_VERSION = 1;
+constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
 [[noreturn]] void Refuse(const std::string& strWhere, const std::string& strReason)
 {
-    throw CCommandError(strWhere + ": " + strReason);
+    RefuseImport(strWhere, strReason);
 }
 
 void CheckName(const std::string& strWhere, const char* pszWhat, const std::string& strName,
@@ -41,46 +55,46 @@ void CheckName(const std::string& strWhere, const char* pszWhat, const std::stri
 // Names within their fields, and each path within the 256 bytes of an
 // entry's path text ("~\", each name and a backslash, a terminating zero);
 // a path is checked with the first material that uses it.
-void CheckLimits(const CImportFile& file)
+void CheckLimits(const CImportFile& file, CImportErrors& errors)
 {
     using namespace DataFormat;
     std::vector<bool> checked(file.paths.size(), false);
     for (const CImportMaterial& material : file.materials)
     {
-        if (!checked[material.nPath])
+        try
         {
-            checked[material.nPath] = true;
-            const std::vector<std::string>& path = file.paths[material.nPath];
-            if (path.empty())
-                Refuse(material.strWhere, "no category path");
-            std::size_t nPathBytes = sizeof PATH_PREFIX;
-            for (const std::string& strName : path)
+            if (!checked[material.nPath])
             {
-                CheckName(material.strWhere, "category name", strName, MAX_NAME_LENGTH, false);
-                nPathBytes += strName.size() + 1;
+                checked[material.nPath] = true;
+                const std::vector<std::string>& path = file.paths[material.nPath];
+                if (path.empty())
+                    Refuse(material.strWhere, "no category path");
+                std::size_t nPathBytes = sizeof IMPORT_PATH_PREFIX;
+                for (const std::string& strName : path)
+                {
+                    CheckName(material.strWhere, "category name", strName, MAX_NAME_LENGTH, false);
+                    nPathBytes += strName.size() + 1;
+                }
+                if (nPathBytes > static_cast<std::size_t>(PATH_SIZE))
+                    Refuse(material.strWhere, "the category path needs " +
+                                                  std::to_string(nPathBytes) +
+                                                  " bytes; a library's path holds at most " +
+                                                  std::to_string(PATH_SIZE));
             }
-            if (nPathBytes > static_cast<std::size_t>(PATH_SIZE))
-                Refuse(material.strWhere, "the category path needs " + std::to_string(nPathBytes) +
-                                              " bytes; a library's path holds at most " +
-                                              std::to_string(PATH_SIZE));
+            CheckName(material.strWhere, "type name", material.strType, MAX_NAME_LENGTH, false);
+            CheckName(material.strWhere, "description", material.strDescription,
+                      MAX_DESCRIPTION_LENGTH, true);
         }
-        CheckName(material.strWhere, "type name", material.strType, MAX_NAME_LENGTH, false);
-        CheckName(material.strWhere, "description", material.strDescription,
-                  MAX_DESCRIPTION_LENGTH, true);
+        catch (const CCommandError& error)
+        {
+            errors.Add(material.nLine, error.what());
+        }
     }
-}
-
-std::string PathText(const std::vector<std::string>& path)
-{
-    std::string strPath = PATH_PREFIX;
-    for (const std::string& strName : path)
-        strPath += strName + "\\";
-    return strPath;
 }
 
 // A type in one category once; all rows of one type are members of one
 // shared record and so must carry the same values.
-void CheckConsistency(const CImportFile& file)
+void CheckConsistency(const CImportFile& file, CImportErrors& errors)
 {
     std::unordered_map<std::string, const CImportMaterial*> firstOfType(file.materials.size());
     std::unordered_map<std::string, const CImportMaterial*> placed(file.materials.size());
@@ -90,15 +104,19 @@ void CheckConsistency(const CImportFile& file)
         strKey.assign(material.strType).append(1, '\0').append(std::to_string(material.nPath));
         const auto [inCategory, bNewPlace] = placed.emplace(strKey, &material);
         if (!bNewPlace)
-            Refuse(material.strWhere, "type \"" + material.strType + "\" is already in " +
-                                          PathText(file.paths[material.nPath]) + " at " +
-                                          inCategory->second->strWhere);
+        {
+            errors.Add(material.nLine,
+                       material.strWhere + ": type \"" + material.strType + "\" is already in " +
+                           ImportPathText(file.paths[material.nPath]) + " at " +
+                           inCategory->second->strWhere);
+            continue;
+        }
         const auto [first, bNewType] = firstOfType.emplace(material.strType, &material);
         if (!bNewType && first->second->values != material.values)
-            Refuse(material.strWhere, "type \"" + material.strType +
-                                          "\" has other values than at " +
-                                          first->second->strWhere +
-                                          "; the entries of one type share one set of values");
+            errors.Add(material.nLine, material.strWhere + ": type \"" + material.strType +
+                                           "\" has other values than at " +
+                                           first->second->strWhere +
+                                           "; the entries of one type share one set of values");
     }
 }
 
@@ -120,7 +138,7 @@ int ChooseSystem(const std::string& strWhere, std::optional<int> fileSystem,
     return fileSystem.value_or(optionSystem.value_or(STORAGE_SYSTEM));
 }
 
-void ConvertToStorage(CImportFile& file)
+void ConvertToStorage(CImportFile& file, CImportErrors& errors)
 {
     const CValueConverter toStorage(file.nSystem, STORAGE_SYSTEM);
     for (CImportMaterial& material : file.materials)
@@ -128,179 +146,37 @@ void ConvertToStorage(CImportFile& file)
         material.values = toStorage.Convert(material.values);
         for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
             if (!std::isfinite(material.values[i]))
-                Refuse(material.strWhere, std::string(PROPERTIES[i].pszKey) +
-                                              " is too large for the storage system");
+                errors.Add(material.nLine, material.strWhere + ": " + PROPERTIES[i].pszKey +
+                                               " is too large for the storage system");
     }
 }
 
-// ------------------------------------------------------------------ CSV
-
-constexpr std::size_t NO_COLUMN = static_cast<std::size_t>(-1);
-
-struct CCsvColumns
+// Text from other programs: a byte order mark is dropped; text that is not
+// UTF-8 is converted from the encoding given, or refused where it first
+// goes wrong.
+std::string AsUtf8(std::string text, const std::string& strFile, const CImportOptions& options)
 {
-    std::size_t nPath = NO_COLUMN;
-    std::size_t nType = NO_COLUMN;
-    std::size_t nDescription = NO_COLUMN;
-    std::array<std::size_t, PROPERTY_COUNT> values;
-    std::size_t nCount = 0;
-};
-
-// Splits "key [label]" into key and label (empty without brackets).
-void SplitHeader(const std::string& strHeader, std::string& strKey, std::string& strLabel)
-{
-    const std::size_t nOpen = strHeader.find(" [");
-    if (nOpen == std::string::npos || strHeader.back() != ']')
-    {
-        strKey = strHeader;
-        strLabel.clear();
-        return;
-    }
-    strKey = strHeader.substr(0, nOpen);
-    strLabel = strHeader.substr(nOpen + 2, strHeader.size() - nOpen - 3);
-}
-
-// The one unit system whose labels are those of the headers, if any were given.
-std::optional<int> SystemOfLabels(const std::string& strWhere, const CLabels& labels)
-{
-    bool bAny = false;
-    for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
-        bAny = bAny || !labels[i].empty();
-    if (!bAny)
-        return std::nullopt;
-    for (int nSystem = 0; nSystem < UNIT_SYSTEM_COUNT; ++nSystem)
-    {
-        const CValueConverter converter(STORAGE_SYSTEM, nSystem);
-        if (converter.Labels() == labels)
-            return nSystem;
-    }
-    std::string strGiven;
-    for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
-        strGiven += (i ? ", " : "") + std::string(PROPERTIES[i].pszKey) + " [" + labels[i] + "]";
-    Refuse(strWhere, "the units of the value columns are not those of one unit system: " +
-                         strGiven);
-}
-
-CCsvColumns ReadCsvHeader(const CCsvRecord& header, const std::string& strFile,
-                          std::optional<int>& fileSystem)
-{
-    const std::string strWhere = strFile + ":" + std::to_string(header.nLine);
-    CCsvColumns columns;
-    columns.values.fill(NO_COLUMN);
-    columns.nCount = header.fields.size();
-    CLabels labels;
-    for (std::size_t nColumn = 0; nColumn < header.fields.size(); ++nColumn)
-    {
-        std::string strKey;
-        std::string strLabel;
-        SplitHeader(header.fields[nColumn], strKey, strLabel);
-        std::size_t* pSlot = nullptr;
-        if (strKey == "path")
-            pSlot = &columns.nPath;
-        else if (strKey == "type")
-            pSlot = &columns.nType;
-        else if (strKey == "description")
-            pSlot = &columns.nDescription;
-        else if (strKey == "updated" || strKey == "check_in")
-            continue;  // each write stamps its own time; the import checks in no name
-        for (std::size_t i = 0; pSlot == nullptr && i < PROPERTY_COUNT; ++i)
+    if (text.starts_with(UTF8_BYTE_ORDER_MARK))
+        text.erase(0, sizeof UTF8_BYTE_ORDER_MARK - 1);
+    if (options.strEncoding == "windows-1252")
+        return Windows1252ToUtf8(text);
+    if (options.strEncoding == "latin1")
+        return Latin1ToUtf8(text);
+    const std::optional<std::size_t> nBad = FirstInvalidUtf8(text);
+    if (!nBad)
+        return text;
+    std::size_t nLine = 1;
+    std::size_t nLineStart = 0;
+    for (std::size_t n = 0; n < *nBad; ++n)
+        if (text[n] == '\n' || (text[n] == '\r' && (n + 1 >= text.size() || text[n + 1] != '\n')))
         {
-            if (strKey == PROPERTIES[i].pszKey)
-            {
-                pSlot = &columns.values[i];
-                labels[i] = strLabel;
-            }
+            ++nLine;
+            nLineStart = n + 1;
         }
-        if (pSlot == nullptr)
-            Refuse(strWhere, "unknown column \"" + header.fields[nColumn] + "\"");
-        if (*pSlot != NO_COLUMN)
-            Refuse(strWhere, "column \"" + strKey + "\" appears twice");
-        *pSlot = nColumn;
-    }
-    const auto require = [&](std::size_t nColumn, const char* pszName) {
-        if (nColumn == NO_COLUMN)
-            Refuse(strWhere, std::string("missing column \"") + pszName + "\"");
-    };
-    require(columns.nPath, "path");
-    require(columns.nType, "type");
-    require(columns.nDescription, "description");
-    for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
-        require(columns.values[i], PROPERTIES[i].pszKey);
-    fileSystem = SystemOfLabels(strWhere, labels);
-    return columns;
-}
-
-std::vector<std::string> SplitPath(const std::string& strWhere, const std::string& strPath)
-{
-    const std::string strPrefix = PATH_PREFIX;
-    if (strPath.compare(0, strPrefix.size(), strPrefix) != 0 || strPath.size() <= strPrefix.size() ||
-        strPath.back() != '\\')
-        Refuse(strWhere, "path \"" + strPath +
-                             "\" is not of the form ~\\Root\\Category\\ (a backslash after "
-                             "each name)");
-    std::vector<std::string> names;
-    std::size_t nStart = strPrefix.size();
-    while (nStart < strPath.size())
-    {
-        const std::size_t nEnd = strPath.find('\\', nStart);
-        names.push_back(strPath.substr(nStart, nEnd - nStart));
-        nStart = nEnd + 1;
-    }
-    return names;
-}
-
-double ParseCsvNumber(const std::string& strWhere, const char* pszColumn, std::string text)
-{
-    const std::size_t nFirst = text.find_first_not_of(' ');
-    const std::size_t nLast = text.find_last_not_of(' ');
-    text = nFirst == std::string::npos ? "" : text.substr(nFirst, nLast - nFirst + 1);
-    if (!text.empty() && text.front() == '+')
-        text.erase(0, 1);
-    double dValue = 0.0;
-    const char* pEnd = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), pEnd, dValue);
-    if (text.empty() || result.ec != std::errc() || result.ptr != pEnd || !std::isfinite(dValue))
-        Refuse(strWhere, std::string(pszColumn) + " \"" + text +
-                             "\" is not a finite number (write 0 for a value not set)");
-    return dValue;
-}
-
-CImportFile ParseCsv(const std::string& strText, const std::string& strFile,
-                     std::optional<int> optionSystem)
-{
-    CCsvReader reader(strText, strFile);
-    CCsvRecord record;
-    if (!reader.Next(record))
-        Refuse(strFile, "empty file: the header row is missing");
-    std::optional<int> fileSystem;
-    const CCsvColumns columns = ReadCsvHeader(record, strFile, fileSystem);
-    CImportFile file;
-    file.nSystem = ChooseSystem(strFile + ":" + std::to_string(record.nLine), fileSystem,
-                                optionSystem);
-    std::unordered_map<std::string, std::size_t> pathIndex;  // path text -> index in paths
-    while (reader.Next(record))
-    {
-        const std::string strWhere = strFile + ":" + std::to_string(record.nLine);
-        if (record.fields.size() == 1 && record.fields[0].empty())
-            continue;  // a blank line
-        if (record.fields.size() != columns.nCount)
-            Refuse(strWhere, "the row has " + std::to_string(record.fields.size()) +
-                                 " fields; the header has " + std::to_string(columns.nCount));
-        CImportMaterial material;
-        material.strWhere = strWhere;
-        const std::string& strPath = record.fields[columns.nPath];
-        const auto [found, bNewPath] = pathIndex.emplace(strPath, file.paths.size());
-        if (bNewPath)
-            file.paths.push_back(SplitPath(strWhere, strPath));
-        material.nPath = found->second;
-        material.strType = std::move(record.fields[columns.nType]);
-        material.strDescription = std::move(record.fields[columns.nDescription]);
-        for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
-            material.values[i] =
-                ParseCsvNumber(strWhere, PROPERTIES[i].pszKey, record.fields[columns.values[i]]);
-        file.materials.push_back(std::move(material));
-    }
-    return file;
+    Refuse(strFile + ":" + std::to_string(nLine),
+           "byte " + std::to_string(*nBad - nLineStart + 1) + " of the line (offset " +
+               std::to_string(*nBad) + " in the file) is not UTF-8; save the file as UTF-8 " +
+               "or name its encoding with --encoding windows-1252 or latin1");
 }
 
 // ------------------------------------------------------------------ JSON
@@ -454,21 +330,34 @@ CImportFile ParseJson(const std::string& strText, const std::string& strFile,
 }  // namespace
 
 CImportFile ParseImportText(const std::string& strText, const std::string& strFile,
-                            ImportFormat format, std::optional<int> nSystem)
+                            ImportFormat format, const CImportOptions& options)
 {
-    if (nSystem)
-        CheckSystem(strFile, *nSystem);
-    CImportFile file = format == ImportFormat::Csv ? ParseCsv(strText, strFile, nSystem)
-                                                   : ParseJson(strText, strFile, nSystem);
-    CheckLimits(file);
-    ConvertToStorage(file);
-    CheckConsistency(file);
+    if (options.nSystem)
+        CheckSystem(strFile, *options.nSystem);
+    CImportErrors errors;
+    CImportFile file =
+        format == ImportFormat::Csv
+            ? ParseCsvImport(AsUtf8(strText, strFile, options), strFile, options, errors)
+            : ParseJson(AsUtf8(strText, strFile, options), strFile, options.nSystem);
+    CheckLimits(file, errors);
+    ConvertToStorage(file, errors);
+    CheckConsistency(file, errors);
+    errors.ThrowIfAny(strFile);
     return file;
 }
 
 CImportFile ReadImportFile(const std::string& strFile, ImportFormat format,
-                           std::optional<int> nSystem)
+                           const CImportOptions& options)
 {
+    if (format == ImportFormat::Fcmat)
+    {
+        CImportErrors errors;
+        CImportFile file = ReadFcmatFolder(strFile, options, errors);
+        CheckLimits(file, errors);
+        CheckConsistency(file, errors);
+        errors.ThrowIfAny(strFile);
+        return file;
+    }
     std::ifstream in(strFile, std::ios::binary);
     if (!in)
         throw CCommandError(strFile + ": cannot be read");
@@ -476,5 +365,5 @@ CImportFile ReadImportFile(const std::string& strFile, ImportFormat format,
     text << in.rdbuf();
     if (in.bad())
         throw CCommandError(strFile + ": cannot be read");
-    return ParseImportText(text.str(), strFile, format, nSystem);
+    return ParseImportText(text.str(), strFile, format, options);
 }

@@ -7,6 +7,7 @@
 #include "database/Material.h"
 #include "tool/MaterialValues.h"
 
+#include <exception>
 #include <memory>
 #include <unordered_map>
 
@@ -16,9 +17,14 @@ constexpr std::size_t ROOT_NODE = 0;
 constexpr std::size_t NO_NODE = static_cast<std::size_t>(-1);
 }  // namespace
 
-CImportPlan::CImportPlan(CMatDatabase& database, const CImportFile& file, ShareRule share)
-    : m_database(database), m_file(file)
+CImportPlan::CImportPlan(CMatDatabase& database, const CImportFile& file, ShareRule share,
+                         bool bUpdate)
+    : m_database(database), m_file(file), m_bUpdate(bUpdate)
 {
+    // Values are compared with the library's before a record is rewritten.
+    CBinaryFile dataFile;
+    if (bUpdate)
+        dataFile.Open(database.GetDataFile(), CBinaryFile::Mode::Read);
     CMatCategory* pRoot = database.GetRoot();
     const std::string strRootName =
         pRoot ? pRoot->GetName()
@@ -42,6 +48,16 @@ CImportPlan::CImportPlan(CMatDatabase& database, const CImportFile& file, ShareR
             nodeOfPath[material.nPath] = Resolve(path);
         const std::size_t nNode = nodeOfPath[material.nPath];
         ImportAction action = Decide(nNode, material, share);
+        const bool bUpdates = bUpdate && NeedsUpdate(material, dataFile);
+        if (bUpdates)
+        {
+            CMatData* pRecord = database.FindData(material.strType.c_str());
+            m_updates.emplace_back(pRecord, nItem);
+            ++m_counts.nUpdated;
+        }
+        m_updatesRecord.push_back(bUpdates);
+        if (action == ImportAction::SkipInCategory && bUpdates)
+            action = ImportAction::UpdateInCategory;
         std::string strNote;
         if (action == ImportAction::Add)
         {
@@ -70,6 +86,8 @@ CImportPlan::CImportPlan(CMatDatabase& database, const CImportFile& file, ShareR
         case ImportAction::JoinImported:
             ++m_counts.nJoined;
             break;
+        case ImportAction::UpdateInCategory:
+            continue;
         default:
             ++m_counts.nSkipped;
             continue;
@@ -146,12 +164,21 @@ void CImportPlan::Report(std::ostream& out) const
             break;
         case ImportAction::SkipInCategory:
             out << "skip " << material.strType << " in " << strPath
-                << ": already in this category\n";
+                << (m_bUpdate ? ": already in this category with the same values\n"
+                              : ": already in this category\n");
             break;
         case ImportAction::SkipShared:
             out << "skip " << material.strType << " in " << strPath
                 << ": shared elsewhere in the library (--share skip)\n";
             break;
+        case ImportAction::UpdateInCategory:
+            break;
+        }
+        if (m_updatesRecord[nItem])
+        {
+            const CMatData* pRecord = m_database.FindData(material.strType.c_str());
+            out << "update " << material.strType << " in " << strPath << ": the file's values for "
+                << (pRecord ? pRecord->GetMemberCount() : 0) << " entries of the library\n";
         }
     }
 }
@@ -205,5 +232,48 @@ bool CImportPlan::Apply()
             if (!PlaceEntry(node, *it, dataFile))
                 return false;
     }
+    for (const auto& [pRecord, nItem] : m_updates)
+        if (!WriteUpdate(*pRecord, m_file.materials[nItem].values, dataFile))
+            return false;
     return dataFile.Close();
+}
+
+bool CImportPlan::NeedsUpdate(const CImportMaterial& material, CBinaryFile& dataFile)
+{
+    const CMatData* pRecord = m_database.FindData(material.strType.c_str());
+    if (pRecord == nullptr)
+        return false;
+    for (const auto& [pUpdated, nItem] : m_updates)
+        if (pUpdated == pRecord)
+            return false;  // the first row of the type updates it
+    // A record that cannot be read is given the file's values.
+    try
+    {
+        return LoadRecordValues(dataFile, m_database.GetDataFile(), *pRecord) != material.values;
+    }
+    catch (const std::exception&)
+    {
+        return true;
+    }
+}
+
+// The record is appended anew rather than rewritten in place, so that a
+// failed import is undone by cutting the data file back; the old record
+// stays unused until the next compaction.
+bool CImportPlan::WriteUpdate(CMatData& record, const CValues& values, CBinaryFile& dataFile)
+{
+    CMaterial* pEntry = record.GetFirst();
+    if (pEntry == nullptr)
+        return false;
+    if (pEntry->m_nOffset >= 0 && !pEntry->LoadData(dataFile))
+        return false;
+    if (!pEntry->HasData())
+        pEntry->m_pData = AllocDataBlock();
+    if (!pEntry->HasData())
+        return false;
+    for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
+        pEntry->SetValue(PROPERTIES[i].nRow, values[i]);
+    pEntry->m_nOffset = -1;
+    m_database.NoteDataWritten();
+    return pEntry->WriteData(dataFile) == 1;
 }

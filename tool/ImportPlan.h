@@ -16,6 +16,7 @@
 
 class CBinaryFile;
 class CMatCategory;
+class CMatData;
 class CMatDatabase;
 
 enum class ShareRule { Join, Skip };
@@ -27,12 +28,14 @@ enum class ImportAction
     JoinImported,    // joins the record another row of this import founds
     SkipInCategory,  // the type is already in the target category
     SkipShared,      // shared elsewhere in the library and --share skip
+    UpdateInCategory,  // already in the target category; --update rewrites its values
 };
 
 struct CImportCounts
 {
     std::size_t nAdded = 0;
     std::size_t nJoined = 0;
+    std::size_t nUpdated = 0;  // shared records given the file's values
     std::size_t nSkipped = 0;
     std::size_t nCategories = 0;
 };
@@ -40,12 +43,18 @@ struct CImportCounts
 class CImportPlan
 {
 public:
-    CImportPlan(CMatDatabase& database, const CImportFile& file, ShareRule share);
+    // With bUpdate a type the library holds gets the file's values where
+    // they differ: its record is written anew and all its entries use it.
+    CImportPlan(CMatDatabase& database, const CImportFile& file, ShareRule share,
+                bool bUpdate = false);
 
     // One line per new category and per material, telling what happens.
     void Report(std::ostream& out) const;
     const CImportCounts& Counts() const { return m_counts; }
-    bool WritesNothing() const { return m_counts.nAdded + m_counts.nJoined == 0; }
+    bool WritesNothing() const
+    {
+        return m_counts.nAdded + m_counts.nJoined + m_counts.nUpdated == 0;
+    }
 
     // Creates the categories and places the materials, in an order that
     // keeps the file's order of siblings and of materials. Returns false at
@@ -68,15 +77,21 @@ private:
     std::size_t Child(std::size_t nParent, const std::string& strName);
     ImportAction Decide(std::size_t nNode, const CImportMaterial& material, ShareRule share);
     bool PlaceEntry(CNode& node, std::size_t nItem, CBinaryFile& dataFile);
+    // Whether the library's record of the item's type is to get its values.
+    bool NeedsUpdate(const CImportMaterial& material, CBinaryFile& dataFile);
+    bool WriteUpdate(CMatData& record, const CValues& values, CBinaryFile& dataFile);
 
     CMatDatabase& m_database;
     const CImportFile& m_file;
+    bool m_bUpdate;
     std::vector<CNode> m_nodes;
     // Each (parent node, name) is looked up in the tree once.
     std::map<std::pair<std::size_t, std::string>, std::size_t> m_children;
     std::vector<std::size_t> m_nodeOfItem;
     std::vector<ImportAction> m_actions;
     std::vector<std::string> m_notes;  // per item, shown after its action
+    std::vector<std::pair<CMatData*, std::size_t>> m_updates;  // record, item with its values
+    std::vector<bool> m_updatesRecord;  // per item: the one that updates its record
     std::string m_strRootNote;
     CImportCounts m_counts;
 };

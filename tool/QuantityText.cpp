@@ -1,5 +1,6 @@
 #include "tool/QuantityText.h"
 
+#include "units/UnitConversion.h"
 #include "units/UnitExpression.h"
 
 #include <cctype>
@@ -75,7 +76,7 @@ bool ReadQuantityText(std::string_view text, int nSlot, double& dStorage, std::s
         strReason = "unknown unit \"" + std::string(unitText) + "\" in \"" + std::string(text) + "\"";
         return false;
     }
-    if (!unit.Measures(nSlot))
+    if (!unit.Measures(nSlot < 0 ? QUANTITY_POISSONS_RATIO : nSlot))
     {
         strReason = "\"" + std::string(unitText) + "\" in \"" + std::string(text) +
                     "\" is not a unit of this property";

@@ -11,7 +11,7 @@
 bool ReadNumberText(std::string_view text, bool bDecimalComma, double& dValue);
 
 // "210 GPa", "7.85 g/cm^3", "12 µm/m/K", "0,3": a number, then a unit of
-// the quantity of the slot (none for a ratio), converted into the storage
+// the quantity of the slot (none for a ratio, slot 19 or below 0), converted into the storage
 // system. A decimal comma is taken when the number holds no point. False
 // with the reason for a text that is not one.
 bool ReadQuantityText(std::string_view text, int nSlot, double& dStorage, std::string& strReason);

@@ -263,4 +263,128 @@ TEST_F(FcmatCardTest, FileNamesKeepLettersAndReplaceOnlyWhatFileSystemsForbid)
                                             "Stähle_ rostfrei/_CON.FCMat",
                                             "Stähle_ rostfrei/end.FCMat"}));
 }
+
+// ------------------------------------------------------------------ import
+
+const char YAML_CARD[] = R"card(---
+General:
+  UUID: "5f546608-fcbb-40db-98d7-d8e104eb33ce"
+  Name: "S275"
+  Description: "Structural steel, written by hand"
+Models:
+  LinearElastic:
+    UUID: "7b561d1d-fb9b-44f6-9da9-56a4f74d7536"
+    YoungsModulus: "210 GPa"
+    PoissonRatio: "0,3"
+    Density: "7.85 g/cm^3"
+    ShearModulus: "81 GPa"
+    YieldStrength: "275 MPa"
+    CompressiveStrength: "430 MPa"
+  Thermal:
+    UUID: "9959d007-a970-4ea7-bae4-3eb1b8b883c7"
+    ThermalExpansionCoefficient: "12 µm/m/K"
+    ThermalConductivity: "50 W/m/K"
+AppearanceModels:
+  BasicRendering:
+    UUID: "f006c7e4-35b7-43d5-bbf9-c5d572309e6e"
+    DiffuseColor: "(0.3, 0.3, 0.3, 1.0)"
+)card";
+
+const char INI_CARD[] = R"(; an older card
+[General]
+Name = AlMg3
+Description = Aluminium, the older card form
+[Mechanical]
+YoungsModulus = 70000 MPa
+UltimateTensileStrength = 230 MPa
+[Thermal]
+ThermalExpansionCoefficient = 2.3e-5 1/K
+ThermalConductivity = 130 W/m/K
+)";
+
+TEST_F(FcmatCardTest, HandWrittenCardsOfBothFormsImport)
+{
+    WriteText("cards/Metals/Steels/S275.FCMat", YAML_CARD);
+    WriteText("cards/Metals/AlMg3.FCMat", INI_CARD);
+    WriteText("cards/Metals/readme.txt", "not a card");
+    const std::string strLibrary = PathOf("lib");
+    ASSERT_EQ(Run({"new", strLibrary}).nExit, 0);
+    const CToolRun run = Run({"import", strLibrary, PathOf("cards")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_NE(run.strOut.find("note: not imported, the library has no place for them: "
+                              "DiffuseColor (1) ShearModulus (1) ThermalConductivity (2)"),
+              std::string::npos)
+        << run.strOut;
+    EXPECT_NE(run.strOut.find("2 added"), std::string::npos) << run.strOut;
+
+    const Json steel = Json::parse(Run({"show", strLibrary, "S275", "--json"}).strOut);
+    EXPECT_EQ(steel["members"][0], "~\\Material Category\\Metals\\Steels\\");
+    EXPECT_DOUBLE_EQ(steel["values"]["elastic_modulus"].get<double>(), 210.0e9);
+    EXPECT_DOUBLE_EQ(steel["values"]["poisson_ratio"].get<double>(), 0.3);
+    EXPECT_DOUBLE_EQ(steel["values"]["mass_density"].get<double>(), 7850.0);
+    EXPECT_DOUBLE_EQ(steel["values"]["thermal_expansion"].get<double>(), 12.0e-6);
+    EXPECT_DOUBLE_EQ(steel["values"]["tensile_yield"].get<double>(), 275.0e6);
+    EXPECT_DOUBLE_EQ(steel["values"]["compressive_ultimate"].get<double>(), 430.0e6);
+    EXPECT_EQ(steel["values"]["compressive_yield"], 0.0);
+
+    const Json aluminium = Json::parse(Run({"show", strLibrary, "AlMg3", "--json"}).strOut);
+    EXPECT_EQ(aluminium["members"][0], "~\\Material Category\\Metals\\");
+    EXPECT_DOUBLE_EQ(aluminium["values"]["elastic_modulus"].get<double>(), 70.0e9);
+    EXPECT_DOUBLE_EQ(aluminium["values"]["tensile_ultimate"].get<double>(), 230.0e6);
+    EXPECT_DOUBLE_EQ(aluminium["values"]["thermal_expansion"].get<double>(), 2.3e-5);
+}
+
+TEST_F(FcmatCardTest, ExportedCardsImportWithTheirValues)
+{
+    const std::string strLibrary = BuildLibrary();
+    ASSERT_EQ(Run({"export", strLibrary, "--format", "fcmat", "--output", PathOf("cards")}).nExit, 0);
+    const std::string strCopy = PathOf("copy");
+    ASSERT_EQ(Run({"new", strCopy}).nExit, 0);
+    const CToolRun run = Run({"import", strCopy, PathOf("cards")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    for (const char* pszType : {"S355", "PEEK", "peek"})
+    {
+        const Json before = Json::parse(Run({"show", strLibrary, pszType, "--json"}).strOut);
+        const Json after = Json::parse(Run({"show", strCopy, pszType, "--json"}).strOut);
+        EXPECT_EQ(after["values"], before["values"]) << pszType;
+        // One card a type: the copy has the entry of the card's folder.
+        ASSERT_EQ(after["members"].size(), 1u) << pszType;
+        EXPECT_NE(std::find(before["members"].begin(), before["members"].end(), after["members"][0]),
+                  before["members"].end())
+            << pszType;
+    }
+}
+
+TEST_F(FcmatCardTest, BadCardsAreRefusedWithFileAndKeyUnlessFitted)
+{
+    const std::string strLong = "A name of twenty-five byte";
+    WriteText("cards/bad.FCMat", "General:\n  UUID: \"x\"\n  Name: \"Bad\"\nModels:\n  LinearElastic:\n"
+                                 "    YoungsModulus: \"210 furlongs\"\n    Density: \"7 MPa\"\n");
+    WriteText("cards/long1.FCMat", "General:\n  Name: \"" + strLong + " one\"\n  Description: \"" +
+                                       std::string(90, 'd') + "\"\n");
+    WriteText("cards/long2.FCMat", "General:\n  Name: \"" + strLong + " two\"\n");
+    const std::string strLibrary = PathOf("lib");
+    ASSERT_EQ(Run({"new", strLibrary}).nExit, 0);
+    const CToolRun refused = Run({"import", strLibrary, PathOf("cards")});
+    EXPECT_EQ(refused.nExit, 2);
+    for (const std::string& strError :
+         {PathOf("cards/bad.FCMat") + ": YoungsModulus: unknown unit \"furlongs\"",
+          PathOf("cards/bad.FCMat") + ": Density: \"MPa\" in \"7 MPa\" is not a unit of this property",
+          PathOf("cards/long1.FCMat") + ": Name \"" + strLong + " one\" has 30 bytes; at most 19 fit",
+          PathOf("cards/long2.FCMat") + ": Name \"" + strLong + " two\" has 30 bytes"})
+        EXPECT_NE(refused.strErr.find(strError), std::string::npos) << strError << " not in\n" << refused.strErr;
+
+    std::filesystem::remove(PathOf("cards/bad.FCMat"));
+    const CToolRun fitted = Run({"import", strLibrary, PathOf("cards"), "--fit"});
+    ASSERT_EQ(fitted.nExit, 0) << fitted.strErr;
+    EXPECT_NE(fitted.strOut.find(": Name \"" + strLong + " one\" cut to \"A name of twenty-fi\""),
+              std::string::npos)
+        << fitted.strOut;
+    EXPECT_NE(fitted.strOut.find(": Name \"" + strLong + " two\" cut to \"A name of twenty-~2\""),
+              std::string::npos)
+        << fitted.strOut;
+    EXPECT_NE(fitted.strOut.find(": Description \"" + std::string(90, 'd') + "\" cut to"),
+              std::string::npos);
+    EXPECT_EQ(Run({"show", strLibrary, "A name of twenty-~2"}).nExit, 0);
+}
 }  // namespace

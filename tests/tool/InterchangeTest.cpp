@@ -361,6 +361,15 @@ TEST_F(InterchangeTest, ImportConvertsFromTheUnitSystemTheFileNames)
     const Json shown = Json::parse(Run({"show", strCopy, "6061-T6", "--json"}).strOut);
     EXPECT_EQ(shown["values"]["elastic_modulus"], 68.9e9);
     EXPECT_EQ(shown["values"]["mass_density"], 2700.0);
+    // A CSV file's columns carry their units: the inch system's read back.
+    const std::string strCsv = PathOf("inch.csv");
+    ASSERT_EQ(Run({"export", strLibrary, "--format", "csv", "--system", "4", "--output", strCsv}).nExit, 0);
+    const std::string strFromCsv = NewLibrary("from-csv");
+    ASSERT_EQ(Run({"import", strFromCsv, strCsv}).nExit, 0);
+    const Json fromCsv = Json::parse(Run({"show", strFromCsv, "6061-T6", "--json"}).strOut);
+    EXPECT_DOUBLE_EQ(fromCsv["values"]["elastic_modulus"].get<double>(), 68.9e9);
+    EXPECT_DOUBLE_EQ(fromCsv["values"]["mass_density"].get<double>(), 2700.0);
+    EXPECT_DOUBLE_EQ(fromCsv["values"]["thermal_expansion"].get<double>(), 2.36e-5);
     // A --system that contradicts the file is refused.
     const CToolRun contradicting = Run({"import", strCopy, strFile, "--system", "0"});
     EXPECT_NE(contradicting.nExit, 0);
@@ -439,15 +448,18 @@ TEST_F(InterchangeTest, BadInputIsRefusedWithItsPlaceAndLeavesTheLibraryAsItWas)
          "a.csv:2: category name \"Twenty-bytes-name-xx\" has 20 bytes"},
         {"empty category", "a.csv", HEADER + Row("~\\Material Category\\\\", "T", "d"), {},
          "a.csv:2: empty category name"},
-        {"path without the prefix", "a.csv", HEADER + Row("Material Category\\A\\", "T", "d"), {},
-         "a.csv:2: path \"Material Category\\A\\\" is not of the form"},
         {"path too deep", "a.csv", HEADER + Row(strDeep, "T", "d"), {},
          "a.csv:2: the category path needs 281 bytes"},
-        {"units of no system", "a.csv",
-         "path,type,description,elastic_modulus [(MPa)],thermal_expansion,poisson_ratio,"
+        {"unit of another quantity", "a.csv",
+         "path,type,description,elastic_modulus [MPa],thermal_expansion,poisson_ratio,"
          "tensile_yield,compressive_yield,tensile_ultimate,compressive_ultimate,"
-         "mass_density [(kg)/(m)(m)(m)]\n" + GOOD_ROW,
-         {}, "a.csv:1: the units of the value columns are not those of one unit system"},
+         "mass_density [(MPa)]\n" + GOOD_ROW,
+         {}, "a.csv:1: [(MPa)] is not a unit of mass_density"},
+        {"unknown unit", "a.csv",
+         "path,type,description,elastic_modulus [furlong],thermal_expansion,poisson_ratio,"
+         "tensile_yield,compressive_yield,tensile_ultimate,compressive_ultimate,"
+         "mass_density\n" + GOOD_ROW,
+         {}, "a.csv:1: unknown unit [furlong] of column elastic_modulus"},
         {"twice in one category", "a.csv", HEADER + GOOD_ROW + GOOD_ROW, {},
          "a.csv:3: type \"T\" is already in ~\\Material Category\\A\\ at "},
         {"one type, two sets of values", "a.csv",

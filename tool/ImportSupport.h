@@ -1,0 +1,15 @@
+#pragma once
+
+// Pieces that the readers of the import formats share.
+
+#include <string>
+#include <vector>
+
+// The prefix of a category path as the program shows it: "~\".
+inline constexpr char IMPORT_PATH_PREFIX[] = "~\\";
+
+// Throws CCommandError with "where: reason".
+[[noreturn]] void RefuseImport(const std::string& strWhere, const std::string& strReason);
+
+// "~\Root\Name\" for names from the root down.
+std::string ImportPathText(const std::vector<std::string>& path);
