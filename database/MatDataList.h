@@ -2,7 +2,9 @@
 
 #include "database/TypeNameIndex.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CHeaderBatch;
 class CMatData;
@@ -19,6 +21,9 @@ public:
     CMatDataList& operator=(const CMatDataList&) = delete;
 
     CMatData* Register(CMaterial* pEntry);
+    // Registers entries one after another, as Register does, fetching the
+    // names' slots and records ahead of the lookups (a library being read).
+    void RegisterAll(CMaterial* const* ppEntries, std::size_t nEntries);
     CMatData* FindFor(const CMaterial* pEntry) const;
     CMatData* Find(const char* pszType) const;
     int Add(CMatData* pRecord);
@@ -43,6 +48,7 @@ public:
 
 private:
     CMatData* Lookup(const char* pszType) const { return m_index.Find(pszType); }
+    CMatData* Register(CMaterial* pEntry, std::uint64_t nHash);
 
     CTypeNameIndex m_index;
     std::uint64_t m_nNextSequence = 1;

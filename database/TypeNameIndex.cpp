@@ -9,6 +9,15 @@ namespace
 {
 constexpr std::size_t MIN_SLOTS = 64;
 
+void Prefetch(const void* pAddress)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(pAddress);
+#else
+    (void)pAddress;
+#endif
+}
+
 // Slots for nRecords at a load of at most one half, where a linear probe run
 // stays short.
 std::size_t SlotsFor(std::size_t nRecords)
@@ -96,11 +105,28 @@ void CTypeNameIndex::Erase(const CMatData* pRecord)
     --m_nCount;
 }
 
-CMatData* CTypeNameIndex::Find(const char* pszType) const
+void CTypeNameIndex::PrefetchSlot(std::uint64_t nHash) const
+{
+    if (!m_slots.empty())
+        Prefetch(&m_slots[nHash & Mask()]);
+}
+
+void CTypeNameIndex::PrefetchRecord(std::uint64_t nHash) const
+{
+    if (m_slots.empty())
+        return;
+    // The name and the member links of a record span its first two lines.
+    if (const CMatData* pRecord = m_slots[nHash & Mask()].pRecord)
+    {
+        Prefetch(pRecord);
+        Prefetch(reinterpret_cast<const char*>(pRecord) + 64);
+    }
+}
+
+CMatData* CTypeNameIndex::Find(const char* pszType, std::uint64_t nHash) const
 {
     if (m_slots.empty())
         return nullptr;
-    const std::uint64_t nHash = Hash(pszType);
     for (std::size_t i = nHash & Mask(); m_slots[i].pRecord != nullptr; i = (i + 1) & Mask())
     {
         CMatData* pRecord = m_slots[i].pRecord;

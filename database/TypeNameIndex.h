@@ -20,8 +20,16 @@ public:
     void Reserve(std::size_t nRecords);
     void Insert(CMatData* pRecord);
     void Erase(const CMatData* pRecord);
-    CMatData* Find(const char* pszType) const;
+    CMatData* Find(const char* pszType) const { return Find(pszType, Hash(pszType)); }
+    // The same with the name's hash already taken.
+    CMatData* Find(const char* pszType, std::uint64_t nHash) const;
     std::size_t GetCount() const { return m_nCount; }
+
+    static std::uint64_t Hash(const char* pszType);
+    // Hints for a run of lookups whose names are known ahead: bring the
+    // home slot of a hash into the cache, and then the record it holds.
+    void PrefetchSlot(std::uint64_t nHash) const;
+    void PrefetchRecord(std::uint64_t nHash) const;
 
 private:
     struct Slot
@@ -30,7 +38,6 @@ private:
         CMatData* pRecord = nullptr;
     };
 
-    static std::uint64_t Hash(const char* pszType);
     // Puts a slot into the table in its run, ahead of older records of its name.
     void Place(Slot slot);
     void Rehash(std::size_t nSlots);
