@@ -1,5 +1,6 @@
 #include "views/MatTreeView.h"
 
+#include "app/VorlinApp.h"
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
@@ -514,8 +515,18 @@ void CMatTreeView::OnPrint(bool preview)
     CVorlinDoc* document = GetDocument();
     if (document == nullptr)
         return;
+    // The values as the library shows them: stored in system 0, shown in its own.
+    auto* app = dynamic_cast<CVorlinApp*>(fw::Application::Instance());
+    ReportUnits units;
+    if (app != nullptr)
+    {
+        units.pStorage = app->GetUnitSystem(0);
+        units.pDisplay = app->GetUnitSystem(document->GetDatabase()->GetUnitSystem());
+        if (units.pDisplay == nullptr)
+            units.pDisplay = units.pStorage;
+    }
     if (preview)
-        PreviewLibrary(*document->GetDatabase(), document->GetTitle(), this);
+        PreviewLibrary(*document->GetDatabase(), document->GetTitle(), units, this);
     else
-        PrintLibrary(*document->GetDatabase(), document->GetTitle(), this);
+        PrintLibrary(*document->GetDatabase(), document->GetTitle(), units, this);
 }
