@@ -460,6 +460,7 @@ void CMatListView::EditMaterial()
     SetChanged();
     m_pSheet->Store(*material, m_pStorageSystem, m_pDisplaySystem);
     CMatDatabase* database = document->GetDatabase();
+    document->KeepRecordOf(*material);
     if (!database->WriteMaterialData(material))
         fw::ShowMessageBox(msg::EDIT_WRITE_FAILED + std::string(database->GetDataFile()));
     FillList(material->GetCategory());
@@ -501,6 +502,7 @@ void CMatListView::RenameMaterial()
         CShortcutRenameDlg question(this);
         if (question.DoModal() != ID_OK)
             return;
+        document->KeepRecordOf(*material);
         if (database->RenameMaterial(material, dialog.m_strType.c_str(), dialog.m_strDescription.c_str()) == nullptr)
             fw::ShowMessageBox(msg::RENAME_FAILED);
     }
