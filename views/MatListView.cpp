@@ -23,6 +23,7 @@
 
 #include <QBitmap>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QTreeView>
@@ -333,6 +334,28 @@ void CMatListView::OnContextMenuKey()
     if (!m_pList->selectionModel()->isRowSelected(current.row(), QModelIndex()))
         m_pList->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ShowRowMenu(MenuPointOf(current.row()));
+}
+
+bool CMatListView::OnControlKey(QKeyEvent& key)
+{
+    // As a desktop list: the arrows select (the control's own), Space
+    // toggles the focused row, Enter opens it as a double click does.
+    const QModelIndex current = m_pList->currentIndex();
+    if (!current.isValid() || key.modifiers() != Qt::NoModifier)
+        return false;
+    switch (key.key())
+    {
+    case Qt::Key_Space:
+        m_pList->selectionModel()->select(current, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_nClickedItem = current.row();
+        EditMaterial();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CMatListView::ShowRowMenu(const QPoint& viewportPoint)
