@@ -8,7 +8,10 @@
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "framework/Application.h"
+#include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
+#include "framework/MdiFrame.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
@@ -17,6 +20,7 @@
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
+#include "views/QuestionDlg.h"
 #include "views/UpdateConfirmDlg.h"
 
 #include <cstring>
@@ -74,6 +78,25 @@ CMatListView* CVorlinDoc::GetListView() const
     return Views().size() < 2 ? nullptr : dynamic_cast<CMatListView*>(Views()[1]);
 }
 
+CMatListView* CVorlinDoc::ActiveListView() const
+{
+    CMatTreeView* tree = ActiveTreeView();
+    return tree != nullptr ? tree->GetListView() : GetListView();
+}
+
+CMatTreeView* CVorlinDoc::ActiveTreeView() const
+{
+    const fw::MdiFrame* main = fw::Application::Instance() != nullptr ? fw::Application::Instance()->MainFrame() : nullptr;
+    const fw::ChildFrame* active = main != nullptr ? main->ActiveChildFrame() : nullptr;
+    for (fw::View* view : Views())
+    {
+        auto* tree = dynamic_cast<CMatTreeView*>(view);
+        if (tree != nullptr && active != nullptr && tree->GetParentFrame() == active)
+            return tree;
+    }
+    return GetTreeView();
+}
+
 bool CVorlinDoc::IsUntitled() const
 {
     return std::strcmp(m_pszIndexFile.get(), UNTITLED_INDEX) == 0;
@@ -118,7 +141,21 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
         if (auto* tree = dynamic_cast<CMatTreeView*>(view))
             tree == first ? tree->FillTree(m_pDatabase.get()) : tree->ShowRootOnly();
     }
+    TellOpenFacts();
     return true;
+}
+
+void CVorlinDoc::TellOpenFacts()
+{
+    // Damage the lenient reading let through is never opened silently.
+    const COpenFacts& facts = m_pDatabase->GetOpenFacts();
+    m_bIndexCutShort = facts.bIndexCutShort;
+    if (facts.bIndexCutShort)
+        fw::ShowMessageBox(msg::CUT_SHORT_OPENED + std::string(m_pszIndexFile.get()) + msg::CUT_SHORT_READ +
+                           std::to_string(facts.nCategoriesRead) + msg::CUT_SHORT_CATEGORIES +
+                           std::to_string(facts.nMaterialsRead) + msg::CUT_SHORT_MATERIALS);
+    if (facts.bDataFileMissing)
+        fw::ShowMessageBox(msg::DATA_FILE_MISSING_OPENED + std::string(m_pszDataFile.get()));
 }
 
 bool CVorlinDoc::IsCurrentIndexFile(const std::string& path) const
@@ -160,7 +197,7 @@ int CVorlinDoc::SaveDatabaseAs()
     fw::FileDialog dialog(fw::FileDialog::Save, INDEX_EXT, INDEX_PATTERN, INDEX_FILTER);
     if (dialog.DoModal() != ID_OK)
         return 0;
-    const std::string path = dialog.GetPathName();
+    std::string path = dialog.GetPathName();
     // Two documents on one pair of files would overwrite each other's records.
     if (const CVorlinDoc* other = OtherLibraryAt(path))
     {
@@ -183,6 +220,9 @@ int CVorlinDoc::SaveDatabaseAs()
         // itself would truncate the data file it copies from.
         if (!SaveDatabase())
             return 0;
+        // Read back under the library's own names: another spelling (a link)
+        // need not have a data file beside it.
+        path = m_pszIndexFile.get();
     }
     else if (!m_pDatabase->SaveAs(path.c_str()))
     {
@@ -208,6 +248,13 @@ bool CVorlinDoc::SaveDatabase()
         return SaveDatabaseAs() != 0;
     if (RefuseMissingDataFile())
         return false;
+    if (m_bIndexCutShort)
+    {
+        // What was read replaces the whole library only when the user says so.
+        CQuestionDlg question(msg::CUT_SHORT_SAVE_QUESTION + std::string(m_pszIndexFile.get()));
+        if (question.DoModal() != ID_OK)
+            return false;
+    }
     if (!m_pDatabase->Save())
     {
         // The changes are still only in memory: closing must still ask.
@@ -215,6 +262,7 @@ bool CVorlinDoc::SaveDatabase()
         return false;
     }
     m_bChanged = 0;
+    m_bIndexCutShort = false; // the file now holds what is in memory
     return true;
 }
 

@@ -34,6 +34,10 @@ public:
     // and list); nullptr when there are fewer views.
     CMatTreeView* GetTreeView() const;
     CMatListView* GetListView() const;
+    // The views of the document's window that is active in the main frame
+    // (where the user gives a command); the first window's otherwise.
+    CMatTreeView* ActiveTreeView() const;
+    CMatListView* ActiveListView() const;
 
     // True while the library has never been written anywhere.
     bool IsUntitled() const;
@@ -95,6 +99,8 @@ private:
     void ForgetClipboardOrigin();
 
     void AdoptNames(const std::string& path);
+    // Tells the user what the open found wrong without refusing the library.
+    void TellOpenFacts();
     // True, after telling the user, when the data file the records live in is gone.
     bool RefuseMissingDataFile() const;
     // The other open library whose index file the path names, if any.
@@ -105,6 +111,7 @@ private:
     std::unique_ptr<char[]> m_pszIndexFile;
     std::unique_ptr<char[]> m_pszDataFile;
     std::int32_t m_bChanged = 0;
+    bool m_bIndexCutShort = false;  // only part of the index could be read
     bool m_bDiscardOnClose = false; // "No" was the answer to the close
     bool m_bForcedCloseAsked = false;
     bool m_bReadOnly = false;

@@ -155,6 +155,57 @@ protected:
         std::ofstream(PathOf("lib.mat"), std::ios::binary | std::ios::app) << std::string(15000, 'r');
     }
 
+    // check run in this process through a file system, its output caught:
+    // the exit code the tool would give.
+    int CheckInProcess(CFaultyFileSystem& faulty, std::string& out) const
+    {
+        CLI::App app;
+        AddCheckCommand(app);
+        const std::string library = PathOf("lib");
+        const char* argv[] = {"vorlin-tool", "check", library.c_str()};
+        std::ostringstream captured;
+        std::streambuf* pOld = std::cout.rdbuf(captured.rdbuf());
+        int nExit = 0;
+        {
+            CScopedFileSystem scoped(faulty);
+            try
+            {
+                app.parse(3, argv);
+            }
+            catch (const CCommandError&)
+            {
+                nExit = 2;
+            }
+            catch (const CLI::RuntimeError& error)
+            {
+                nExit = error.get_exit_code();
+            }
+        }
+        std::cout.rdbuf(pOld);
+        out = captured.str();
+        return nExit;
+    }
+
+    // A read error anywhere, one read at a time: check exits 2 or gives
+    // the report it gives without the error, never another one.
+    void ExpectCheckFailsOnEveryReadError() const
+    {
+        CFaultyFileSystem counting;
+        std::string sound;
+        ASSERT_EQ(CheckInProcess(counting, sound), 0);
+        ASSERT_NE(sound.find("sound"), std::string::npos);
+        const int nReads = counting.GetCount(CFileSystem::Op::Read);
+        ASSERT_GT(nReads, 3);
+        for (int nRead = 1; nRead <= nReads; ++nRead)
+        {
+            CFaultyFileSystem faulty;
+            faulty.FailNth(CFileSystem::Op::Read, nRead);
+            std::string out;
+            const int nExit = CheckInProcess(faulty, out);
+            EXPECT_TRUE(nExit == 2 || (nExit == 0 && out == sound)) << "read " << nRead << ": exit " << nExit << "\n" << out;
+        }
+    }
+
     // The work files beside the library: their names and bytes.
     std::string WorkFiles() const
     {
@@ -254,6 +305,7 @@ TEST_F(RecoveryCasesTest, EachInterruptedOrFaultyWriteLeavesAWholeLibrary)
              EXPECT_FALSE(std::filesystem::exists(PathOf("fresh.idx")));
              EXPECT_EQ(Run({"new", PathOf("fresh")}).nExit, 0);
          }},
+        {"7. check meets an I/O error", [] {}, [&] { ExpectCheckFailsOnEveryReadError(); }},
         {"8. readers beside a running compaction",
          [&] {
              CompactWithFaults([](CFaultyFileSystem& fs) {
@@ -281,57 +333,6 @@ TEST_F(RecoveryCasesTest, EachInterruptedOrFaultyWriteLeavesAWholeLibrary)
         SCOPED_TRACE(c.pszName);
         c.leave();
         c.expect();
-    }
-}
-
-// 7. check reads through the same error-aware reading as opening: a read
-// that fails anywhere gives exit 2, never a report that differs from the
-// library's.
-TEST_F(RecoveryCasesTest, ACheckWhoseReadFailsExitsWithAnError)
-{
-    BuildLibrary();
-    const auto check = [&](CFaultyFileSystem& faulty, std::string& out) {
-        CLI::App app;
-        AddCheckCommand(app);
-        const std::vector<std::string> args{"vorlin-tool", "check", PathOf("lib")};
-        std::vector<const char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(arg.c_str());
-        std::ostringstream captured;
-        std::streambuf* pOld = std::cout.rdbuf(captured.rdbuf());
-        int nExit = 0;
-        {
-            CScopedFileSystem scoped(faulty);
-            try
-            {
-                app.parse(static_cast<int>(argv.size()), argv.data());
-            }
-            catch (const CCommandError&)
-            {
-                nExit = 2;
-            }
-            catch (const CLI::RuntimeError& error)
-            {
-                nExit = error.get_exit_code();
-            }
-        }
-        std::cout.rdbuf(pOld);
-        out = captured.str();
-        return nExit;
-    };
-    CFaultyFileSystem counting;
-    std::string sound;
-    ASSERT_EQ(check(counting, sound), 0);
-    ASSERT_NE(sound.find("sound"), std::string::npos);
-    const int nReads = counting.GetCount(CFileSystem::Op::Read);
-    ASSERT_GT(nReads, 3);
-    for (int nRead = 1; nRead <= nReads; ++nRead)
-    {
-        CFaultyFileSystem faulty;
-        faulty.FailNth(CFileSystem::Op::Read, nRead);
-        std::string out;
-        const int nExit = check(faulty, out);
-        EXPECT_TRUE(nExit == 2 || (nExit == 0 && out == sound)) << "read " << nRead << ": exit " << nExit << "\n" << out;
     }
 }
 
@@ -365,4 +366,30 @@ TEST_F(RecoveryCasesTest, EveryCrashStateOfAnImportIsTheWholeOldOrNewLibrary)
     EXPECT_GT(nDistinct, 4u);
     for (const std::string& failure : failures)
         ADD_FAILURE() << failure;
+}
+
+// A link at any work file's name is someone else's: no command writes
+// through it, renames it or removes it, and a compaction is refused.
+TEST_F(RecoveryCasesTest, ALinkAtAWorkFilesNameIsLeftAloneAndRefusesTheWrite)
+{
+    for (const char* pszName : {"lib.mat$", "lib.idx$", "lib.idx$commit", "lib.mat$append", "lib.idx.saving"})
+    {
+        SCOPED_TRACE(pszName);
+        std::filesystem::remove_all(Work());
+        std::filesystem::create_directories(Work());
+        BuildLibrary();
+        WriteText(PathOf("victim"), "not a library's");
+        std::filesystem::create_symlink(PathOf("victim"), PathOf(pszName));
+        const std::string bytes = Bytes();
+        const CToolRun compact = Run({"compact", PathOf("lib")});
+        EXPECT_EQ(compact.nExit, 2);
+        EXPECT_NE(compact.strErr.find("the name of the temporary file is taken"), std::string::npos)
+            << compact.strErr;
+        EXPECT_EQ(Bytes(), bytes);
+        WriteText(PathOf("rows.csv"), ImportRows(0, 2));
+        Run({"import", PathOf("lib"), PathOf("rows.csv")});
+        EXPECT_EQ(Run({"check", PathOf("lib")}).nExit, 0);
+        EXPECT_EQ(ReadText(PathOf("victim")), "not a library's");
+        EXPECT_TRUE(std::filesystem::is_symlink(PathOf(pszName)));
+    }
 }

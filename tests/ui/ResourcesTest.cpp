@@ -99,6 +99,8 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionSizeAndFont)
         {44010, "Open from Server", 277, 92, "MS Sans Serif"},
         {44011, "Publish", 277, 92, "MS Sans Serif"},
         {42100, "Find by Property", 380, 152, "MS Sans Serif"},
+        {40000, "Please Confirm", 280, 136, "MS Sans Serif"},
+        {40002, "Confirmation of Data Sharing", 203, 74, "MS Sans Serif"},
     };
     EXPECT_EQ(DialogTemplates().size(), std::size(cases));
     for (const auto& c : cases)
