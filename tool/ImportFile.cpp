@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -376,12 +377,15 @@ CImportFile ReadImportFile(const std::string& strFile, ImportFormat format,
         errors.ThrowIfAny(strFile);
         return file;
     }
-    std::ifstream in(strFile, std::ios::binary | std::ios::ate);
+    std::ifstream in(strFile, std::ios::binary);
     if (!in)
         throw CCommandError(strFile + ": cannot be read");
     // A file is read whole in one call; a pipe, whose size is not known,
     // as it comes.
-    const std::streamoff nSize = in.tellg();
+    std::error_code error;
+    const bool bRegular = std::filesystem::is_regular_file(strFile, error);
+    const std::streamoff nSize =
+        bRegular ? static_cast<std::streamoff>(in.seekg(0, std::ios::end).tellg()) : -1;
     std::string text;
     if (nSize >= 0 && in.seekg(0))
     {
