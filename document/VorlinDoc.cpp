@@ -107,9 +107,15 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
     auto data = std::make_unique<char[]>(NAME_SIZE);
     auto index = std::make_unique<char[]>(NAME_SIZE);
     auto database = std::make_unique<CMatDatabase>(path.c_str());
-    database->SetRecoveryAllowed(true);  // the document opens a library for editing
     const bool named = CMatDatabase::MakeFileNames(path.c_str(), data.get(), index.get()) != 0;
-    if (!named || !database->Open(index.get()) || database->GetRoot() == nullptr)
+    // A library opened for editing is locked from here to its closing; one
+    // that another holds is opened read-only, changing nothing on disk.
+    CLibraryLock lock;
+    const bool keepLock = named && m_lock.Holds(index.get());
+    const bool editing = keepLock || (named && lock.Take(index.get()));
+    database->SetRecoveryAllowed(editing);  // only the library's one writer recovers it
+    const auto mode = editing ? CMatDatabase::OpenMode::Upgrade : CMatDatabase::OpenMode::ReadOnly;
+    if (!named || !database->Open(index.get(), mode) || database->GetRoot() == nullptr)
     {
         // The document keeps what it held; nothing is shown from a library
         // that has no tree.
@@ -134,13 +140,19 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
     m_bChanged = 0;
     m_pszDataFile = std::move(data);
     m_pszIndexFile = std::move(index);
+    if (!keepLock)
+        m_lock.Adopt(lock);
     SetPathName(m_pszIndexFile.get());
+    if (m_lock.IsReadOnly())
+        SetTitle(GetTitle() + msg::READ_ONLY_TITLE);
     CMatTreeView* first = GetTreeView();
     for (fw::View* view : Views())
     {
         if (auto* tree = dynamic_cast<CMatTreeView*>(view))
             tree == first ? tree->FillTree(m_pDatabase.get()) : tree->ShowRootOnly();
     }
+    if (m_lock.IsReadOnly())
+        fw::ShowMessageBox(m_lock.GetReason() + msg::OPENED_READ_ONLY);
     TellOpenFacts();
     return true;
 }
@@ -206,6 +218,19 @@ int CVorlinDoc::SaveDatabaseAs()
     }
     if (!IsUntitled() && !IsCurrentIndexFile(path) && RefuseMissingDataFile())
         return 0;
+    // The new name's lock first, so that no library another is editing is
+    // written over; on success it replaces the old name's. Where no lock
+    // can be made at all, the write itself fails or succeeds as it would.
+    CLibraryLock target;
+    const bool sameLibrary = !IsUntitled() && IsCurrentIndexFile(path);
+    char data[NAME_SIZE];
+    char index[NAME_SIZE];
+    if (!sameLibrary && CMatDatabase::MakeFileNames(path.c_str(), data, index) && !target.Take(index) &&
+        !target.IsUnlockable())
+    {
+        fw::ShowMessageBox(msg::SAVE_AS_IN_USE + target.GetReason() + ".");
+        return 0;
+    }
     if (IsUntitled())
     {
         if (!m_pDatabase->CreateFiles(path.c_str()))
@@ -230,6 +255,8 @@ int CVorlinDoc::SaveDatabaseAs()
         return 0;
     }
     m_bChanged = 0;
+    if (!sameLibrary)
+        m_lock.Adopt(target);
     if (!LoadDatabase(path))
         AdoptNames(path); // written, but not readable again: the library in memory goes on under its new names
     return 1;
@@ -244,6 +271,8 @@ void CVorlinDoc::AdoptNames(const std::string& path)
 
 bool CVorlinDoc::SaveDatabase()
 {
+    if (IsReadOnly())
+        return false; // its commands are held back; nothing here writes it either
     if (IsUntitled())
         return SaveDatabaseAs() != 0;
     if (RefuseMissingDataFile())
@@ -268,6 +297,8 @@ bool CVorlinDoc::SaveDatabase()
 
 void CVorlinDoc::UpdateDatabase()
 {
+    if (IsReadOnly())
+        return;
     if (!m_pDatabase->Compact())
     {
         fw::ShowMessageBox(msg::UPDATE_FAILED);
@@ -318,7 +349,14 @@ void CVorlinDoc::OnCloseDocument()
 
 bool CVorlinDoc::RefusesCommand(int id) const
 {
-    return m_bReadOnly && IsWritingCommand(id);
+    return IsReadOnly() && IsWritingCommand(id);
+}
+
+void CVorlinDoc::SetReadOnly(bool readOnly)
+{
+    m_bReadOnly = readOnly;
+    if (readOnly)
+        m_lock.Release(); // a window that cannot write holds nobody off
 }
 
 void CVorlinDoc::AddFileCommands()

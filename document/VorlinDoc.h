@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/LibraryLock.h"
 #include "framework/Document.h"
 
 #include <cstdint>
@@ -81,11 +82,11 @@ public:
     bool SaveModified() override;
     void OnCloseAbandoned() override;
     void OnCloseDocument() override;
-
-    // A library opened read-only (one pulled from a server): every command
-    // that would write it is refused, its views' too.
-    bool IsReadOnly() const { return m_bReadOnly; }
-    void SetReadOnly(bool readOnly = true) { m_bReadOnly = readOnly; }
+    // A library opened read-only (one pulled from a server, or one that
+    // another process held when it was opened): every command that would
+    // write it is refused, its views' too, and it holds no lock.
+    bool IsReadOnly() const { return m_bReadOnly || m_lock.IsReadOnly(); }
+    void SetReadOnly(bool readOnly = true);
     bool RefusesCommand(int id) const override;
 
 private:
@@ -115,4 +116,5 @@ private:
     bool m_bDiscardOnClose = false; // "No" was the answer to the close
     bool m_bForcedCloseAsked = false;
     bool m_bReadOnly = false;
+    CLibraryLock m_lock; // held from loading to closing, when editing
 };

@@ -165,6 +165,21 @@ const ControlTemplate kDeleteConfirmControls[] = {
 const DialogTemplate kDeleteConfirm{IDD_DELETE_CONFIRM, "Deletion Confirmation", 203, 74, kDialogFont, 8,
                                     fw::DLG_MODAL_DIALOG, kDeleteConfirmControls};
 
+// ---------------------------------------------------------------- 43000 Library Locked
+// "No", the safe answer, is the default.
+const ControlTemplate kLockTakeOverControls[] = {
+    {ControlKind::StaticText, IDC_STATIC, "The library was locked on another host by:", {14, 7, 200, 10}, kLeftText},
+    {ControlKind::StaticText, IDC_LOCK_HOLDER, "Holder", {20, 20, 194, 10}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC,
+     "Whether that program is still working on it cannot be seen from here. Take the lock over only "
+     "when you know that it has ended.\n\nClick \"Yes\" to take the lock over and edit the library.\n\n"
+     "Click \"No\" to open it read-only.",
+     {14, 34, 200, 56}, kLeftText},
+    {ControlKind::PushButton, ID_OK, "Yes", {45, 96, 50, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_CANCEL, "No", {125, 96, 50, 14}, kButton},
+};
+const DialogTemplate kLockTakeOver{IDD_LOCK_TAKE_OVER, "Library Locked", 228, 117, kDialogFont, 8,
+                                   fw::DLG_MODAL_DIALOG, kLockTakeOverControls};
 // ---------------------------------------------------------------- 40000 a question of the program's own
 const ControlTemplate kQuestionControls[] = {
     {ControlKind::StaticText, IDC_QUESTION_TEXT, "", {14, 10, 252, 96}, kLeftText},
@@ -244,6 +259,7 @@ const DialogTemplate kPublish{IDD_PUBLISH, "Publish", 277, 92, kDialogFont, 8, f
 const DialogTemplate* const kDialogs[] = {
     &kAbout,     &kPhysicalConstants, &kStressLimits, &kCategory,      &kMatType,        &kDataShare,
     &kMatSearch, &kUnitSystem,        &kUpdateConfirm, &kShortcutRename, &kDeleteConfirm,
+    &kLockTakeOver,
     &kOpenFromServer, &kPublish, &kPropertyFind, &kQuestion, &kDataShareMany,
 };
 
