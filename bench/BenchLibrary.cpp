@@ -42,6 +42,7 @@ void WriteDataFile(const Library& lib)
         ByteCodec::PutText(record.data(), 20, ("type-" + std::to_string(nType)).c_str());
         ByteCodec::PutInt32(record.data() + 20 + 4 * 5, 126);
         ByteCodec::PutDouble(record.data() + 256, ModulusOf(nType));
+        ByteCodec::PutDouble(record.data() + 256 + 26 * 336, DensityOf(nType));
         data.write(reinterpret_cast<const char*>(record.data()), kRecordSize);
     }
 }
@@ -132,6 +133,11 @@ const Library& Of(int nMaterials, RecordOrder order)
 double ModulusOf(int nType)
 {
     return 2.0e11 + nType;
+}
+
+double DensityOf(int nType)
+{
+    return 1000.0 + nType % 20000;
 }
 
 void RemoveUnlessKept()

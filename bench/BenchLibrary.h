@@ -39,6 +39,9 @@ const Library& Of(int nMaterials, RecordOrder order = RecordOrder::Traversal);
 // The elastic modulus the generator stores for a type number.
 double ModulusOf(int nType);
 
+// The mass density it stores (row 26), spread over 1000 to 21000 kg/m^3.
+double DensityOf(int nType);
+
 // Removes the temporary folder unless VORLIN_BENCH_DIR keeps it.
 void RemoveUnlessKept();
 }  // namespace BenchLibrary

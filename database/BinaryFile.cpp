@@ -37,6 +37,7 @@ bool CBinaryFile::Open(const char* pszPath, Mode mode)
     m_mode = mode;
     m_nPosition = 0;
     m_bFailed = false;
+    m_bEndReached = false;
     return IsOpen();
 }
 
@@ -170,10 +171,18 @@ std::size_t CBinaryFile::Read(void* pBuffer, std::size_t nBytes)
 {
     if (!IsOpen() || nBytes == 0 || !FlushWrites())
         return 0;
+    std::size_t nRead = 0;
     if (m_nBufferSize > 0)
-        return ReadBuffered(pBuffer, nBytes);
-    const std::size_t nRead = ReadThrough(m_nPosition, pBuffer, nBytes);
-    m_nPosition += static_cast<std::int64_t>(nRead);
+    {
+        nRead = ReadBuffered(pBuffer, nBytes);
+    }
+    else
+    {
+        nRead = ReadThrough(m_nPosition, pBuffer, nBytes);
+        m_nPosition += static_cast<std::int64_t>(nRead);
+    }
+    if (nRead < nBytes && !m_bFailed)
+        m_bEndReached = true;
     return nRead;
 }
 

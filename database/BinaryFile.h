@@ -32,6 +32,8 @@ public:
     bool Close();
     // True once a read, write or seek met an error (not the end of the file).
     bool HasFailed() const { return m_bFailed; }
+    // True once a Read met the end of the file before it had all it asked for.
+    bool HasReachedEnd() const { return m_bEndReached; }
 
     // Buffer size for the following reads and writes; 0 reads and writes
     // straight through, which suits scattered small reads.
@@ -81,6 +83,7 @@ private:
     Mode m_mode = Mode::Read;
     std::int64_t m_nPosition = 0;
     bool m_bFailed = false;
+    bool m_bEndReached = false;
 
     // One buffer, holding either bytes read ahead of the position or bytes
     // written and not yet passed on.

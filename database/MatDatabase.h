@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/DataFormat.h"
+#include "database/OpenFacts.h"
 
 #include <cstdint>
 #include <string>
@@ -83,6 +84,8 @@ public:
     // Why the last operation that returned 0 failed, when it knows more
     // than its result; empty otherwise.
     const std::string& GetLastFailure() const { return m_strLastFailure; }
+    // What the last successful Open found wrong without refusing the library.
+    const COpenFacts& GetOpenFacts() const { return m_openFacts; }
     // Records that the last Save As or compaction found without any bytes
     // in the data file: their entries were carried on without values.
     const std::vector<std::string>& GetRewriteNotes() const { return m_rewriteNotes; }
@@ -128,6 +131,7 @@ public:
 
 private:
     std::string m_strLastFailure;
+    COpenFacts m_openFacts;
     bool m_bDataUnsynced = false;
     bool m_bRecoveryAllowed = false;
     bool m_bAppending = false;
@@ -138,6 +142,7 @@ private:
     bool Owns(const CMatCategory* pCategory) const;
     int Fail(const std::string& strReason);
     int ReadFiles(const char* pszIndexFile);
+    void NoteOpenFacts(bool bIndexCutShort);
     void TakeOver(CMatDatabase& other);
     // Finishes a rewrite that was interrupted after its commit point,
     // discards one that was interrupted before it, and cuts back records

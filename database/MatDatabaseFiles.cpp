@@ -30,6 +30,19 @@ namespace
 {
 constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 20;
 constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
+constexpr char NOT_AN_INDEX[] = "not a library index file";
+// No version of the format will be numbered this high; a header claiming
+// more belongs to some other kind of file.
+constexpr std::int32_t MAX_PLAUSIBLE_VERSION = 0xFFFF;
+
+// A header this program's files, older and newer ones, can have: the root
+// flag is written as 0 or 1, and a version is a small positive number.
+bool LooksLikeIndexHeader(const CIndexHeader& header)
+{
+    if (header.m_nRootFlag != 0 && header.m_nRootFlag != 1)
+        return false;
+    return header.m_nRootFlag == 0 || (header.m_nVersion >= 0 && header.m_nVersion <= MAX_PLAUSIBLE_VERSION);
+}
 
 bool CopyName(const std::string& name, char* pszOut)
 {
@@ -147,9 +160,11 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
     file.SetBuffer(INDEX_BUFFER_SIZE);
     unsigned char headerBytes[INDEX_HEADER_SIZE];
     if (file.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
-        return Fail(std::string(pszIndexFile) + (file.HasFailed() ? ": read error" : ": too short"));
+        return Fail(std::string(pszIndexFile) + (file.HasFailed() ? ": read error" : ": too short; " + std::string(NOT_AN_INDEX)));
     CIndexHeader header;
     header.Decode(headerBytes);
+    if (!LooksLikeIndexHeader(header))
+        return Fail(std::string(pszIndexFile) + ": " + NOT_AN_INDEX);
     ApplyIndexHeader(header);
     if (FileFacts::IsSpecial(m_szDataFile))
         return Fail(std::string(m_szDataFile) + ": not a regular file");
@@ -173,7 +188,28 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
         return Fail(std::string(pszIndexFile) + ": read error");
     if (bDataFailed)
         return Fail(std::string(m_szDataFile) + ": read error");
+    NoteOpenFacts(file.HasReachedEnd());
     return 1;
+}
+
+void CMatDatabase::NoteOpenFacts(bool bIndexCutShort)
+{
+    m_openFacts = COpenFacts{};
+    m_openFacts.bIndexCutShort = bIndexCutShort;
+    bool bHasRecords = false;
+    WalkCategories(m_pRoot, [&](CMatCategory* pCategory) {
+        // A record the file ended in left its object with an empty name.
+        if (pCategory->m_szName[0] != '\0')
+            ++m_openFacts.nCategoriesRead;
+        for (const CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry != nullptr; pEntry = pEntry->m_pNext)
+        {
+            if (pEntry->m_szType[0] != '\0')
+                ++m_openFacts.nMaterialsRead;
+            bHasRecords = bHasRecords || pEntry->m_nOffset != -1;
+        }
+        return true;
+    });
+    m_openFacts.bDataFileMissing = bHasRecords && !FileFacts::Exists(m_szDataFile);
 }
 
 void CMatDatabase::TakeOver(CMatDatabase& other)
@@ -186,6 +222,7 @@ void CMatDatabase::TakeOver(CMatDatabase& other)
     m_nDeleted = other.m_nDeleted;
     m_nUnitSystem = other.m_nUnitSystem;
     m_nVersion = other.m_nVersion;
+    m_openFacts = other.m_openFacts;
     WalkCategories(m_pRoot, [this](CMatCategory* pCategory) {
         pCategory->m_pDatabase = this;
         return true;

@@ -15,6 +15,7 @@ namespace
 // Distinct on screen and in print, in the order categories take them.
 const char* const GROUP_COLOURS[] = {"#1f5fbf", "#d9480f", "#2b8a3e", "#c2255c", "#7048e8", "#e67700",
                                      "#0b7285", "#5c940d", "#862e9c", "#a61e4d", "#364fc7", "#495057"};
+static_assert(std::size(GROUP_COLOURS) == CPropertyChart::COLOUR_COUNT);
 
 constexpr int LINEAR_TICKS = 6;
 

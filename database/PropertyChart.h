@@ -65,6 +65,7 @@ public:
     std::string LeftOutText() const;
 
     // A colour for each group, "#rrggbb", repeating after a dozen.
+    static constexpr std::size_t COLOUR_COUNT = 12;
     static const char* GroupColour(std::size_t nGroup);
 
 private:

@@ -51,13 +51,13 @@ void ReportFailedAdditions(const CMatDatabase& database, const std::vector<std::
     fw::ShowMessageBox(text);
 }
 
-void EmptyOtherListsShowing(const CVorlinDoc& document, const std::vector<CMaterial*>& going)
+void EmptyOtherListsShowing(const CVorlinDoc& document, const CMatListView* acting, const std::vector<CMaterial*>& going)
 {
     const std::unordered_set<const CMaterial*> gone(going.begin(), going.end());
     for (fw::View* view : document.Views())
     {
         auto* list = dynamic_cast<CMatListView*>(view);
-        if (list == nullptr || list == document.GetListView())
+        if (list == nullptr || list == acting)
             continue;
         for (int row = 0; row < list->GetItemCount(); ++row)
         {

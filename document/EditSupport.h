@@ -10,6 +10,7 @@
 class CMatCategory;
 class CMatClipboard;
 class CMatDatabase;
+class CMatListView;
 class CMaterial;
 class CVorlinDoc;
 
@@ -31,7 +32,7 @@ void ReportFailedAdditions(const CMatDatabase& database, const std::vector<std::
 
 // The document's other windows may list entries that are about to go: such
 // a list is emptied, so that no row outlives its entry.
-void EmptyOtherListsShowing(const CVorlinDoc& document, const std::vector<CMaterial*>& going);
+void EmptyOtherListsShowing(const CVorlinDoc& document, const CMatListView* acting, const std::vector<CMaterial*>& going);
 // The document's list shows the category again.
 void RefreshList(CVorlinDoc& document, CMatCategory* pCategory);
 

@@ -65,7 +65,7 @@ void UndoPaste(CVorlinDoc* pDoc, CMatCategory* pCategory)
         if (present.contains(pEntry))
             going.push_back(pEntry);
     }
-    edit::EmptyOtherListsShowing(*pDoc, going);
+    edit::EmptyOtherListsShowing(*pDoc, pDoc->GetListView(), going);
     for (CMaterial* pEntry : going)
         pCategory->GetDatabase()->DeleteMaterial(pEntry);
     pDoc->SetChanged(); // an undo changes the library as much as the edit it undoes

@@ -8,7 +8,10 @@
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "framework/Application.h"
+#include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
+#include "framework/MdiFrame.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
@@ -17,6 +20,7 @@
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
+#include "views/QuestionDlg.h"
 #include "views/UpdateConfirmDlg.h"
 
 #include <cstring>
@@ -74,6 +78,25 @@ CMatListView* CVorlinDoc::GetListView() const
     return Views().size() < 2 ? nullptr : dynamic_cast<CMatListView*>(Views()[1]);
 }
 
+CMatListView* CVorlinDoc::ActiveListView() const
+{
+    CMatTreeView* tree = ActiveTreeView();
+    return tree != nullptr ? tree->GetListView() : GetListView();
+}
+
+CMatTreeView* CVorlinDoc::ActiveTreeView() const
+{
+    const fw::MdiFrame* main = fw::Application::Instance() != nullptr ? fw::Application::Instance()->MainFrame() : nullptr;
+    const fw::ChildFrame* active = main != nullptr ? main->ActiveChildFrame() : nullptr;
+    for (fw::View* view : Views())
+    {
+        auto* tree = dynamic_cast<CMatTreeView*>(view);
+        if (tree != nullptr && active != nullptr && tree->GetParentFrame() == active)
+            return tree;
+    }
+    return GetTreeView();
+}
+
 bool CVorlinDoc::IsUntitled() const
 {
     return std::strcmp(m_pszIndexFile.get(), UNTITLED_INDEX) == 0;
@@ -84,9 +107,15 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
     auto data = std::make_unique<char[]>(NAME_SIZE);
     auto index = std::make_unique<char[]>(NAME_SIZE);
     auto database = std::make_unique<CMatDatabase>(path.c_str());
-    database->SetRecoveryAllowed(true);  // the document opens a library for editing
     const bool named = CMatDatabase::MakeFileNames(path.c_str(), data.get(), index.get()) != 0;
-    if (!named || !database->Open(index.get()) || database->GetRoot() == nullptr)
+    // A library opened for editing is locked from here to its closing; one
+    // that another holds is opened read-only, changing nothing on disk.
+    CLibraryLock lock;
+    const bool keepLock = named && m_lock.Holds(index.get());
+    const bool editing = keepLock || (named && lock.Take(index.get()));
+    database->SetRecoveryAllowed(editing);  // only the library's one writer recovers it
+    const auto mode = editing ? CMatDatabase::OpenMode::Upgrade : CMatDatabase::OpenMode::ReadOnly;
+    if (!named || !database->Open(index.get(), mode) || database->GetRoot() == nullptr)
     {
         // The document keeps what it held; nothing is shown from a library
         // that has no tree.
@@ -111,14 +140,34 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
     m_bChanged = 0;
     m_pszDataFile = std::move(data);
     m_pszIndexFile = std::move(index);
+    if (!keepLock)
+        m_lock.Adopt(lock);
     SetPathName(m_pszIndexFile.get());
+    if (m_lock.IsReadOnly())
+        SetTitle(GetTitle() + msg::READ_ONLY_TITLE);
     CMatTreeView* first = GetTreeView();
     for (fw::View* view : Views())
     {
         if (auto* tree = dynamic_cast<CMatTreeView*>(view))
             tree == first ? tree->FillTree(m_pDatabase.get()) : tree->ShowRootOnly();
     }
+    if (m_lock.IsReadOnly())
+        fw::ShowMessageBox(m_lock.GetReason() + msg::OPENED_READ_ONLY);
+    TellOpenFacts();
     return true;
+}
+
+void CVorlinDoc::TellOpenFacts()
+{
+    // Damage the lenient reading let through is never opened silently.
+    const COpenFacts& facts = m_pDatabase->GetOpenFacts();
+    m_bIndexCutShort = facts.bIndexCutShort;
+    if (facts.bIndexCutShort)
+        fw::ShowMessageBox(msg::CUT_SHORT_OPENED + std::string(m_pszIndexFile.get()) + msg::CUT_SHORT_READ +
+                           std::to_string(facts.nCategoriesRead) + msg::CUT_SHORT_CATEGORIES +
+                           std::to_string(facts.nMaterialsRead) + msg::CUT_SHORT_MATERIALS);
+    if (facts.bDataFileMissing)
+        fw::ShowMessageBox(msg::DATA_FILE_MISSING_OPENED + std::string(m_pszDataFile.get()));
 }
 
 bool CVorlinDoc::IsCurrentIndexFile(const std::string& path) const
@@ -160,7 +209,7 @@ int CVorlinDoc::SaveDatabaseAs()
     fw::FileDialog dialog(fw::FileDialog::Save, INDEX_EXT, INDEX_PATTERN, INDEX_FILTER);
     if (dialog.DoModal() != ID_OK)
         return 0;
-    const std::string path = dialog.GetPathName();
+    std::string path = dialog.GetPathName();
     // Two documents on one pair of files would overwrite each other's records.
     if (const CVorlinDoc* other = OtherLibraryAt(path))
     {
@@ -169,6 +218,19 @@ int CVorlinDoc::SaveDatabaseAs()
     }
     if (!IsUntitled() && !IsCurrentIndexFile(path) && RefuseMissingDataFile())
         return 0;
+    // The new name's lock first, so that no library another is editing is
+    // written over; on success it replaces the old name's. Where no lock
+    // can be made at all, the write itself fails or succeeds as it would.
+    CLibraryLock target;
+    const bool sameLibrary = !IsUntitled() && IsCurrentIndexFile(path);
+    char data[NAME_SIZE];
+    char index[NAME_SIZE];
+    if (!sameLibrary && CMatDatabase::MakeFileNames(path.c_str(), data, index) && !target.Take(index) &&
+        !target.IsUnlockable())
+    {
+        fw::ShowMessageBox(msg::SAVE_AS_IN_USE + target.GetReason() + ".");
+        return 0;
+    }
     if (IsUntitled())
     {
         if (!m_pDatabase->CreateFiles(path.c_str()))
@@ -183,6 +245,9 @@ int CVorlinDoc::SaveDatabaseAs()
         // itself would truncate the data file it copies from.
         if (!SaveDatabase())
             return 0;
+        // Read back under the library's own names: another spelling (a link)
+        // need not have a data file beside it.
+        path = m_pszIndexFile.get();
     }
     else if (!m_pDatabase->SaveAs(path.c_str()))
     {
@@ -190,6 +255,8 @@ int CVorlinDoc::SaveDatabaseAs()
         return 0;
     }
     m_bChanged = 0;
+    if (!sameLibrary)
+        m_lock.Adopt(target);
     if (!LoadDatabase(path))
         AdoptNames(path); // written, but not readable again: the library in memory goes on under its new names
     return 1;
@@ -204,10 +271,19 @@ void CVorlinDoc::AdoptNames(const std::string& path)
 
 bool CVorlinDoc::SaveDatabase()
 {
+    if (IsReadOnly())
+        return false; // its commands are held back; nothing here writes it either
     if (IsUntitled())
         return SaveDatabaseAs() != 0;
     if (RefuseMissingDataFile())
         return false;
+    if (m_bIndexCutShort)
+    {
+        // What was read replaces the whole library only when the user says so.
+        CQuestionDlg question(msg::CUT_SHORT_SAVE_QUESTION + std::string(m_pszIndexFile.get()));
+        if (question.DoModal() != ID_OK)
+            return false;
+    }
     if (!m_pDatabase->Save())
     {
         // The changes are still only in memory: closing must still ask.
@@ -215,11 +291,14 @@ bool CVorlinDoc::SaveDatabase()
         return false;
     }
     m_bChanged = 0;
+    m_bIndexCutShort = false; // the file now holds what is in memory
     return true;
 }
 
 void CVorlinDoc::UpdateDatabase()
 {
+    if (IsReadOnly())
+        return;
     if (!m_pDatabase->Compact())
     {
         fw::ShowMessageBox(msg::UPDATE_FAILED);
@@ -270,7 +349,14 @@ void CVorlinDoc::OnCloseDocument()
 
 bool CVorlinDoc::RefusesCommand(int id) const
 {
-    return m_bReadOnly && IsWritingCommand(id);
+    return IsReadOnly() && IsWritingCommand(id);
+}
+
+void CVorlinDoc::SetReadOnly(bool readOnly)
+{
+    m_bReadOnly = readOnly;
+    if (readOnly)
+        m_lock.Release(); // a window that cannot write holds nobody off
 }
 
 void CVorlinDoc::AddFileCommands()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/LibraryLock.h"
 #include "framework/Document.h"
 
 #include <cstdint>
@@ -34,6 +35,10 @@ public:
     // and list); nullptr when there are fewer views.
     CMatTreeView* GetTreeView() const;
     CMatListView* GetListView() const;
+    // The views of the document's window that is active in the main frame
+    // (where the user gives a command); the first window's otherwise.
+    CMatTreeView* ActiveTreeView() const;
+    CMatListView* ActiveListView() const;
 
     // True while the library has never been written anywhere.
     bool IsUntitled() const;
@@ -77,11 +82,11 @@ public:
     bool SaveModified() override;
     void OnCloseAbandoned() override;
     void OnCloseDocument() override;
-
-    // A library opened read-only (one pulled from a server): every command
-    // that would write it is refused, its views' too.
-    bool IsReadOnly() const { return m_bReadOnly; }
-    void SetReadOnly(bool readOnly = true) { m_bReadOnly = readOnly; }
+    // A library opened read-only (one pulled from a server, or one that
+    // another process held when it was opened): every command that would
+    // write it is refused, its views' too, and it holds no lock.
+    bool IsReadOnly() const { return m_bReadOnly || m_lock.IsReadOnly(); }
+    void SetReadOnly(bool readOnly = true);
     bool RefusesCommand(int id) const override;
 
 private:
@@ -95,6 +100,8 @@ private:
     void ForgetClipboardOrigin();
 
     void AdoptNames(const std::string& path);
+    // Tells the user what the open found wrong without refusing the library.
+    void TellOpenFacts();
     // True, after telling the user, when the data file the records live in is gone.
     bool RefuseMissingDataFile() const;
     // The other open library whose index file the path names, if any.
@@ -105,7 +112,9 @@ private:
     std::unique_ptr<char[]> m_pszIndexFile;
     std::unique_ptr<char[]> m_pszDataFile;
     std::int32_t m_bChanged = 0;
+    bool m_bIndexCutShort = false;  // only part of the index could be read
     bool m_bDiscardOnClose = false; // "No" was the answer to the close
     bool m_bForcedCloseAsked = false;
     bool m_bReadOnly = false;
+    CLibraryLock m_lock; // held from loading to closing, when editing
 };

@@ -85,7 +85,7 @@ void CVorlinDoc::AddEditCommands()
 
 bool CVorlinDoc::HasSelectedRow() const
 {
-    const CMatListView* list = GetListView();
+    const CMatListView* list = ActiveListView();
     return list != nullptr && list->HasSelectedRow();
 }
 
@@ -93,7 +93,7 @@ bool CVorlinDoc::HasSelectedRow() const
 
 bool CVorlinDoc::FillClipboard(int nKind)
 {
-    CMatListView* list = GetListView();
+    CMatListView* list = ActiveListView();
     CMatClipboard* clipboard = edit::Clipboard();
     if (list == nullptr || clipboard == nullptr || !HasSelectedRow())
         return false;
@@ -149,7 +149,7 @@ void CVorlinDoc::DeleteMaterials()
 {
     if (!HasSelectedRow())
         return;
-    CDeleteConfirmDlg dialog(GetListView());
+    CDeleteConfirmDlg dialog(ActiveListView());
     if (dialog.DoModal() != ID_OK)
         return;
     m_bChanged = 1;
@@ -162,12 +162,12 @@ void CVorlinDoc::DeleteMaterials()
 
 void CVorlinDoc::RemoveSelectedMaterials()
 {
-    CMatListView* list = GetListView();
+    CMatListView* list = ActiveListView();
     if (list == nullptr || !HasSelectedRow())
         return;
     std::vector<CMaterial*> going = list->GetSelectedMaterials();
     going.erase(std::find(going.begin(), going.end(), nullptr), going.end()); // up to a row without one
-    edit::EmptyOtherListsShowing(*this, going);
+    edit::EmptyOtherListsShowing(*this, list, going);
     CMatCategory* pLastCategory = nullptr;
     for (CMaterial* material : going)
     {
@@ -208,7 +208,7 @@ void CVorlinDoc::PasteMaterials()
         fw::ShowMessageBox(msg::ADD_MATERIAL_UNTITLED);
         return;
     }
-    CMatTreeView* tree = GetTreeView();
+    CMatTreeView* tree = ActiveTreeView();
     CMatCategory* pTarget = tree != nullptr ? CMatTreeView::CategoryOf(tree->CurrentItem()) : nullptr;
     if (pTarget == nullptr || clipboard->IsEmpty())
         return;
@@ -236,7 +236,8 @@ void CVorlinDoc::PasteMaterials()
         if (CMaterial* placed = edit::Place(*m_pDatabase, pTarget, std::move(entry), failed))
             pasted.push_back(placed);
     }
-    edit::RefreshList(*this, pTarget);
+    if (CMatListView* list = tree->GetListView())
+        list->FillList(pTarget);
     // A paste that added nothing is no edit: the last one can still be undone.
     if (!pasted.empty())
     {

@@ -23,7 +23,7 @@ bool CommandRoute::Execute(int id) const
 
 CommandState CommandRoute::Query(int id) const
 {
-    if (std::ranges::any_of(m_targets, [id](const CommandTarget* target) { return target->RefusesCommand(id); }))
+    if (Refuses(id))
         return CommandState(id);
     for (CommandTarget* target : m_targets)
     {
@@ -37,6 +37,11 @@ CommandState CommandRoute::Query(int id) const
         }
     }
     return CommandState(id);
+}
+
+bool CommandRoute::Refuses(int id) const
+{
+    return std::ranges::any_of(m_targets, [id](const CommandTarget* target) { return target->RefusesCommand(id); });
 }
 
 } // namespace fw

@@ -22,6 +22,8 @@ public:
     // True when a target ran the command. A disabled command runs nowhere.
     bool Execute(int id) const;
     CommandState Query(int id) const;
+    // True when a target on the route refuses the command.
+    bool Refuses(int id) const;
 
 private:
     std::vector<CommandTarget*> m_targets;

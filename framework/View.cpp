@@ -104,7 +104,17 @@ void View::TrackPopup(PopupMenu menu, const QPoint& viewportPoint)
 {
     const QPoint screen = m_pControl != nullptr ? m_pControl->viewport()->mapToGlobal(viewportPoint)
                                                 : mapToGlobal(viewportPoint);
-    RunPopupCommand(menu.Track(screen, this));
+    // Items are always enabled, but for those the route holds back.
+    const CommandRoute route({this, GetDocument()});
+    PopupMenu shown;
+    for (const PopupMenu::Item& item : menu.Items())
+    {
+        if (item.id == 0)
+            shown.AppendSeparator();
+        else
+            shown.AppendItem(item.id, item.text, item.enabled && !route.Refuses(item.id));
+    }
+    RunPopupCommand(shown.Track(screen, this));
 }
 
 bool View::eventFilter(QObject* watched, QEvent* event)

@@ -165,6 +165,45 @@ const ControlTemplate kDeleteConfirmControls[] = {
 const DialogTemplate kDeleteConfirm{IDD_DELETE_CONFIRM, "Deletion Confirmation", 203, 74, kDialogFont, 8,
                                     fw::DLG_MODAL_DIALOG, kDeleteConfirmControls};
 
+// ---------------------------------------------------------------- 43000 Library Locked
+// "No", the safe answer, is the default.
+const ControlTemplate kLockTakeOverControls[] = {
+    {ControlKind::StaticText, IDC_STATIC, "The library was locked on another host by:", {14, 7, 200, 10}, kLeftText},
+    {ControlKind::StaticText, IDC_LOCK_HOLDER, "Holder", {20, 20, 194, 10}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC,
+     "Whether that program is still working on it cannot be seen from here. Take the lock over only "
+     "when you know that it has ended.\n\nClick \"Yes\" to take the lock over and edit the library.\n\n"
+     "Click \"No\" to open it read-only.",
+     {14, 34, 200, 56}, kLeftText},
+    {ControlKind::PushButton, ID_OK, "Yes", {45, 96, 50, 14}, kButton},
+    {ControlKind::DefaultPushButton, ID_CANCEL, "No", {125, 96, 50, 14}, kButton},
+};
+const DialogTemplate kLockTakeOver{IDD_LOCK_TAKE_OVER, "Library Locked", 228, 117, kDialogFont, 8,
+                                   fw::DLG_MODAL_DIALOG, kLockTakeOverControls};
+// ---------------------------------------------------------------- 40000 a question of the program's own
+const ControlTemplate kQuestionControls[] = {
+    {ControlKind::StaticText, IDC_QUESTION_TEXT, "", {14, 10, 252, 96}, kLeftText},
+    {ControlKind::DefaultPushButton, ID_OK, "Yes", {82, 114, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "No", {148, 114, 50, 14}, kButton},
+};
+const DialogTemplate kQuestion{IDD_QUESTION, "Please Confirm", 280, 136, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
+                               kQuestionControls};
+
+// ---------------------------------------------------------------- 40002 Confirmation of Data Sharing, many times
+// Dialog 149 with two more buttons, for a paste that asks about several copies.
+const ControlTemplate kDataShareManyControls[] = {
+    {ControlKind::DefaultPushButton, ID_OK, "Yes", {8, 53, 44, 14}, kButton},
+    {ControlKind::PushButton, IDC_YES_TO_ALL, "Yes to All", {56, 53, 44, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "No", {104, 53, 44, 14}, kButton},
+    {ControlKind::PushButton, IDC_NO_TO_ALL, "No to All", {152, 53, 44, 14}, kButton},
+    {ControlKind::StaticText, IDC_STATIC,
+     "The same material type was found in the database. Do you wnat to create a shortcut to share the same data?",
+     {20, 18, 165, 25}, kLeftText},
+    {ControlKind::StaticText, IDC_DATA_SHARE_TYPE, "Type: ", {20, 7, 165, 8}, kLeftText},
+};
+const DialogTemplate kDataShareMany{IDD_DATA_SHARE_MANY, "Confirmation of Data Sharing", 203, 74, kDialogFont, 8,
+                                    fw::DLG_MODAL_DIALOG, kDataShareManyControls};
+
 // ---------------------------------------------------------------- 42100 Find by Property
 // One condition a row: property, operator, value, upper value (between),
 // the unit of the library's unit system. The property lists are filled
@@ -220,7 +259,8 @@ const DialogTemplate kPublish{IDD_PUBLISH, "Publish", 277, 92, kDialogFont, 8, f
 const DialogTemplate* const kDialogs[] = {
     &kAbout,     &kPhysicalConstants, &kStressLimits, &kCategory,      &kMatType,        &kDataShare,
     &kMatSearch, &kUnitSystem,        &kUpdateConfirm, &kShortcutRename, &kDeleteConfirm,
-    &kOpenFromServer, &kPublish, &kPropertyFind,
+    &kLockTakeOver,
+    &kOpenFromServer, &kPublish, &kPropertyFind, &kQuestion, &kDataShareMany,
 };
 
 } // namespace

@@ -9,6 +9,18 @@ inline constexpr const char* CREATE_FILES_FAILED = "Failed in creating a new dat
 inline constexpr const char* SAVE_AS_FAILED = "Failed in saving a new database file.";
 inline constexpr const char* SAVE_FAILED = "Failed in saving the current database file.";
 inline constexpr const char* UPDATE_FAILED = "Failed in updating the existing database file.";
+// A library that another holds: the index file's name, IN_USE_BY, the
+// holder, then OPENED_READ_ONLY.
+inline constexpr const char* IN_USE_BY = "\nis in use by ";
+inline constexpr const char* OPENED_READ_ONLY =
+    ".\n\nIt is opened read-only: nothing can be changed or saved in this window.";
+// A library whose lock cannot be taken: the index file's name, the reason
+// in parentheses, then OPENED_READ_ONLY.
+inline constexpr const char* NOT_LOCKABLE = "\ncannot be locked for editing";
+// Save As onto a library that another holds: then IN_USE_BY and the holder.
+inline constexpr const char* SAVE_AS_IN_USE = "Nothing was saved: the library\n";
+// After the document's title.
+inline constexpr const char* READ_ONLY_TITLE = " (read-only)";
 // Followed by the index file's name.
 inline constexpr const char* OPEN_FAILED = "The library could not be read from its index file:\n";
 

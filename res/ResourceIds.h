@@ -119,6 +119,19 @@ inline constexpr int IDC_UPDATE_INDEX_FILE = 1013;
 
 inline constexpr int IDB_ABOUT = 164;
 
+// ---------------------------------------------------------------- library lock
+// The question asked before another host's lock on a library is taken over.
+inline constexpr int IDD_LOCK_TAKE_OVER = 43000;
+inline constexpr int IDC_LOCK_HOLDER = 43001;
+
+// A yes-or-no question of the program's own, its text set by the caller;
+// and the data sharing question of a paste that asks it more than once.
+inline constexpr int IDD_QUESTION = 40000;
+inline constexpr int IDC_QUESTION_TEXT = 40001;
+inline constexpr int IDD_DATA_SHARE_MANY = 40002;
+inline constexpr int IDC_YES_TO_ALL = 40003;
+inline constexpr int IDC_NO_TO_ALL = 40004;
+
 // ---------------------------------------------------------------- unit system dialog
 inline constexpr int IDD_UNIT_SYSTEM = 156;
 

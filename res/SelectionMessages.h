@@ -21,6 +21,8 @@ inline constexpr const char* CHART_LOGARITHMIC = "Logarithmic axes";
 inline constexpr const char* CHART_NAMES = "Show names";
 inline constexpr const char* CHART_SAVE = "Save As...";
 inline constexpr const char* CHART_SAVE_FILTER = "PNG Picture (*.png)|*.png|SVG Drawing (*.svg)|*.svg||";
+// The legend of a colour that several categories share: the first and how many more.
+inline constexpr const char* CHART_MORE_CATEGORIES = "%1 and %2 more";
 inline constexpr const char* CHART_EMPTY = "No material of the list has a value on both axes.";
 // Followed by the path.
 inline constexpr const char* CHART_SAVE_FAILED = "The chart could not be written to:\n";

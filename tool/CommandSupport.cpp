@@ -49,7 +49,7 @@ std::unique_ptr<CMatDatabase> OpenLibrary(const std::string& strLibrary, bool bR
                                 " is newer than this program's " +
                                 std::to_string(DATABASE_VERSION));
         const std::string& strFailure = pDatabase->GetLastFailure();
-        const bool bNotAnIndex = strFailure.empty() || strFailure.ends_with("too short") ||
+        const bool bNotAnIndex = strFailure.empty() || strFailure.ends_with("not a library index file") ||
                                  strFailure.ends_with("cannot be opened");
         throw CCommandError(bNotAnIndex ? strIndexFile + ": not a library index (its header cannot be read)"
                                         : strFailure);

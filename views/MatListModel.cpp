@@ -298,7 +298,8 @@ QString CMatListModel::Text(int row, int column) const
     case 1:
         return QString::fromUtf8(m_kind == Kind::Category ? material->m_szDescription : material->m_szPath);
     case 2:
-        if (m_kind == Kind::Category && material->GetTime() != nullptr)
+        // A record that could not be read has no time to show.
+        if (m_kind == Kind::Category && material->GetTime() != nullptr && !material->GetTime()->IsZero())
             return QString::fromStdString(material->GetTime()->FormatListTime());
         return {};
     default:

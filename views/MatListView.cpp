@@ -8,6 +8,7 @@
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
 #include "framework/BitmapLoader.h"
+#include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/MessageBox.h"
 #include "framework/PopupMenu.h"
@@ -387,6 +388,14 @@ CMaterial* CMatListView::ClickedMaterial() const
 
 CMatTreeView* CMatListView::GetTreeView() const
 {
+    if (const fw::ChildFrame* frame = GetParentFrame())
+    {
+        for (fw::View* view : frame->FrameViews())
+        {
+            if (auto* tree = dynamic_cast<CMatTreeView*>(view))
+                return tree;
+        }
+    }
     CVorlinDoc* document = GetDocument();
     return document != nullptr ? document->GetTreeView() : nullptr;
 }

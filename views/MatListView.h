@@ -28,6 +28,8 @@ public:
     ~CMatListView() override;
 
     CVorlinDoc* GetDocument() const;
+    // The tree beside this list, in the same window.
+    CMatTreeView* GetTreeView() const;
 
     void OnInitialUpdate() override;
     // The materials of a category; nullptr empties the list.
@@ -85,7 +87,6 @@ private:
     const char* DataFileOf() const;
 
     CMaterial* ClickedMaterial() const;
-    CMatTreeView* GetTreeView() const;
     void SetChanged() const;
     bool LoadValues(CMaterial& material) const;
     void ChooseDisplaySystem();

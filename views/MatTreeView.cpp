@@ -5,6 +5,7 @@
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
 #include "framework/BitmapLoader.h"
+#include "framework/ChildFrame.h"
 #include "framework/CommandRoute.h"
 #include "framework/CommandState.h"
 #include "framework/CommandTable.h"
@@ -249,8 +250,22 @@ void CMatTreeView::MakeCurrent(QTreeWidgetItem* item)
     CVorlinDoc* document = GetDocument();
     if (category == nullptr || document == nullptr)
         return;
-    if (CMatListView* list = document->GetListView())
+    if (CMatListView* list = GetListView())
         list->FillList(category);
+}
+
+CMatListView* CMatTreeView::GetListView() const
+{
+    if (const fw::ChildFrame* frame = GetParentFrame())
+    {
+        for (fw::View* view : frame->FrameViews())
+        {
+            if (auto* list = dynamic_cast<CMatListView*>(view))
+                return list;
+        }
+    }
+    CVorlinDoc* document = GetDocument();
+    return document != nullptr ? document->GetListView() : nullptr;
 }
 
 void CMatTreeView::OnLButtonDown(const QPoint& point)
@@ -347,8 +362,7 @@ void CMatTreeView::SetChanged() const
 
 void CMatTreeView::EmptyList() const
 {
-    CVorlinDoc* document = GetDocument();
-    if (CMatListView* list = document != nullptr ? document->GetListView() : nullptr)
+    if (CMatListView* list = GetListView())
         list->DeleteAllItems();
 }
 
@@ -454,7 +468,7 @@ void CMatTreeView::OnAddMaterial()
     }
     if (database.NewMaterial(category, dialog.m_strType.c_str(), dialog.m_strDescription.c_str()) == nullptr)
         fw::ShowMessageBox(msg::ADD_MATERIAL_FAILED + std::string(document->GetDataFileName()));
-    if (CMatListView* list = document->GetListView())
+    if (CMatListView* list = GetListView())
         list->FillList(category);
 }
 
@@ -473,7 +487,7 @@ void CMatTreeView::SearchMaterial(const std::string& initialText)
         fw::ShowMessageBox(msg::SEARCH_NOT_FOUND);
         return;
     }
-    if (CMatListView* list = document->GetListView())
+    if (CMatListView* list = GetListView())
         list->FillSearchResult(data);
 }
 

@@ -9,6 +9,7 @@
 
 class CMatCategory;
 class CMatDatabase;
+class CMatListView;
 class CVorlinDoc;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -24,6 +25,8 @@ public:
     ~CMatTreeView() override;
 
     CVorlinDoc* GetDocument() const;
+    // The list beside this tree, in the same window.
+    CMatListView* GetListView() const;
 
     void OnInitialUpdate() override;
     // Rebuilds the whole tree from the database, every item expanded and

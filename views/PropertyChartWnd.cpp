@@ -8,6 +8,7 @@
 #include "framework/MessageBox.h"
 #include "framework/StandardIds.h"
 #include "res/SelectionMessages.h"
+#include "views/ChartPointLayer.h"
 #include "views/MatListModel.h"
 #include "views/MatListView.h"
 
@@ -69,6 +70,16 @@ QAbstractAxis* NewAxis(const CChartAxis& axis)
     linear->setLabelFormat("%g");
     linear->setTitleText(title);
     return linear;
+}
+
+// The legend's text of a colour: its category, or the first of those that
+// share it and how many more.
+QString SeriesName(const CPropertyChart& chart, std::size_t nColour)
+{
+    const auto& groups = chart.Groups();
+    const QString first = QString::fromUtf8(groups[nColour]->GetName());
+    const std::size_t nSharing = (groups.size() - nColour + CPropertyChart::COLOUR_COUNT - 1) / CPropertyChart::COLOUR_COUNT;
+    return nSharing <= 1 ? first : QString::fromUtf8(msg::CHART_MORE_CATEGORIES).arg(first).arg(nSharing - 1);
 }
 
 void FillPropertyList(QComboBox& list, std::size_t nChosen)
@@ -220,6 +231,8 @@ void CPropertyChartWnd::Draw()
     for (QGraphicsSimpleTextItem* name : m_names)
         delete name;  // a child of the chart, taken out of it
     m_names.clear();
+    delete m_pLayer;  // a child of the chart, taken out of it
+    m_pLayer = nullptr;
     m_seriesMaterials.clear();
     m_pChart->removeAllSeries();
     for (QAbstractAxis* axis : m_pChart->axes())
@@ -229,19 +242,29 @@ void CPropertyChartWnd::Draw()
     }
     m_pChart->setTitle(QString::fromStdString(m_pData->Title()));
 
-    // One series a category, its points in the order of the list.
-    std::vector<QList<QPointF>> points(m_pData->Groups().size());
-    m_seriesMaterials.resize(m_pData->Groups().size());
+    // One series a colour, its points in the order of the list: a category
+    // a series, and beyond a dozen categories those that share a colour.
+    const std::size_t nSeries = std::min(m_pData->Groups().size(), CPropertyChart::COLOUR_COUNT);
+    const bool bLayer = m_pData->Points().size() > SERIES_POINT_LIMIT;
+    std::vector<QList<QPointF>> points(nSeries);
+    m_seriesMaterials.resize(nSeries);
+    std::vector<CChartPointLayer::CPoint> layerPoints;
     for (const CChartPoint& point : m_pData->Points())
     {
-        points[point.nGroup].append(QPointF(point.dX, point.dY));
-        m_seriesMaterials[point.nGroup].second.push_back(point.pEntry);
+        const std::size_t nColour = point.nGroup % CPropertyChart::COLOUR_COUNT;
+        if (bLayer)
+        {
+            layerPoints.push_back({QPointF(point.dX, point.dY), static_cast<int>(nColour), point.pEntry});
+            continue;
+        }
+        points[nColour].append(QPointF(point.dX, point.dY));
+        m_seriesMaterials[nColour].second.push_back(point.pEntry);
     }
     for (std::size_t group = 0; group < points.size(); ++group)
     {
         auto* series = new QScatterSeries;
         const QColor colour(CPropertyChart::GroupColour(group));
-        series->setName(QString::fromUtf8(m_pData->Groups()[group]->GetName()));
+        series->setName(SeriesName(*m_pData, group));
         series->setColor(colour);
         series->setBorderColor(Qt::white);
         series->setMarkerSize(MARKER_SIZE);
@@ -257,6 +280,23 @@ void CPropertyChartWnd::Draw()
     }
     AddAxes();
     m_pChart->legend()->setVisible(!points.empty());
+    if (bLayer && !m_seriesMaterials.empty())
+    {
+        std::vector<QImage> markers;
+        for (std::size_t nColour = 0; nColour < nSeries; ++nColour)
+            markers.push_back(MarkerImage(QColor(CPropertyChart::GroupColour(nColour))));
+        m_pLayer = new CChartPointLayer(*m_pChart, *m_seriesMaterials.front().first, std::move(markers));
+        m_pLayer->m_onHovered = [this](const CChartPointLayer::CPoint& point, bool bEntered) {
+            if (bEntered)
+                ShowName(point.pMaterial);
+            else
+                QToolTip::hideText();
+        };
+        m_pLayer->m_onClicked = [this](const CChartPointLayer::CPoint& point, bool bDouble) {
+            OnMaterialClicked(point.pMaterial, bDouble);
+        };
+        m_pLayer->SetPoints(std::move(layerPoints));
+    }
 
     QString leftOut = LeftOutText();
     if (m_pData->Points().empty())
@@ -324,7 +364,11 @@ const CMaterial* CPropertyChartWnd::MaterialAt(const QXYSeries* series, const QP
 
 void CPropertyChartWnd::OnPointClicked(const QXYSeries* series, const QPointF& point, bool bDouble)
 {
-    const CMaterial* material = MaterialAt(series, point);
+    OnMaterialClicked(MaterialAt(series, point), bDouble);
+}
+
+void CPropertyChartWnd::OnMaterialClicked(const CMaterial* material, bool bDouble)
+{
     const auto& action = bDouble ? m_onDoubleClicked : m_onClicked;
     if (material == nullptr || !action)
         return;
@@ -346,6 +390,11 @@ void CPropertyChartWnd::OnPointHovered(const QXYSeries* series, const QPointF& p
         QToolTip::hideText();
         return;
     }
+    ShowName(material);
+}
+
+void CPropertyChartWnd::ShowName(const CMaterial* material)
+{
     QToolTip::showText(QCursor::pos(), QString::fromUtf8(material->GetType()), m_pView);
 }
 

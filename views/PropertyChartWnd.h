@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CChartPointLayer;
 class CMatListView;
 class CMaterial;
 class QChart;
@@ -54,6 +55,10 @@ public:
     QChart* Chart() const { return m_pChart; }
     QChartView* View() const { return m_pView; }
     QString LeftOutText() const;
+    // Charts of more points than this draw them in one layer of their own
+    // (PointLayer); the series then carry the legend and the axes only.
+    static constexpr std::size_t SERIES_POINT_LIMIT = 2000;
+    CChartPointLayer* PointLayer() const { return m_pLayer; }
     // The material of a point of one of the chart's series, or nullptr.
     const CMaterial* MaterialAt(const QXYSeries* series, const QPointF& point) const;
     int NameCount() const { return static_cast<int>(m_names.size()); }
@@ -65,6 +70,8 @@ public:
     // As the series report them (tests call these as the chart does).
     void OnPointClicked(const QXYSeries* series, const QPointF& point, bool bDouble);
     void OnPointHovered(const QXYSeries* series, const QPointF& point, bool bState);
+    void OnMaterialClicked(const CMaterial* material, bool bDouble);
+    void ShowName(const CMaterial* material);
 
     // The chart as a picture: PNG or SVG by the extension. False when it
     // could not be written.
@@ -85,6 +92,7 @@ private:
     // The materials of each series' points, in the series' order.
     std::vector<std::pair<QScatterSeries*, std::vector<const CMaterial*>>> m_seriesMaterials;
     std::vector<QGraphicsSimpleTextItem*> m_names;  // children of the chart
+    CChartPointLayer* m_pLayer = nullptr;           // a child of the chart, or none
     unsigned m_nGeneration = 0;  // counts the drawings, so that a late click finds its chart gone
 
     QChart* m_pChart = nullptr;      // owned by the view

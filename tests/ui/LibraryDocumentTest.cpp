@@ -109,7 +109,7 @@ TEST_F(LibraryDocumentTest, AnIndexFileThatCannotBeReadIsNamedAndLeavesNoDocumen
     {
         std::string path;
         std::string reason;
-    } cases[] = {{missing, "cannot be opened"}, {garbage, "too short"}, {newer, "the library was written by a newer version"}};
+    } cases[] = {{missing, "cannot be opened"}, {garbage, "too short; not a library index file"}, {newer, "the library was written by a newer version"}};
     for (const auto& [path, reason] : cases)
     {
         SCOPED_TRACE(path);
@@ -290,7 +290,7 @@ TEST_F(LibraryDocumentTest, OpeningAnOpenLibraryAgainKeepsUnsavedChangesAndReloa
     EXPECT_EQ(DocumentCount(*m_pApp), 1u);
 }
 
-TEST_F(LibraryDocumentTest, ASecondWindowShowsTheRootOnlyAndItsClicksFillTheFirstWindowsList)
+TEST_F(LibraryDocumentTest, ASecondWindowShowsTheRootOnlyAndItsClicksFillItsOwnList)
 {
     CVorlinDoc* document = Open(SampleLibrary());
     ASSERT_NE(document, nullptr);
@@ -306,9 +306,11 @@ TEST_F(LibraryDocumentTest, ASecondWindowShowsTheRootOnlyAndItsClicksFillTheFirs
 
     CMatDatabase& database = *document->GetDatabase();
     ASSERT_NE(database.NewMaterial(database.GetRoot(), "Brass", "CuZn37"), nullptr);
+    Click(firstTree, Item(firstTree, "Metals"));
+    ASSERT_EQ(ListRows(firstList).size(), 1u);
     Click(secondTree, secondTree.RootItem());
-    EXPECT_EQ(ListRows(firstList).size(), 1u);
-    EXPECT_EQ(secondList.GetItemCount(), 0);
+    EXPECT_EQ(ListRows(secondList).size(), 1u);
+    EXPECT_EQ(firstList.GetItemText(0, 0), "Titanium") << "the first window's list stays as it was";
 
     // Reading the library again (here after Save As) leaves no window on the old one.
     m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/copy.idx");
@@ -316,7 +318,7 @@ TEST_F(LibraryDocumentTest, ASecondWindowShowsTheRootOnlyAndItsClicksFillTheFirs
     EXPECT_EQ(CMatTreeView::CategoryOf(secondTree.RootItem()), document->GetDatabase()->GetRoot());
     EXPECT_EQ(TreeLines(secondTree), std::vector<std::string>{"Material Category"});
     Click(secondTree, secondTree.RootItem());
-    EXPECT_EQ(ListRows(firstList).size(), 1u);
+    EXPECT_EQ(ListRows(secondList).size(), 1u);
 
     firstTree.GetParentFrame()->SubWindow()->close();
     QCoreApplication::processEvents();

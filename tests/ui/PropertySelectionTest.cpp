@@ -10,6 +10,7 @@
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
 #include "res/ResourceIds.h"
+#include "views/ChartPointLayer.h"
 #include "views/MatListModel.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
@@ -17,11 +18,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTest>
+#include <QtCharts/QChartView>
 #include <QtCharts/QChart>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
+#include <cstdint>
 #include <map>
 
 namespace
@@ -247,4 +251,45 @@ TEST_F(PropertySelectionTest, ChartSavesAsPngAndSvgWithNamesOnRequest)
     ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
     EXPECT_TRUE(drawing.readAll().contains("<svg"));
     EXPECT_FALSE(window->SaveTo(QString::fromStdString(Folder() + "/no/such/folder/chart.png")));
+}
+
+TEST(ChartPointLayerTest, FindsThePointUnderTheMouseAndReportsClicks)
+{
+    // Stand-ins: the layer compares material pointers, never reads them.
+    const auto* first = reinterpret_cast<const CMaterial*>(std::uintptr_t{0x10});
+    const auto* second = reinterpret_cast<const CMaterial*>(std::uintptr_t{0x20});
+    QChartView view;
+    QChart* chart = view.chart();
+    auto* mapping = new QScatterSeries;
+    chart->addSeries(mapping);
+    auto* x = new QValueAxis;
+    auto* y = new QValueAxis;
+    x->setRange(0, 10);
+    y->setRange(0, 10);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    mapping->attachAxis(x);
+    mapping->attachAxis(y);
+    view.resize(400, 300);
+    view.show();
+    QCoreApplication::processEvents();
+
+    QImage marker(8, 8, QImage::Format_ARGB32_Premultiplied);
+    auto* layer = new CChartPointLayer(*chart, *mapping, {marker});
+    layer->SetPoints({{QPointF(2, 2), 0, first}, {QPointF(8, 8), 0, second}});
+    const QPointF atSecond = chart->mapToPosition(QPointF(8, 8), mapping);
+    ASSERT_NE(layer->PointAt(atSecond + QPointF(2, -2)), nullptr);
+    EXPECT_EQ(layer->PointAt(atSecond + QPointF(2, -2))->pMaterial, second);
+    EXPECT_EQ(layer->PointAt(chart->mapToPosition(QPointF(5, 5), mapping)), nullptr);
+
+    std::vector<std::pair<const CMaterial*, bool>> clicks;
+    layer->m_onClicked = [&](const CChartPointLayer::CPoint& point, bool bDouble) {
+        clicks.emplace_back(point.pMaterial, bDouble);
+    };
+    const QPoint onFirst = view.mapFromScene(chart->mapToScene(chart->mapToPosition(QPointF(2, 2), mapping)));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onFirst);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, onFirst);
+    ASSERT_FALSE(clicks.empty());
+    EXPECT_EQ(clicks.front(), std::make_pair(first, false));
+    EXPECT_EQ(clicks.back(), std::make_pair(first, true));
 }

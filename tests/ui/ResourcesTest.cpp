@@ -96,9 +96,12 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionSizeAndFont)
         {162, "Update Confirm", 203, 111, "MS Sans Serif"},
         {167, "Confirmation of Shortcut Rename", 203, 74, "MS Sans Serif"},
         {168, "Deletion Confirmation", 203, 74, "MS Sans Serif"},
+        {43000, "Library Locked", 228, 117, "MS Sans Serif"},
         {44010, "Open from Server", 277, 92, "MS Sans Serif"},
         {44011, "Publish", 277, 92, "MS Sans Serif"},
         {42100, "Find by Property", 380, 152, "MS Sans Serif"},
+        {40000, "Please Confirm", 280, 136, "MS Sans Serif"},
+        {40002, "Confirmation of Data Sharing", 203, 74, "MS Sans Serif"},
     };
     EXPECT_EQ(DialogTemplates().size(), std::size(cases));
     for (const auto& c : cases)

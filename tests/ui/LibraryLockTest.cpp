@@ -1,0 +1,272 @@
+// The writer lock of a library in the program: a window that edits a library
+// holds its lock from opening to closing; a library that another process
+// holds opens read-only. The other process is a real one (lock_holder).
+#include "LibraryFixture.h"
+
+#include "database/MatCategory.h"
+#include "database/MatDatabase.h"
+#include "database/WriterLock.h"
+#include "document/VorlinDoc.h"
+#include "framework/CommandRoute.h"
+#include "res/ResourceIds.h"
+#include "views/MatListView.h"
+#include "views/MatTreeView.h"
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+
+constexpr const char* kReadOnlyNotice = ".\n\nIt is opened read-only: nothing can be changed or saved in this window.";
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+CLockHolder LockHolderOf(const std::string& index)
+{
+    return CLockHolder::Decode(ReadText(index + ".lock"));
+}
+
+// The lock_holder program on a library, spoken to through its input and
+// output.
+class CHolderProcess
+{
+public:
+    explicit CHolderProcess(const std::string& index)
+    {
+        int input[2];
+        int output[2];
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        std::string program = VORLIN_LOCK_HOLDER_PATH;
+        std::string argument = index;
+        char* argv[] = {program.data(), argument.data(), nullptr};
+        if (posix_spawn(&m_nProcess, program.c_str(), &actions, nullptr, argv, environ) != 0)
+            m_nProcess = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        ::close(output[1]);
+        m_nInput = input[1];
+        m_nOutput = output[0];
+    }
+
+    ~CHolderProcess()
+    {
+        Finish();
+        if (m_nOutput >= 0)
+            ::close(m_nOutput);
+    }
+
+    pid_t Id() const { return m_nProcess; }
+
+    std::string ReadLine()
+    {
+        std::string line;
+        char c = 0;
+        while (::read(m_nOutput, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+
+    void Send(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        EXPECT_EQ(::write(m_nInput, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+
+    // Ends its input: it lets go of the lock and exits.
+    void Finish()
+    {
+        if (m_nInput >= 0)
+            ::close(m_nInput);
+        m_nInput = -1;
+        Wait();
+    }
+
+    void Kill()
+    {
+        ::kill(m_nProcess, SIGKILL);
+        Finish();
+    }
+
+private:
+    void Wait()
+    {
+        if (m_nProcess > 0)
+            ::waitpid(m_nProcess, nullptr, 0);
+        m_nProcess = -1;
+    }
+
+    pid_t m_nProcess = -1;
+    int m_nInput = -1;
+    int m_nOutput = -1;
+};
+
+} // namespace
+
+class LibraryLockTest : public LibraryTest
+{
+protected:
+    static bool Enabled(const CVorlinDoc& document, fw::CommandTarget& view, int id)
+    {
+        return fw::CommandRoute({&view, const_cast<CVorlinDoc*>(&document)}).Query(id).IsEnabled();
+    }
+};
+
+TEST_F(LibraryLockTest, ALibraryAnotherProcessHoldsOpensReadOnlyAndTheOthersSaveStaysWhole)
+{
+    const std::string index = SampleLibrary();
+    CHolderProcess holder(index);
+    ASSERT_EQ(holder.ReadLine(), "locked");
+    const CLockHolder held = LockHolderOf(index);
+    ASSERT_EQ(held.m_nProcess, holder.Id());
+
+    m_host.ExpectMessage(index + "\nis in use by " + held.Describe() + kReadOnlyNotice);
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->IsReadOnly());
+    EXPECT_EQ(document->GetTitle(), "steel.idx (read-only)");
+
+    // Whatever would write is disabled, by menu, key and popup alike; reading is not.
+    CMatTreeView& tree = Tree(*document);
+    for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_DATABASE_UPDATE, ID_EDIT_UNIT_SYSTEM, ID_EDIT_UNDO})
+    {
+        EXPECT_FALSE(Frame().QueryCommand(id).IsEnabled()) << id;
+        EXPECT_FALSE(Frame().ExecuteCommand(id)) << id;
+    }
+    for (int id : {ID_TREE_INSERT_CATEGORY, ID_TREE_RENAME_CATEGORY, ID_TREE_DELETE_CATEGORIES, ID_TREE_ADD_MATERIAL,
+                   ID_TREE_PASTE, ID_TREE_SAVE, ID_TREE_DATABASE_UPDATE, ID_UNIT_SYSTEM})
+        EXPECT_FALSE(Enabled(*document, tree, id)) << id;
+    for (int id : {ID_LIST_CUT, ID_LIST_PASTE, ID_LIST_RENAME, ID_LIST_DELETE, ID_LIST_ADD_MATERIAL, ID_LIST_SAVE_AS})
+        EXPECT_FALSE(Enabled(*document, List(*document), id)) << id;
+    EXPECT_TRUE(Enabled(*document, tree, ID_TREE_SEARCH_MATERIAL));
+    EXPECT_TRUE(Enabled(*document, List(*document), ID_LIST_COPY));
+    EXPECT_TRUE(Frame().QueryCommand(ID_FILE_PRINT_PREVIEW).IsEnabled());
+    EXPECT_EQ(LockHolderOf(index).m_nProcess, holder.Id()) << "a read-only window takes no lock";
+
+    // The holder saves while the window is open; closing the window leaves
+    // its lock and its library alone.
+    holder.Send("FromHolder");
+    EXPECT_EQ(holder.ReadLine(), "saved");
+    document->OnCloseDocument();
+    EXPECT_EQ(LockHolderOf(index).m_nProcess, holder.Id());
+    holder.Finish();
+    EXPECT_FALSE(std::filesystem::exists(index + ".lock"));
+    CMatDatabase stored(index.c_str());
+    ASSERT_EQ(stored.Open(index.c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+    EXPECT_NE(FindCategory(stored, "FromHolder"), nullptr);
+    EXPECT_NE(FindCategory(stored, "Metals/Steels"), nullptr);
+}
+
+TEST_F(LibraryLockTest, AnEditingWindowHoldsTheLockFromOpenToCloseAndSaveAsMovesIt)
+{
+    const std::string index = SampleLibrary();
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->IsReadOnly());
+    EXPECT_EQ(document->GetTitle(), "steel.idx");
+    EXPECT_EQ(LockHolderOf(index).m_nProcess, ::getpid());
+    {
+        CHolderProcess other(index);
+        EXPECT_EQ(other.ReadLine(), "refused");
+    }
+
+    // Save and compaction keep it across their renames.
+    document->SetChanged();
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+    document->UpdateDatabase();
+    EXPECT_FALSE(document->IsReadOnly());
+    EXPECT_EQ(LockHolderOf(index).m_nProcess, ::getpid());
+
+    const std::string copy = Folder() + "/copy.idx";
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(copy);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_STREQ(document->GetIndexFileName(), copy.c_str());
+    EXPECT_FALSE(std::filesystem::exists(index + ".lock")) << "the old name is free";
+    EXPECT_EQ(LockHolderOf(copy).m_nProcess, ::getpid());
+    {
+        CHolderProcess old(index);
+        EXPECT_EQ(old.ReadLine(), "locked");
+        CHolderProcess other(copy);
+        EXPECT_EQ(other.ReadLine(), "refused");
+    }
+
+    document->OnCloseDocument();
+    EXPECT_FALSE(std::filesystem::exists(copy + ".lock"));
+}
+
+TEST_F(LibraryLockTest, AKilledHoldersLockIsTakenOverWithoutAQuestion)
+{
+    const std::string index = SampleLibrary();
+    CHolderProcess holder(index);
+    ASSERT_EQ(holder.ReadLine(), "locked");
+    holder.Kill();
+    ASSERT_TRUE(std::filesystem::exists(index + ".lock"));
+
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->IsReadOnly());
+    EXPECT_EQ(LockHolderOf(index).m_nProcess, ::getpid());
+}
+
+TEST_F(LibraryLockTest, AnotherHostsLockIsTakenOverOnlyWhenTheUserAgrees)
+{
+    const std::string index = SampleLibrary();
+    const std::string left = "user=someone\nhost=elsewhere.example\nprocess=4242\nsince=1766290000\n";
+    std::ofstream(index + ".lock", std::ios::binary) << left;
+    const std::string holder = CLockHolder::Decode(left).Describe();
+
+    m_host.ExpectDialog("Library Locked").ExpectText(IDC_LOCK_HOLDER, holder).Press(ID_CANCEL);
+    m_host.ExpectMessage(index + "\nis in use by " + holder + kReadOnlyNotice);
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->IsReadOnly());
+    EXPECT_EQ(ReadText(index + ".lock"), left);
+    document->OnCloseDocument();
+    EXPECT_EQ(ReadText(index + ".lock"), left);
+
+    m_host.ExpectDialog("Library Locked").Press(ID_OK);
+    document = Open(index);
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->IsReadOnly());
+    EXPECT_EQ(LockHolderOf(index).m_nProcess, ::getpid());
+}
+
+TEST_F(LibraryLockTest, SaveAsOntoALibraryAnotherHoldsWritesNothing)
+{
+    const std::string index = SampleLibrary();
+    const std::string other = SampleLibrary("other");
+    const std::string before = ReadText(other);
+    CHolderProcess holder(other);
+    ASSERT_EQ(holder.ReadLine(), "locked");
+
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(other);
+    m_host.ExpectMessage("Nothing was saved: the library\n" + other + "\nis in use by " +
+                         LockHolderOf(other).Describe() + ".");
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_STREQ(document->GetIndexFileName(), index.c_str());
+    EXPECT_EQ(ReadText(other), before);
+    EXPECT_EQ(LockHolderOf(index).m_nProcess, ::getpid());
+    EXPECT_EQ(LockHolderOf(other).m_nProcess, holder.Id());
+}
