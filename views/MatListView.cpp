@@ -23,6 +23,7 @@
 
 #include <QBitmap>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QTreeView>
@@ -335,6 +336,28 @@ void CMatListView::OnContextMenuKey()
     ShowRowMenu(MenuPointOf(current.row()));
 }
 
+bool CMatListView::OnControlKey(QKeyEvent& key)
+{
+    // As a desktop list: the arrows select (the control's own), Space
+    // toggles the focused row, Enter opens it as a double click does.
+    const QModelIndex current = m_pList->currentIndex();
+    if (!current.isValid() || key.modifiers() != Qt::NoModifier)
+        return false;
+    switch (key.key())
+    {
+    case Qt::Key_Space:
+        m_pList->selectionModel()->select(current, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_nClickedItem = current.row();
+        EditMaterial();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CMatListView::ShowRowMenu(const QPoint& viewportPoint)
 {
     TrackPopup(BuildViewPopup(ViewPopup::ListRow), viewportPoint);
@@ -460,6 +483,7 @@ void CMatListView::EditMaterial()
     SetChanged();
     m_pSheet->Store(*material, m_pStorageSystem, m_pDisplaySystem);
     CMatDatabase* database = document->GetDatabase();
+    document->KeepRecordOf(*material);
     if (!database->WriteMaterialData(material))
         fw::ShowMessageBox(msg::EDIT_WRITE_FAILED + std::string(database->GetDataFile()));
     FillList(material->GetCategory());
@@ -501,6 +525,7 @@ void CMatListView::RenameMaterial()
         CShortcutRenameDlg question(this);
         if (question.DoModal() != ID_OK)
             return;
+        document->KeepRecordOf(*material);
         if (database->RenameMaterial(material, dialog.m_strType.c_str(), dialog.m_strDescription.c_str()) == nullptr)
             fw::ShowMessageBox(msg::RENAME_FAILED);
     }

@@ -73,6 +73,7 @@ protected:
     void OnRButtonDown(const QPoint& point) override;
     bool OnLButtonDblClk(const QPoint& point) override;
     void OnContextMenuKey() override;
+    bool OnControlKey(QKeyEvent& key) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -591,3 +591,38 @@ TEST_F(EditCommandsTest, APasteThatAddsNothingKeepsTheUndoActionAndTheChangedFla
     EXPECT_EQ(Buffer().GetDocument(), m_pSteel);
     EXPECT_TRUE(m_host.Done());
 }
+
+// ---------------------------------------------------------------- the list from the keyboard
+
+TEST_F(EditCommandsTest, ArrowKeysSelectTheRowTheyMoveToAndEnterOpensIt)
+{
+    Show(*m_pSteel, "Metals/Steels");
+    CMatListView& list = List(*m_pSteel);
+    QWidget* control = list.ListCtrl();
+    control->setFocus();
+    const auto selected = [&list] {
+        Types types;
+        for (CMaterial* material : list.GetSelectedMaterials())
+            types.emplace_back(material->GetType());
+        return types;
+    };
+    // Rows: S235, S355, a36; the focus comes in on the first.
+    QTest::keyClick(control, Qt::Key_Down);
+    EXPECT_EQ(selected(), Types{"S355"});
+    ASSERT_TRUE(Enabled(ID_EDIT_COPY));
+    QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Buffer().GetKind(), CMatClipboard::KIND_COPY) << "Ctrl+C copies the row the arrow selected";
+    QTest::keyClick(control, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (Types{"S355", "a36"}));
+    QTest::keyClick(control, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(selected(), (Types{"S355", "a36"})) << "Ctrl moves the focus only";
+    QTest::keyClick(control, Qt::Key_Space);
+    EXPECT_EQ(selected(), (Types{"S235", "S355", "a36"})) << "Space toggles the focused row";
+    QTest::keyClick(control, Qt::Key_Space);
+    EXPECT_EQ(selected(), (Types{"S355", "a36"}));
+
+    m_host.ExpectPropertySheet("S235").Press(ID_CANCEL);
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_TRUE(m_host.Done());
+}
