@@ -121,7 +121,8 @@ void CMatListView::FillList(CMatCategory* pCategory)
         rows.push_back(material);
     if (GetDocument() != nullptr)
         ChooseDisplaySystem();
-    m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem);
+    if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
+        FitPropertyColumns(); // the headers name other units
     m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Category, DataFileOf());
 }
 
@@ -133,8 +134,18 @@ void CMatListView::FillSearchResult(CMatData* pData)
         rows.push_back(material);
     if (GetDocument() != nullptr)
         ChooseDisplaySystem();
-    m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem);
+    if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
+        FitPropertyColumns();
     m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Search, DataFileOf());
+}
+
+void CMatListView::FillSearchResult(std::vector<CMaterial*> materials)
+{
+    if (GetDocument() != nullptr)
+        ChooseDisplaySystem();
+    if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
+        FitPropertyColumns();
+    m_pModel->SetRows(std::move(materials), CMatListModel::Kind::Search, DataFileOf());
 }
 
 const char* CMatListView::DataFileOf() const
@@ -171,8 +182,7 @@ void CMatListView::UnitSystemChanged()
     if (GetDocument() == nullptr)
         return;
     ChooseDisplaySystem();
-    m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem);
-    if (m_pModel->PropertyColumnsShown())
+    if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
         FitPropertyColumns();
 }
 
@@ -282,6 +292,11 @@ int CMatListView::HitTest(const QPoint& point) const
 void CMatListView::OnLButtonDown(const QPoint& point)
 {
     m_nClickedItem = HitTest(point);
+    // A search result's row shows where it lies in the tree.
+    CMaterial* clicked = ClickedMaterial();
+    CMatTreeView* tree = GetTreeView();
+    if (clicked != nullptr && tree != nullptr && m_pModel->GetKind() == CMatListModel::Kind::Search)
+        tree->MarkCategory(clicked->GetCategory());
 }
 
 void CMatListView::OnRButtonDown(const QPoint& point)

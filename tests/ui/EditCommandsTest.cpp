@@ -626,3 +626,34 @@ TEST_F(EditCommandsTest, ArrowKeysSelectTheRowTheyMoveToAndEnterOpensIt)
     QTest::keyClick(control, Qt::Key_Return);
     EXPECT_TRUE(m_host.Done());
 }
+
+TEST_F(EditCommandsTest, APasteAskingSeveralTimesOffersYesToAllAndNoToAll)
+{
+    CVorlinDoc* stock = OpenStock();
+    ASSERT_NE(stock, nullptr);
+    stock->GetDatabase()->NewMaterial(FindCategory(*stock->GetDatabase(), "Stock"), "a36", "Stock grade");
+    Show(*m_pSteel, "Metals/Steels");
+    Select(*m_pSteel, {"S235", "S355", "a36"});
+    ASSERT_TRUE(Run(ID_EDIT_COPY));
+
+    // a36 and S355 both need the question: the first answer is for all.
+    Show(*stock, "Imports");
+    m_host.ExpectDialog(kShare).Press(IDC_YES_TO_ALL);
+    ASSERT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(In(*stock, "Imports"), (Types{"S235", "S355", "a36"}));
+
+    Show(*stock, "Spares");
+    m_host.ExpectDialog(kShare).Press(IDC_NO_TO_ALL);
+    ASSERT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(In(*stock, "Spares"), Types{}) << "S235 is shared now, so it was asked about too";
+    EXPECT_TRUE(m_host.Done());
+
+    // A single question stays the two-button dialog.
+    Show(*m_pSteel, "Metals/Steels");
+    Select(*m_pSteel, {"S355"});
+    ASSERT_TRUE(Run(ID_EDIT_COPY));
+    Show(*stock, "Spares");
+    m_host.ExpectDialog(kShare).Press(ID_OK);
+    ASSERT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(In(*stock, "Spares"), Types{"S355"});
+}
