@@ -11,6 +11,9 @@
 # runs alone (the tests that need the server say so), except in CI, where
 # that is an error.
 #
+# The tests run the server with fsync off, for speed; VORLIN_PG_FSYNC=on
+# makes it flush as a real server does (the benchmark's figures use that).
+#
 # Usage: scripts/with-postgres.sh COMMAND [ARG...]
 set -eu
 
@@ -70,7 +73,7 @@ local all vorlin_password scram-sha-256
 local all all trust
 EOF
 $RUN_AS "$PG_BIN/pg_ctl" -D "$DATA" -w -t 60 -l "$PG_DIR/server.log" \
-  -o "-c listen_addresses='' -c unix_socket_directories='$PG_DIR' -c fsync=off -c max_connections=100" \
+  -o "-c listen_addresses='' -c unix_socket_directories='$PG_DIR' -c fsync=${VORLIN_PG_FSYNC:-off} -c max_connections=100" \
   start >/dev/null || { cat "$PG_DIR/server.log" >&2; exit 1; }
 
 # A role that signs in with a password: made up here, given to the tests in

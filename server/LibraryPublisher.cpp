@@ -183,6 +183,20 @@ CLibraryPublisher::CLibraryPublisher(CServerConnection& connection, CMatDatabase
 {
 }
 
+void CLibraryPublisher::Commit(int nVersion)
+{
+    try
+    {
+        m_connection.Exec(ServerSql::COMMIT);
+    }
+    catch (const CServerError& error)
+    {
+        // A connection lost at the commit leaves its outcome unknown here.
+        throw CServerError(std::string(error.what()) + "; version " + std::to_string(nVersion) +
+                           " may or may not have been stored whole: vorlin-tool versions tells");
+    }
+}
+
 CPublishedVersion CLibraryPublisher::Publish(const std::string& strName)
 {
     ServerSchema::CheckLibraryName(strName);
@@ -206,7 +220,7 @@ CPublishedVersion CLibraryPublisher::Publish(const std::string& strName)
         CopyCategories(m_connection, rows, nLibrary, published.nVersion);
         CopyMaterials(m_connection, rows, nLibrary, published.nVersion);
         CopyRecords(m_connection, m_database, rows, nLibrary, published.nVersion);
-        m_connection.Exec(ServerSql::COMMIT);
+        Commit(published.nVersion);
     }
     catch (...)
     {

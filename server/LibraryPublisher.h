@@ -30,6 +30,8 @@ public:
     CPublishedVersion Publish(const std::string& strName);
 
 private:
+    void Commit(int nVersion);
+
     CServerConnection& m_connection;
     CMatDatabase& m_database;
 };

@@ -70,9 +70,9 @@ void CServerConnection::Fail(const std::string& strDoing) const
 {
     const std::string strReason = FirstLine(PQerrorMessage(m_pConnection));
     if (PQstatus(m_pConnection) != CONNECTION_OK)
-        throw CServerError("the connection to the server at " + m_strShown + " was lost while " +
-                           strDoing + " (" + strReason + ")");
-    throw CServerError("the server at " + m_strShown + " failed " + strDoing + ": " + strReason);
+        throw CServerError("the connection to the server at " + m_strShown + " was lost " + strDoing + " (" +
+                           strReason + ")");
+    throw CServerError("the server at " + m_strShown + " reported an error " + strDoing + ": " + strReason);
 }
 
 void CServerConnection::ExpectResult(CPgResult& result, ExecStatusType expected,
@@ -81,7 +81,7 @@ void CServerConnection::ExpectResult(CPgResult& result, ExecStatusType expected,
     if (result.Get() == nullptr || result.Status() != expected)
     {
         if (result.Get() != nullptr && PQstatus(m_pConnection) == CONNECTION_OK)
-            throw CServerError("the server at " + m_strShown + " failed " + strDoing + ": " +
+            throw CServerError("the server at " + m_strShown + " reported an error " + strDoing + ": " +
                                FirstLine(PQresultErrorMessage(result.Get())));
         Fail(strDoing);
     }
@@ -97,34 +97,34 @@ CPgResult CServerConnection::Exec(const char* pszSql, std::initializer_list<std:
                                   values.data(), nullptr, nullptr, 0));
     const ExecStatusType status = result.Get() ? result.Status() : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        ExpectResult(result, PGRES_COMMAND_OK, "a request");
+        ExpectResult(result, PGRES_COMMAND_OK, "during a request");
     return result;
 }
 
 void CServerConnection::ExecScript(const char* pszSql)
 {
     CPgResult result(PQexec(m_pConnection, pszSql));
-    ExpectResult(result, PGRES_COMMAND_OK, "a request");
+    ExpectResult(result, PGRES_COMMAND_OK, "during a request");
 }
 
 void CServerConnection::BeginCopyIn(const char* pszSql)
 {
     CPgResult result(PQexec(m_pConnection, pszSql));
-    ExpectResult(result, PGRES_COPY_IN, "to take rows");
+    ExpectResult(result, PGRES_COPY_IN, "while storing rows");
 }
 
 void CServerConnection::PutCopyData(std::string_view data)
 {
     if (PQputCopyData(m_pConnection, data.data(), static_cast<int>(data.size())) != 1)
-        Fail("sending rows");
+        Fail("while storing rows");
 }
 
 void CServerConnection::EndCopyIn()
 {
     if (PQputCopyEnd(m_pConnection, nullptr) != 1)
-        Fail("sending rows");
+        Fail("while storing rows");
     CPgResult result(PQgetResult(m_pConnection));
-    ExpectResult(result, PGRES_COMMAND_OK, "to store rows");
+    ExpectResult(result, PGRES_COMMAND_OK, "while storing rows");
     // The copy has one result; anything after it is drained.
     while (PGresult* pMore = PQgetResult(m_pConnection))
         PQclear(pMore);
@@ -133,7 +133,7 @@ void CServerConnection::EndCopyIn()
 void CServerConnection::BeginCopyOut(const char* pszSql)
 {
     CPgResult result(PQexec(m_pConnection, pszSql));
-    ExpectResult(result, PGRES_COPY_OUT, "to send rows");
+    ExpectResult(result, PGRES_COPY_OUT, "while sending rows");
 }
 
 bool CServerConnection::NextCopyData(std::string_view& piece)
@@ -146,10 +146,10 @@ bool CServerConnection::NextCopyData(std::string_view& piece)
         return true;
     }
     if (nBytes == -2)
-        Fail("sending rows");
+        Fail("while sending rows");
     // -1: the copy is done; its result says whether it completed.
     CPgResult result(PQgetResult(m_pConnection));
-    ExpectResult(result, PGRES_COMMAND_OK, "sending rows");
+    ExpectResult(result, PGRES_COMMAND_OK, "while sending rows");
     while (PGresult* pMore = PQgetResult(m_pConnection))
         PQclear(pMore);
     return false;

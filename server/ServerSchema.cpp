@@ -37,6 +37,16 @@ void Ensure(CServerConnection& connection)
         return;
     connection.ExecScript(ServerSql::CREATE_SCHEMA);
     connection.Exec(ServerSql::SET_SCHEMA_VERSION, {std::to_string(ServerSql::SCHEMA_VERSION)});
+    connection.Exec(ServerSql::SAVEPOINT_COMPRESSION);
+    try
+    {
+        connection.Exec(ServerSql::COMPRESS_BLOCKS);
+        connection.Exec(ServerSql::RELEASE_COMPRESSION);
+    }
+    catch (const CServerError&)
+    {
+        connection.Exec(ServerSql::UNDO_COMPRESSION);
+    }
 }
 
 std::optional<std::int64_t> FindLibrary(CServerConnection& connection, const std::string& strName)

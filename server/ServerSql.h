@@ -79,6 +79,14 @@ CREATE TABLE vorlin.records (
 )
 )SQL";
 
+// Blocks are mostly zeros: lz4 stores them in a fraction of the space at a
+// fraction of the default compression's cost. Servers without it (before
+// version 14, or built without lz4) keep the default.
+inline constexpr char SAVEPOINT_COMPRESSION[] = "SAVEPOINT vorlin_compression";
+inline constexpr char COMPRESS_BLOCKS[] = "ALTER TABLE vorlin.records ALTER COLUMN block SET COMPRESSION lz4";
+inline constexpr char RELEASE_COMPRESSION[] = "RELEASE SAVEPOINT vorlin_compression";
+inline constexpr char UNDO_COMPRESSION[] = "ROLLBACK TO SAVEPOINT vorlin_compression";
+
 inline constexpr char SET_SCHEMA_VERSION[] = "INSERT INTO vorlin.schema_version VALUES ($1)";
 
 inline constexpr char ADD_LIBRARY[] =
