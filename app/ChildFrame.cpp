@@ -1,6 +1,7 @@
 #include "app/ChildFrame.h"
 
 #include "document/VorlinDoc.h"
+#include "framework/Application.h"
 #include "framework/CreateContext.h"
 #include "framework/View.h"
 #include "res/ResourceIds.h"
@@ -9,9 +10,31 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSettings>
 #include <QSplitter>
 
 #include <algorithm>
+
+namespace
+{
+
+const QString kTreePaneKey = QStringLiteral("Layout/TreePaneWidth");
+
+std::unique_ptr<QSettings> Settings()
+{
+    fw::Application* application = fw::Application::Instance();
+    return application != nullptr && !application->RegistryKey().empty() ? application->OpenSettings() : nullptr;
+}
+
+// The tree pane's width as the user last dragged it, else the first width.
+int TreePaneWidth()
+{
+    const std::unique_ptr<QSettings> settings = Settings();
+    const int width = settings ? settings->value(kTreePaneKey, 0).toInt() : 0;
+    return width > 0 ? width : CChildFrame::TREE_PANE_WIDTH;
+}
+
+} // namespace
 
 CChildFrame::CChildFrame() = default;
 
@@ -37,7 +60,12 @@ bool CChildFrame::OnCreateClient(fw::CreateContext& context)
     m_wndSplitter->addWidget(list);
     m_wndSplitter->setStretchFactor(0, 0);
     m_wndSplitter->setStretchFactor(1, 1);
-    m_wndSplitter->setSizes({TREE_PANE_WIDTH, 1 << 20});
+    m_wndSplitter->setSizes({TreePaneWidth(), 1 << 20});
+    // Where the user drags the bar is where the next window's bar starts.
+    connect(m_wndSplitter, &QSplitter::splitterMoved, this, [](int position) {
+        if (const std::unique_ptr<QSettings> settings = Settings())
+            settings->setValue(kTreePaneKey, position);
+    });
     SetActiveView(tree);
     return true;
 }

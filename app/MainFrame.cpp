@@ -1,13 +1,16 @@
 #include "app/MainFrame.h"
 
 #include "app/SplashWindow.h"
+#include "framework/Application.h"
 #include "framework/Clock.h"
 #include "framework/CommandState.h"
 #include "framework/StatusBar.h"
 #include "res/ResourceIds.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QToolBar>
 
 #include <array>
@@ -21,6 +24,16 @@ constexpr std::array<int, 4> kIndicators = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_
 
 constexpr int kFrameWidth = 783;
 constexpr int kFrameHeight = 500;
+
+const QString kGeometryKey = QStringLiteral("Layout/MainWindowGeometry");
+const QString kStateKey = QStringLiteral("Layout/MainWindowState");
+constexpr int kStateVersion = 1;
+
+std::unique_ptr<QSettings> Settings()
+{
+    fw::Application* application = fw::Application::Instance();
+    return application != nullptr && !application->RegistryKey().empty() ? application->OpenSettings() : nullptr;
+}
 
 std::string FormatNow(const char* format)
 {
@@ -56,7 +69,8 @@ bool CMainFrame::OnCreate()
     fw::StatusBar* statusBar = CreateStatusBar();
     if (!statusBar->SetIndicators(kIndicators))
         return false;
-    PlaceFrame();
+    if (!RestoreLayout())
+        PlaceFrame();
     CSplashWindow::ShowSplash(this);
     std::vector<int> indicators(kIndicators.size() + 2);
     std::ranges::copy(kIndicators, indicators.begin());
@@ -111,4 +125,30 @@ void CMainFrame::PlaceFrame()
         placed.moveCenter(screen->availableGeometry().center());
         move(placed.topLeft());
     }
+}
+
+bool CMainFrame::RestoreLayout()
+{
+    const std::unique_ptr<QSettings> settings = Settings();
+    if (!settings || !settings->contains(kGeometryKey))
+        return false;
+    if (!restoreGeometry(settings->value(kGeometryKey).toByteArray()))
+        return false;
+    restoreState(settings->value(kStateKey).toByteArray(), kStateVersion);
+    return true;
+}
+
+void CMainFrame::SaveLayout() const
+{
+    const std::unique_ptr<QSettings> settings = Settings();
+    if (!settings)
+        return;
+    settings->setValue(kGeometryKey, saveGeometry());
+    settings->setValue(kStateKey, saveState(kStateVersion));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    SaveLayout();
+    fw::MdiFrame::closeEvent(event);
 }

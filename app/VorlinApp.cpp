@@ -12,9 +12,11 @@
 #include "framework/HelpWindow.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
+#include "framework/RecentFileList.h"
 #include "framework/ResourceModule.h"
 #include "framework/SingleInstance.h"
 #include "framework/StandardIds.h"
+#include "res/Messages.h"
 #include "res/ResourceIds.h"
 #include "views/AboutDlg.h"
 #include "views/MatListView.h"
@@ -167,6 +169,21 @@ fw::Document* CVorlinApp::OpenLibrary(const std::string& path)
     return document;
 }
 
+void CVorlinApp::OpenRecentFile(int index)
+{
+    const fw::RecentFileList* recent = RecentFiles();
+    if (recent == nullptr || index < 0 || index >= static_cast<int>(recent->Files().size()))
+        return;
+    const std::string path = recent->Files()[static_cast<std::size_t>(index)];
+    if (!QFileInfo(QString::fromStdString(path)).isFile())
+    {
+        RemoveFromRecentFileList(index);
+        fw::ShowMessageBox(msg::RECENT_FILE_MISSING + path);
+        return;
+    }
+    OpenLibrary(path);
+}
+
 void CVorlinApp::ShowHelp()
 {
     const std::string path = HelpFilePath(m_strInstallPath);
@@ -177,7 +194,17 @@ void CVorlinApp::ShowHelp()
         fw::ShowMessageBox(fw::ResourceModule::LoadText(IDS_HELP_MISSING) + path);
         return;
     }
+    const bool opening = !m_pHelpWindow->isVisible();
     m_pHelpWindow->show();
+    if (opening && MainFrame() != nullptr)
+    {
+        // Over the main window, with the program's icon (placed once shown,
+        // when its frame is known).
+        m_pHelpWindow->setWindowIcon(MainFrame()->windowIcon());
+        QRect placed = m_pHelpWindow->frameGeometry();
+        placed.moveCenter(MainFrame()->frameGeometry().center());
+        m_pHelpWindow->move(placed.topLeft());
+    }
     m_pHelpWindow->raise();
     m_pHelpWindow->activateWindow();
 }

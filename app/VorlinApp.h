@@ -50,6 +50,9 @@ public:
     void OpenDatabaseFile();
     // Opens the library of a path (File Open and --open).
     fw::Document* OpenLibrary(const std::string& path);
+    // A recent file from the File menu; one that no longer exists leaves the
+    // list with a message.
+    void OpenRecentFile(int index) override;
     // Help: the help window on the help document of the install folder.
     void ShowHelp();
 

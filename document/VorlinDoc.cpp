@@ -78,6 +78,11 @@ CMatListView* CVorlinDoc::GetListView() const
     return Views().size() < 2 ? nullptr : dynamic_cast<CMatListView*>(Views()[1]);
 }
 
+std::string CVorlinDoc::GetDisplayTitle() const
+{
+    return GetTitle() + (IsChanged() ? "*" : "");
+}
+
 CMatListView* CVorlinDoc::ActiveListView() const
 {
     CMatTreeView* tree = ActiveTreeView();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ChangedFlag.h"
 #include "document/LibraryLock.h"
 #include "framework/Document.h"
 
@@ -45,6 +46,8 @@ public:
 
     // Every command that changes the library marks it changed.
     bool IsChanged() const { return m_bChanged != 0; }
+    // The file's name, with a "*" after it while the library holds changes not saved.
+    std::string GetDisplayTitle() const override;
     void SetChanged(bool changed = true) { m_bChanged = changed ? 1 : 0; }
 
     // Reads the library from the index file the path names (any extension
@@ -111,7 +114,7 @@ private:
     std::unique_ptr<CMatDatabase> m_pDatabase;
     std::unique_ptr<char[]> m_pszIndexFile;
     std::unique_ptr<char[]> m_pszDataFile;
-    std::int32_t m_bChanged = 0;
+    CChangedFlag m_bChanged{[this] { UpdateFrameTitles(); }};
     bool m_bIndexCutShort = false;  // only part of the index could be read
     bool m_bDiscardOnClose = false; // "No" was the answer to the close
     bool m_bForcedCloseAsked = false;

@@ -19,6 +19,8 @@ namespace fw
 namespace
 {
 
+const QString kLastFolderKey = QStringLiteral("Settings/LastFolder");
+
 Application*& TheApplication()
 {
     static Application* application = nullptr;
@@ -176,6 +178,34 @@ void Application::AddToRecentFileList(const std::string& path)
         return;
     m_pRecentFiles->Add(path);
     SaveRecentFiles();
+}
+
+void Application::RemoveFromRecentFileList(int index)
+{
+    if (!m_pRecentFiles)
+        return;
+    m_pRecentFiles->Remove(index);
+    SaveRecentFiles();
+}
+
+void Application::OpenRecentFile(int index)
+{
+    if (m_pRecentFiles && index >= 0 && index < static_cast<int>(m_pRecentFiles->Files().size()))
+        OpenDocumentFile(m_pRecentFiles->Files()[static_cast<std::size_t>(index)]);
+}
+
+std::string Application::LastFileFolder() const
+{
+    if (m_strRegistryKey.empty())
+        return m_strLastFolder;
+    return OpenSettings()->value(kLastFolderKey).toString().toStdString();
+}
+
+void Application::SetLastFileFolder(const std::string& folder)
+{
+    m_strLastFolder = folder;
+    if (!m_strRegistryKey.empty())
+        OpenSettings()->setValue(kLastFolderKey, QString::fromStdString(folder));
 }
 
 void Application::RequestIdleUpdate()

@@ -62,7 +62,15 @@ public:
     std::unique_ptr<QSettings> OpenSettings() const;
     void LoadStdProfileSettings(int maxRecentFiles);
     void AddToRecentFileList(const std::string& path);
+    void RemoveFromRecentFileList(int index);
     const RecentFileList* RecentFiles() const { return m_pRecentFiles.get(); }
+    // A recent file chosen from the File menu (0 is the newest).
+    virtual void OpenRecentFile(int index);
+
+    // The folder of the file last chosen in a file dialog, kept in the
+    // settings; empty before the first.
+    std::string LastFileFolder() const;
+    void SetLastFileFolder(const std::string& folder);
 
     // Runs the main frame's enabling soon, once the event in hand is done.
     void RequestIdleUpdate();
@@ -76,6 +84,7 @@ private:
     std::unique_ptr<RecentFileList> m_pRecentFiles;
     std::unique_ptr<InputFilter> m_pInputFilter;
     std::string m_strRegistryKey;
+    std::string m_strLastFolder; // without settings
     bool m_bIdlePending = false;
 };
 

@@ -116,7 +116,7 @@ void Document::UpdateFrameTitles() const
     for (std::size_t i = 0; i < frames.size(); ++i)
     {
         // Several windows of one document are told apart by their number.
-        std::string title = m_strTitle;
+        std::string title = GetDisplayTitle();
         if (frames.size() > 1)
             title += ":" + std::to_string(i + 1);
         frames[i]->SetFrameTitle(title);

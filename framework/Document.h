@@ -31,6 +31,10 @@ public:
 
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(std::string title);
+    // The title as the document's windows show it; a document adds its marks
+    // (changed, read-only) here, and calls UpdateFrameTitles when they change.
+    virtual std::string GetDisplayTitle() const { return m_strTitle; }
+    void UpdateFrameTitles() const;
     const std::string& GetPathName() const { return m_strPathName; }
     // The title becomes the file's name; the path may join the recent-file list.
     void SetPathName(const std::string& path, bool addToRecentFiles = true);
@@ -52,7 +56,6 @@ public:
 
 private:
     friend class MultiDocTemplate;
-    void UpdateFrameTitles() const;
 
     std::vector<View*> m_views;
     std::string m_strTitle;

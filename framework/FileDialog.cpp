@@ -1,5 +1,6 @@
 #include "framework/FileDialog.h"
 
+#include "framework/Application.h"
 #include "framework/ModalHost.h"
 #include "framework/StandardIds.h"
 
@@ -18,10 +19,16 @@ FileDialog::FileDialog(Mode mode, std::string defaultExt, std::string fileName, 
 int FileDialog::DoModal()
 {
     m_strPathName.clear();
+    Application* application = Application::Instance();
+    m_strInitialFolder = application != nullptr ? application->LastFileFolder() : std::string();
     const int result = ModalHost::Current().RunFileDialog(*this);
     if (result != ID_OK)
         m_strPathName.clear();
-    return m_strPathName.empty() ? ID_CANCEL : ID_OK;
+    if (m_strPathName.empty())
+        return ID_CANCEL;
+    if (application != nullptr)
+        application->SetLastFileFolder(QFileInfo(QString::fromStdString(m_strPathName)).absolutePath().toStdString());
+    return ID_OK;
 }
 
 void FileDialog::SetChosenPath(const std::string& path)

@@ -11,7 +11,8 @@ class Window;
 // current modal host. The filter is written "description|pattern|...|", as
 // "Index File (*.idx)|*.idx||". A name typed without an extension gets the
 // default one; in save mode an existing file is only chosen after the user
-// agreed to replace it (when the overwrite prompt is on).
+// agreed to replace it (when the overwrite prompt is on). The program's own
+// host shows the platform's native dialog where there is one.
 class FileDialog
 {
 public:
@@ -33,6 +34,9 @@ public:
     const std::string& Filter() const { return m_strFilter; }
     bool OverwritePrompt() const { return m_bOverwritePrompt; }
     Window* Parent() const { return m_pParent; }
+    // Where the dialog starts: the folder of the file last chosen in any
+    // file dialog of the program (empty: the platform's choice).
+    const std::string& InitialFolder() const { return m_strInitialFolder; }
 
     // The full path chosen; empty until a DoModal ended with ID_OK.
     const std::string& GetPathName() const { return m_strPathName; }
@@ -49,6 +53,7 @@ private:
     bool m_bOverwritePrompt;
     Window* m_pParent;
     std::string m_strPathName;
+    std::string m_strInitialFolder;
 };
 
 } // namespace fw

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -51,6 +52,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
 
+
     connect(m_pContentsTree, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { ShowSection(item->data(0, kAnchorRole).toString().toStdString()); });
     connect(m_pContentsTree, &QTreeWidget::itemClicked, this,
@@ -69,6 +71,19 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         if (QListWidgetItem* item = m_pIndexList->currentItem())
             ShowSection(item->data(kAnchorRole).toString().toStdString());
     });
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape and Ctrl+W close it, as they close other help windows.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_W && modifiers == Qt::ControlModifier))
+    {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool HelpWindow::Load(const std::string& path)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
@@ -44,6 +45,9 @@ public:
 
     QTabWidget* Tabs() const { return m_pTabs; }
     QTextBrowser* Browser() const { return m_pBrowser; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ReadSections(const QString& html);

@@ -7,6 +7,7 @@
 #include "framework/FrameResources.h"
 #include "framework/LockKeys.h"
 #include "framework/MultiDocTemplate.h"
+#include "framework/RecentFileList.h"
 #include "framework/ResourceModule.h"
 #include "framework/StandardIds.h"
 #include "framework/StatusBar.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,6 +38,9 @@ namespace
 
 constexpr const char* kCommandProperty = "vorlinCommand";
 constexpr const char* kWindowListProperty = "vorlinWindowList";
+constexpr const char* kRecentFileProperty = "vorlinRecentFile";
+// A recent file's path is cut in its middle beyond this many characters.
+constexpr int kRecentFileChars = 60;
 
 int CommandOf(const QAction& action)
 {
@@ -426,6 +431,12 @@ void MdiFrame::BuildMenu(int resourceId)
         });
         if (isWindowMenu)
             connect(qmenu, &QMenu::aboutToShow, this, [this, qmenu] { ListWindows(*qmenu); });
+        // The menu with Exit lists the recent files above it.
+        const bool hasExit = std::ranges::any_of(popup.items, [](const MenuItemTemplate& item) {
+            return item.id == ID_APP_EXIT;
+        });
+        if (hasExit)
+            connect(qmenu, &QMenu::aboutToShow, this, [this, qmenu] { ListRecentFiles(*qmenu); });
         connect(qmenu, &QMenu::aboutToHide, this, [this] { SetMessageText({}); });
         popups.push_back(qmenu);
     }
@@ -501,7 +512,7 @@ void MdiFrame::UpdateFrameTitle()
 {
     std::string title = PromptOf(ResourceModule::LoadText(m_nResourceId));
     if (Document* document = ActiveDocument())
-        title += " - " + document->GetTitle();
+        title += " - " + document->GetDisplayTitle();
     setWindowTitle(QString::fromStdString(title));
 }
 
@@ -542,6 +553,49 @@ void MdiFrame::ListWindows(QMenu& menu)
                 ActivateChildFrame(*chosen);
         });
     }
+}
+
+void MdiFrame::ListRecentFiles(QMenu& menu)
+{
+    for (QAction* action : menu.actions())
+    {
+        if (action->property(kRecentFileProperty).toBool())
+        {
+            menu.removeAction(action);
+            action->deleteLater();
+        }
+    }
+    Application* application = Application::Instance();
+    const RecentFileList* recent = application != nullptr ? application->RecentFiles() : nullptr;
+    if (recent == nullptr || recent->Files().empty())
+        return;
+    // Numbered, just above Exit, with a separator between them and Exit.
+    QAction* before = nullptr;
+    for (QAction* action : menu.actions())
+    {
+        if (CommandOf(*action) == ID_APP_EXIT)
+            before = action;
+    }
+    const std::vector<std::string>& files = recent->Files();
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        QString path = QDir::toNativeSeparators(QString::fromStdString(files[i]));
+        if (path.size() > kRecentFileChars)
+            path = path.left(kRecentFileChars / 3) + QStringLiteral("...") + path.right(kRecentFileChars * 2 / 3);
+        path.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), &menu);
+        action->setProperty(kRecentFileProperty, true);
+        const int index = static_cast<int>(i);
+        connect(action, &QAction::triggered, this, [index] {
+            if (Application* app = Application::Instance())
+                app->OpenRecentFile(index);
+        });
+        menu.insertAction(before, action);
+    }
+    QAction* separator = new QAction(&menu);
+    separator->setSeparator(true);
+    separator->setProperty(kRecentFileProperty, true);
+    menu.insertAction(before, separator);
 }
 
 void MdiFrame::ArrangeIcons()

@@ -107,6 +107,7 @@ private:
     void UpdateFrameTitle();
     void OnChildActivated();
     void ListWindows(QMenu& menu);
+    void ListRecentFiles(QMenu& menu);
     void ArrangeIcons();
     int MenuIdOf(const QMdiSubWindow* window) const;
 

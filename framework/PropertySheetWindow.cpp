@@ -4,6 +4,7 @@
 #include "framework/PropertySheet.h"
 #include "framework/StandardIds.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -46,9 +47,14 @@ PropertySheetWindow::PropertySheetWindow(PropertySheet& owner, QWidget* parent)
             m_owner.OnCancel();
     });
     connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
+    // Filters installed last see events first.
+    qApp->installEventFilter(this);
 }
 
-PropertySheetWindow::~PropertySheetWindow() = default;
+PropertySheetWindow::~PropertySheetWindow()
+{
+    qApp->removeEventFilter(this);
+}
 
 void PropertySheetWindow::AddPageWindow(DialogWindow& page)
 {
@@ -144,6 +150,20 @@ void PropertySheetWindow::accept()
 
 bool PropertySheetWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The keys that turn the pages are the sheet's, before the document
+    // windows' area (which takes Ctrl+Tab for itself) sees them.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && !m_bEnded)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const int step = PageStep(*static_cast<QKeyEvent*>(event));
+        if (step != 0 && widget != nullptr && (widget == this || isAncestorOf(widget)))
+        {
+            if (event->type() == QEvent::KeyPress)
+                TurnPage(step);
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && !m_bEnded)
     {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -160,6 +180,26 @@ bool PropertySheetWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+int PropertySheetWindow::PageStep(const QKeyEvent& key)
+{
+    // Ctrl+Tab and Ctrl+PageDown go to the next page, Ctrl+Shift+Tab and
+    // Ctrl+PageUp to the one before, wherever the focus is in the sheet.
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_PageDown))
+        return 1;
+    if ((modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && key.key() == Qt::Key_Backtab) ||
+        (modifiers == Qt::ControlModifier && key.key() == Qt::Key_PageUp))
+        return -1;
+    return 0;
+}
+
+void PropertySheetWindow::TurnPage(int step)
+{
+    const int count = m_pTabs->count();
+    if (count > 1)
+        m_pTabs->setCurrentIndex((m_pTabs->currentIndex() + step + count) % count);
 }
 
 void PropertySheetWindow::OnTabChanged(int index)

@@ -8,6 +8,8 @@
 class QPushButton;
 class QTabWidget;
 
+class QKeyEvent;
+
 namespace fw
 {
 
@@ -50,6 +52,9 @@ protected:
 
 private:
     void OnTabChanged(int index);
+    // +1 or -1 for a key that turns the pages, else 0.
+    static int PageStep(const QKeyEvent& key);
+    void TurnPage(int step);
 
     PropertySheet& m_owner;
     QTabWidget* m_pTabs;

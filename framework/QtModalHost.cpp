@@ -91,6 +91,8 @@ int QtModalHost::RunFileDialog(FileDialog& dialog)
     if (!dialog.OverwritePrompt())
         box.setOption(QFileDialog::DontConfirmOverwrite);
     // A pattern as the initial name ("*.idx") only filters; a plain name is proposed.
+    if (!dialog.InitialFolder().empty())
+        box.setDirectory(QString::fromStdString(dialog.InitialFolder()));
     const QString initial = QString::fromStdString(dialog.InitialFileName());
     if (!initial.isEmpty() && !initial.contains(QLatin1Char('*')))
         box.selectFile(initial);

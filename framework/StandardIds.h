@@ -34,3 +34,5 @@ inline constexpr int ID_NEXT_PANE = 57680;
 inline constexpr int ID_PREV_PANE = 57681;
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
+// Exit is the application's; the frame lists the recent files above it.
+inline constexpr int ID_APP_EXIT = 57665;

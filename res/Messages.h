@@ -24,6 +24,10 @@ inline constexpr const char* READ_ONLY_TITLE = " (read-only)";
 // Followed by the index file's name.
 inline constexpr const char* OPEN_FAILED = "The library could not be read from its index file:\n";
 
+// The File menu's recent files. Followed by the file's name.
+inline constexpr const char* RECENT_FILE_MISSING =
+    "This file no longer exists, so it has been removed from the list of recent files:\n";
+
 // Category tree view.
 inline constexpr const char* CATEGORY_EMPTY = "Category could not be an empty string.";
 inline constexpr const char* CATEGORY_SIBLING = "You have a same sibling category; cammand ignore.";

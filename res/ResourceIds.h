@@ -23,7 +23,6 @@ inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_APP_ABOUT = 57664;
-inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_HELP_SHOW = 32814;
 
 // ---------------------------------------------------------------- main frame and status bar

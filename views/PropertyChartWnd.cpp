@@ -400,6 +400,13 @@ void CPropertyChartWnd::ShowName(const CMaterial* material)
 
 bool CPropertyChartWnd::SaveTo(const QString& path)
 {
+    // The picture tells, as the window does, how many were left out.
+    const QString leftOut = m_pLeftOut->text();
+    const auto noteLeftOut = [&](QPainter& painter) {
+        if (!leftOut.isEmpty())
+            painter.drawText(QRect(12, m_pView->height() - 22, m_pView->width() - 24, 18),
+                             Qt::AlignLeft | Qt::AlignVCenter, leftOut);
+    };
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
     {
         QSvgGenerator svg;
@@ -411,9 +418,15 @@ bool CPropertyChartWnd::SaveTo(const QString& path)
         if (!painter.begin(&svg))
             return false;
         m_pView->render(&painter);
+        noteLeftOut(painter);
         return painter.end();
     }
-    return m_pView->grab().save(path, "PNG");
+    QPixmap picture = m_pView->grab();
+    {
+        QPainter painter(&picture);
+        noteLeftOut(painter);
+    }
+    return picture.save(path, "PNG");
 }
 
 void CPropertyChartWnd::SaveAs()

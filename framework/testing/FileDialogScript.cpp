@@ -27,6 +27,10 @@ int FileDialogScript::Play(FileDialog& dialog) const
     {
         EXPECT_EQ(dialog.OverwritePrompt(), *m_overwritePrompt) << at;
     }
+    if (m_folder)
+    {
+        EXPECT_EQ(dialog.InitialFolder(), *m_folder) << at;
+    }
     if (!m_path)
         return ID_CANCEL;
     dialog.SetChosenPath(*m_path);

@@ -20,6 +20,7 @@ public:
     FileDialogScript& ExpectFileName(std::string name) { m_fileName = std::move(name); return *this; }
     FileDialogScript& ExpectFilter(std::string filter) { m_filter = std::move(filter); return *this; }
     FileDialogScript& ExpectOverwritePrompt(bool on) { m_overwritePrompt = on; return *this; }
+    FileDialogScript& ExpectFolder(std::string folder) { m_folder = std::move(folder); return *this; }
     // The path typed into the dialog (completed as the dialog completes it).
     FileDialogScript& Choose(std::string path) { m_path = std::move(path); return *this; }
     FileDialogScript& Cancel() { m_path.reset(); return *this; }
@@ -36,6 +37,7 @@ private:
     std::optional<std::string> m_fileName;
     std::optional<std::string> m_filter;
     std::optional<bool> m_overwritePrompt;
+    std::optional<std::string> m_folder;
     std::optional<std::string> m_path;
 };
 

@@ -60,6 +60,12 @@ PropertySheetScript& PropertySheetScript::PressEscape(std::source_location where
     return Add({Action::PressEscape, 0, {}, {}, where});
 }
 
+PropertySheetScript& PropertySheetScript::PressKey(int key, Qt::KeyboardModifiers modifiers,
+                                                   std::source_location where)
+{
+    return Add({Action::PressKey, key, {}, {}, where, modifiers});
+}
+
 PropertySheetScript& PropertySheetScript::ExpectText(int id, std::string text, std::source_location where)
 {
     return Add({Action::ExpectText, id, std::move(text), {}, where});
@@ -141,6 +147,9 @@ void PropertySheetScript::PlayStep(PropertySheetWindow& window, const Step& step
         break;
     case Action::PressEscape:
         QTest::keyClick(KeyTarget(window), Qt::Key_Escape);
+        break;
+    case Action::PressKey:
+        QTest::keyClick(KeyTarget(window), static_cast<Qt::Key>(step.id), step.modifiers);
         break;
     case Action::ExpectText:
         if (page == nullptr || page->Control(step.id) == nullptr)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qnamespace.h>
+
 #include <source_location>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ public:
     PropertySheetScript& Press(int id, std::source_location where = std::source_location::current());
     PropertySheetScript& PressEnter(std::source_location where = std::source_location::current());
     PropertySheetScript& PressEscape(std::source_location where = std::source_location::current());
+    // A key with modifiers, sent to the control with the focus.
+    PropertySheetScript& PressKey(int key, Qt::KeyboardModifiers modifiers,
+                                  std::source_location where = std::source_location::current());
     // The text of a control of the page in front.
     PropertySheetScript& ExpectText(int id, std::string text,
                                     std::source_location where = std::source_location::current());
@@ -53,6 +58,7 @@ private:
         Press,
         PressEnter,
         PressEscape,
+        PressKey,
         ExpectText,
         ExpectPage,
         ExpectTabs,
@@ -67,6 +73,7 @@ private:
         std::string text;
         std::vector<std::string> texts;
         std::source_location where;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     };
 
     PropertySheetScript& Add(Step step);
