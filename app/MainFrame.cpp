@@ -98,7 +98,8 @@ bool CMainFrame::AddClockPanes(std::vector<int>& indicators, int count)
 
 std::string CMainFrame::DateText()
 {
-    return FormatNow("%x");
+    // The date as the material list writes it.
+    return FormatNow("%m/%d/%Y");
 }
 
 std::string CMainFrame::TimeText()

@@ -142,6 +142,7 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
     }
     ForgetClipboardOrigin(); // the categories of the last edit go with the library
     m_pDatabase = std::move(database);
+    m_keptRecords.Forget();
     m_bChanged = 0;
     m_pszDataFile = std::move(data);
     m_pszIndexFile = std::move(index);
@@ -160,6 +161,11 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
         fw::ShowMessageBox(m_lock.GetReason() + msg::OPENED_READ_ONLY);
     TellOpenFacts();
     return true;
+}
+
+void CVorlinDoc::KeepRecordOf(const CMaterial& material)
+{
+    m_keptRecords.Keep(m_pDatabase->GetDataFile(), material.m_nOffset);
 }
 
 void CVorlinDoc::TellOpenFacts()
@@ -297,6 +303,7 @@ bool CVorlinDoc::SaveDatabase()
     }
     m_bChanged = 0;
     m_bIndexCutShort = false; // the file now holds what is in memory
+    m_keptRecords.Forget();
     return true;
 }
 
@@ -349,6 +356,9 @@ void CVorlinDoc::OnCloseDocument()
         SaveModified();
     }
     m_bForcedCloseAsked = true;
+    // "No": the records rewritten since the last save go back as they were.
+    if (m_bDiscardOnClose && !m_keptRecords.Restore(m_pDatabase->GetDataFile()))
+        fw::ShowMessageBox(msg::RESTORE_FAILED + std::string(m_pDatabase->GetDataFile()));
     fw::Document::OnCloseDocument(); // may delete this document
 }
 

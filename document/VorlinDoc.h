@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ChangedFlag.h"
+#include "document/KeptRecords.h"
 #include "document/LibraryLock.h"
 #include "framework/Document.h"
 
@@ -11,6 +12,7 @@
 class CMatCategory;
 class CMatDatabase;
 class CMatListView;
+class CMaterial;
 class CMatTreeView;
 
 // One open library: owns its database, remembers the names of its two
@@ -43,6 +45,10 @@ public:
 
     // True while the library has never been written anywhere.
     bool IsUntitled() const;
+
+    // Before a material's shared record is rewritten in place: its bytes
+    // as last saved are kept, so that closing without saving restores them.
+    void KeepRecordOf(const CMaterial& material);
 
     // Every command that changes the library marks it changed.
     bool IsChanged() const { return m_bChanged != 0; }
@@ -115,6 +121,7 @@ private:
     std::unique_ptr<char[]> m_pszIndexFile;
     std::unique_ptr<char[]> m_pszDataFile;
     CChangedFlag m_bChanged{[this] { UpdateFrameTitles(); }};
+    CKeptRecords m_keptRecords;
     bool m_bIndexCutShort = false;  // only part of the index could be read
     bool m_bDiscardOnClose = false; // "No" was the answer to the close
     bool m_bForcedCloseAsked = false;

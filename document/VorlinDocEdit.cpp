@@ -213,6 +213,15 @@ void CVorlinDoc::PasteMaterials()
     if (pTarget == nullptr || clipboard->IsEmpty())
         return;
 
+    // Several questions in one paste may be answered for all at once.
+    int questions = 0;
+    for (CMaterial* copy = clipboard->First(); copy != nullptr && questions < 2; copy = clipboard->Next())
+    {
+        if (m_pDatabase->FindMaterial(pTarget, copy->GetType()) == nullptr && m_pDatabase->FindData(copy->GetType()) != nullptr)
+            ++questions;
+    }
+    int answerForAll = 0; // ID_OK or ID_CANCEL once "Yes to All" or "No to All" was chosen
+
     std::vector<CMaterial*> pasted;
     std::vector<std::string> failed;
     for (CMaterial* copy = clipboard->First(); copy != nullptr; copy = clipboard->Next())
@@ -228,9 +237,16 @@ void CVorlinDoc::PasteMaterials()
         }
         if (m_pDatabase->FindData(entry->GetType()) != nullptr)
         {
-            CDataShareDlg share(tree);
-            share.m_strType = entry->GetType();
-            if (share.DoModal() != ID_OK)
+            int answer = answerForAll;
+            if (answer == 0)
+            {
+                CDataShareDlg share(tree, questions > 1);
+                share.m_strType = entry->GetType();
+                answer = share.DoModal();
+                if (answer == CDataShareDlg::RESULT_YES_TO_ALL || answer == CDataShareDlg::RESULT_NO_TO_ALL)
+                    answerForAll = answer = answer == CDataShareDlg::RESULT_YES_TO_ALL ? ID_OK : ID_CANCEL;
+            }
+            if (answer != ID_OK)
                 continue;
         }
         if (CMaterial* placed = edit::Place(*m_pDatabase, pTarget, std::move(entry), failed))

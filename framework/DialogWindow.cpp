@@ -6,6 +6,7 @@
 #include "framework/StandardIds.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -117,7 +118,46 @@ public:
     DialogRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {}
 
     bool SelectsAt(const QPoint& position) const { return hitButton(position); }
+
+protected:
+    // The arrows move within the group, round at its ends, and select the
+    // button they reach (as a click does).
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        const int step = key == Qt::Key_Up || key == Qt::Key_Left ? -1 : key == Qt::Key_Down || key == Qt::Key_Right ? 1 : 0;
+        if (step == 0 || group() == nullptr || event->modifiers() != Qt::NoModifier)
+        {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        const QList<QAbstractButton*> buttons = group()->buttons();
+        const auto count = buttons.size();
+        const auto at = buttons.indexOf(this);
+        for (qsizetype n = 1; n < count; ++n)
+        {
+            QAbstractButton* next = buttons[((at + step * n) % count + count) % count];
+            if (next->isEnabled() && next->isVisible())
+            {
+                next->setFocus(Qt::TabFocusReason);
+                next->click();
+                break;
+            }
+        }
+        event->accept();
+    }
 };
+
+// A group of radio buttons is one Tab stop: its checked button, or its
+// first while none is checked.
+void UpdateGroupTabStop(const QButtonGroup& group)
+{
+    const QList<QAbstractButton*> buttons = group.buttons();
+    QAbstractButton* stop = group.checkedButton() != nullptr ? group.checkedButton()
+                                                             : (buttons.isEmpty() ? nullptr : buttons.front());
+    for (QAbstractButton* button : buttons)
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
 
 // A double click counts where a single click would press the button.
 bool PressesButtonAt(QObject* watched, const QPoint& position)
@@ -424,9 +464,12 @@ QWidget* DialogWindow::CreateRadioButton(const ControlTemplate& line)
     {
         m_pRadioGroup = new QButtonGroup(this);
         m_pRadioGroup->setExclusive(true);
+        QButtonGroup* group = m_pRadioGroup;
+        connect(group, &QButtonGroup::buttonToggled, this, [group] { UpdateGroupTabStop(*group); });
     }
     m_pRadioGroup->addButton(radio);
     SetFocusPolicy(radio, line);
+    UpdateGroupTabStop(*m_pRadioGroup);
     PlaceControl(radio, line);
     ConnectButton(radio, line.id);
     return radio;

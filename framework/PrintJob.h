@@ -27,6 +27,9 @@ public:
     int DoPreview();
 
     bool IsPreview() const { return m_bPreview; }
+    // Pages across the paper, proposed before the print dialog opens.
+    void SetLandscape(bool landscape) { m_bLandscape = landscape; }
+    bool IsLandscape() const { return m_bLandscape; }
     const std::string& Title() const { return m_strTitle; }
     Window* Parent() const { return m_pParent; }
 
@@ -38,6 +41,7 @@ private:
     Painter m_paint;
     Window* m_pParent;
     bool m_bPreview = false;
+    bool m_bLandscape = false;
 };
 
 } // namespace fw

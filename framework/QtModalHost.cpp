@@ -137,6 +137,8 @@ int QtModalHost::RunPrintJob(PrintJob& job)
 {
     QWidget* parent = job.Parent() != nullptr ? job.Parent()->NativeWidget() : MessageParent();
     QPrinter printer(QPrinter::HighResolution);
+    if (job.IsLandscape())
+        printer.setPageOrientation(QPageLayout::Landscape);
     if (job.IsPreview())
     {
         QPrintPreviewDialog preview(&printer, parent);

@@ -27,4 +27,8 @@ inline constexpr const char* CUT_SHORT_SAVE_QUESTION =
 inline constexpr const char* DATA_FILE_MISSING_OPENED =
     "The data file of this library is missing, so its property values cannot be shown or copied:\n";
 
+// Followed by the data file's name.
+inline constexpr const char* RESTORE_FAILED =
+    "The property values changed since the last save could not be put back as they were saved:\n";
+
 } // namespace msg

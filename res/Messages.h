@@ -38,5 +38,8 @@ inline constexpr const char* ADD_MATERIAL_UNTITLED =
 inline constexpr const char* ADD_MATERIAL_FAILED = "The values of the new material could not be written to the data file:\n";
 inline constexpr const char* SAME_MATERIAL_TYPE = "System detected that you have the same material type in the category.";
 inline constexpr const char* SEARCH_NOT_FOUND = "Couldn't find any material matched.";
+// The status bar after a search that found no exact name: %1 the text, %2 how many.
+inline constexpr const char* SEARCH_CONTAINS =
+    "No material type is named exactly \"%1\": listed are the %2 whose type names contain it.";
 
 } // namespace msg

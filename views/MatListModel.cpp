@@ -185,18 +185,19 @@ void CMatListModel::ShowPropertyColumns(bool show)
         SortByColumn(-1, Qt::AscendingOrder);
 }
 
-void CMatListModel::SetUnitSystems(CUnitSystem* pStorage, CUnitSystem* pDisplay)
+bool CMatListModel::SetUnitSystems(CUnitSystem* pStorage, CUnitSystem* pDisplay)
 {
     if (pStorage == m_pStorage && pDisplay == m_pDisplay)
-        return;
+        return false;
     m_pStorage = pStorage;
     m_pDisplay = pDisplay;
     if (!m_bPropertyColumns)
-        return;
+        return true;
     const int last = columnCount() - 1;
     emit headerDataChanged(Qt::Horizontal, kFirstPropertyColumn, last);
     if (Count() > 0)
         emit dataChanged(index(0, kFirstPropertyColumn), index(Count() - 1, last), {Qt::DisplayRole});
+    return true;
 }
 
 const CPropertyValueCache::Values* CMatListModel::ValuesOf(int row) const

@@ -42,7 +42,8 @@ public:
     // from the stored pStorage values.
     void ShowPropertyColumns(bool show);
     bool PropertyColumnsShown() const { return m_bPropertyColumns; }
-    void SetUnitSystems(CUnitSystem* pStorage, CUnitSystem* pDisplay);
+    // True when they differ from the ones before.
+    bool SetUnitSystems(CUnitSystem* pStorage, CUnitSystem* pDisplay);
 
     // Sorts by a column from now on (numbers as numbers, texts in the tree's
     // order, times as times; ties in the type names' order); -1 gives the

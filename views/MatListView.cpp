@@ -23,6 +23,7 @@
 
 #include <QBitmap>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QTreeView>
@@ -120,7 +121,8 @@ void CMatListView::FillList(CMatCategory* pCategory)
         rows.push_back(material);
     if (GetDocument() != nullptr)
         ChooseDisplaySystem();
-    m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem);
+    if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
+        FitPropertyColumns(); // the headers name other units
     m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Category, DataFileOf());
 }
 
@@ -132,8 +134,18 @@ void CMatListView::FillSearchResult(CMatData* pData)
         rows.push_back(material);
     if (GetDocument() != nullptr)
         ChooseDisplaySystem();
-    m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem);
+    if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
+        FitPropertyColumns();
     m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Search, DataFileOf());
+}
+
+void CMatListView::FillSearchResult(std::vector<CMaterial*> materials)
+{
+    if (GetDocument() != nullptr)
+        ChooseDisplaySystem();
+    if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
+        FitPropertyColumns();
+    m_pModel->SetRows(std::move(materials), CMatListModel::Kind::Search, DataFileOf());
 }
 
 const char* CMatListView::DataFileOf() const
@@ -170,8 +182,7 @@ void CMatListView::UnitSystemChanged()
     if (GetDocument() == nullptr)
         return;
     ChooseDisplaySystem();
-    m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem);
-    if (m_pModel->PropertyColumnsShown())
+    if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
         FitPropertyColumns();
 }
 
@@ -281,6 +292,11 @@ int CMatListView::HitTest(const QPoint& point) const
 void CMatListView::OnLButtonDown(const QPoint& point)
 {
     m_nClickedItem = HitTest(point);
+    // A search result's row shows where it lies in the tree.
+    CMaterial* clicked = ClickedMaterial();
+    CMatTreeView* tree = GetTreeView();
+    if (clicked != nullptr && tree != nullptr && m_pModel->GetKind() == CMatListModel::Kind::Search)
+        tree->MarkCategory(clicked->GetCategory());
 }
 
 void CMatListView::OnRButtonDown(const QPoint& point)
@@ -333,6 +349,28 @@ void CMatListView::OnContextMenuKey()
     if (!m_pList->selectionModel()->isRowSelected(current.row(), QModelIndex()))
         m_pList->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ShowRowMenu(MenuPointOf(current.row()));
+}
+
+bool CMatListView::OnControlKey(QKeyEvent& key)
+{
+    // As a desktop list: the arrows select (the control's own), Space
+    // toggles the focused row, Enter opens it as a double click does.
+    const QModelIndex current = m_pList->currentIndex();
+    if (!current.isValid() || key.modifiers() != Qt::NoModifier)
+        return false;
+    switch (key.key())
+    {
+    case Qt::Key_Space:
+        m_pList->selectionModel()->select(current, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_nClickedItem = current.row();
+        EditMaterial();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CMatListView::ShowRowMenu(const QPoint& viewportPoint)
@@ -460,6 +498,7 @@ void CMatListView::EditMaterial()
     SetChanged();
     m_pSheet->Store(*material, m_pStorageSystem, m_pDisplaySystem);
     CMatDatabase* database = document->GetDatabase();
+    document->KeepRecordOf(*material);
     if (!database->WriteMaterialData(material))
         fw::ShowMessageBox(msg::EDIT_WRITE_FAILED + std::string(database->GetDataFile()));
     FillList(material->GetCategory());
@@ -501,6 +540,7 @@ void CMatListView::RenameMaterial()
         CShortcutRenameDlg question(this);
         if (question.DoModal() != ID_OK)
             return;
+        document->KeepRecordOf(*material);
         if (database->RenameMaterial(material, dialog.m_strType.c_str(), dialog.m_strDescription.c_str()) == nullptr)
             fw::ShowMessageBox(msg::RENAME_FAILED);
     }

@@ -36,6 +36,8 @@ public:
     void FillList(CMatCategory* pCategory);
     // Every material that shares the record, with its category path.
     void FillSearchResult(CMatData* pData);
+    // The materials a search found by part of their type names, with their paths.
+    void FillSearchResult(std::vector<CMaterial*> materials);
     // The materials a find turned up, with their category paths.
     void FillFindResult(std::vector<CMaterial*> rows);
     void DeleteAllItems();
@@ -73,6 +75,7 @@ protected:
     void OnRButtonDown(const QPoint& point) override;
     bool OnLButtonDblClk(const QPoint& point) override;
     void OnContextMenuKey() override;
+    bool OnControlKey(QKeyEvent& key) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,9 +1,13 @@
 #include "views/MatTreeView.h"
 
+#include "app/VorlinApp.h"
+#include "database/CategoryWalk.h"
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
+#include "framework/Application.h"
+#include "framework/MdiFrame.h"
 #include "framework/BitmapLoader.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandRoute.h"
@@ -482,13 +486,52 @@ void CMatTreeView::SearchMaterial(const std::string& initialText)
     if (dialog.DoModal() != ID_OK)
         return;
     CMatData* data = document->GetDatabase()->FindData(dialog.m_strName.c_str());
-    if (data == nullptr)
+    if (data != nullptr)
+    {
+        if (CMatListView* list = GetListView())
+            list->FillSearchResult(data);
+        return;
+    }
+    // Nothing of that exact name: the materials whose type names hold the
+    // text, letters compared without regard to case.
+    const QString typed = QString::fromStdString(dialog.m_strName);
+    std::vector<CMaterial*> found;
+    if (!typed.isEmpty())
+    {
+        WalkCategories(document->GetDatabase()->GetRoot(), [&](CMatCategory* pCategory) {
+            for (CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry != nullptr; pEntry = pEntry->m_pNext)
+            {
+                if (QString::fromUtf8(pEntry->m_szType).contains(typed, Qt::CaseInsensitive))
+                    found.push_back(pEntry);
+            }
+            return true;
+        });
+    }
+    CMatListView* list = GetListView();
+    if (found.empty() || list == nullptr)
     {
         fw::ShowMessageBox(msg::SEARCH_NOT_FOUND);
         return;
     }
-    if (CMatListView* list = GetListView())
-        list->FillSearchResult(data);
+    list->FillSearchResult(found);
+    if (fw::MdiFrame* frame = fw::Application::Instance() != nullptr ? fw::Application::Instance()->MainFrame() : nullptr)
+        frame->SetMessageText(QString::fromUtf8(msg::SEARCH_CONTAINS)
+                                  .arg(typed)
+                                  .arg(found.size())
+                                  .toStdString());
+}
+
+void CMatTreeView::MarkCategory(const CMatCategory* pCategory)
+{
+    for (QTreeWidgetItemIterator it(m_pTree); *it != nullptr; ++it)
+    {
+        if (CategoryOf(*it) == pCategory)
+        {
+            m_pTree->setCurrentItem(*it);
+            m_pTree->scrollToItem(*it);
+            return;
+        }
+    }
 }
 
 void CMatTreeView::ChooseUnitSystem()
@@ -514,8 +557,18 @@ void CMatTreeView::OnPrint(bool preview)
     CVorlinDoc* document = GetDocument();
     if (document == nullptr)
         return;
+    // The values as the library shows them: stored in system 0, shown in its own.
+    auto* app = dynamic_cast<CVorlinApp*>(fw::Application::Instance());
+    ReportUnits units;
+    if (app != nullptr)
+    {
+        units.pStorage = app->GetUnitSystem(0);
+        units.pDisplay = app->GetUnitSystem(document->GetDatabase()->GetUnitSystem());
+        if (units.pDisplay == nullptr)
+            units.pDisplay = units.pStorage;
+    }
     if (preview)
-        PreviewLibrary(*document->GetDatabase(), document->GetTitle(), this);
+        PreviewLibrary(*document->GetDatabase(), document->GetTitle(), units, this);
     else
-        PrintLibrary(*document->GetDatabase(), document->GetTitle(), this);
+        PrintLibrary(*document->GetDatabase(), document->GetTitle(), units, this);
 }

@@ -40,6 +40,9 @@ public:
     // Lists the sharers of the data record of the type name the user enters.
     void SearchMaterial(const std::string& initialText);
     void ChooseUnitSystem();
+    // Highlights a category's item (a search result's row was clicked); the
+    // current category stays.
+    void MarkCategory(const CMatCategory* pCategory);
 
     // The tree control, its items and the current one (for the frame and tests).
     QTreeWidget* TreeCtrl() const { return m_pTree; }

@@ -66,6 +66,11 @@ DialogScript& DialogScript::PressEscape(std::source_location where)
     return Add(Action::PressEscape, 0, {}, false, where);
 }
 
+DialogScript& DialogScript::PressKey(int key, int modifiers, std::source_location where)
+{
+    return Add(Action::PressKey, key, std::to_string(modifiers), false, where);
+}
+
 DialogScript& DialogScript::CloseByCaption(std::source_location where)
 {
     return Add(Action::CloseByCaption, 0, {}, false, where);
@@ -176,6 +181,10 @@ void DialogScript::PlayStep(DialogWindow& window, const Step& step) const
         break;
     case Action::PressEscape:
         QTest::keyClick(KeyTarget(window), Qt::Key_Escape);
+        break;
+    case Action::PressKey:
+        QTest::keyClick(KeyTarget(window), static_cast<Qt::Key>(step.id),
+                        Qt::KeyboardModifiers(std::stoi(step.text)));
         break;
     case Action::CloseByCaption:
         window.close();

@@ -29,6 +29,8 @@ public:
     DialogScript& DoubleClick(int id, std::source_location where = std::source_location::current());
     DialogScript& PressEnter(std::source_location where = std::source_location::current());
     DialogScript& PressEscape(std::source_location where = std::source_location::current());
+    // Any key (a Qt::Key, with Qt::KeyboardModifiers) to the control with the focus.
+    DialogScript& PressKey(int key, int modifiers = 0, std::source_location where = std::source_location::current());
     DialogScript& CloseByCaption(std::source_location where = std::source_location::current());
     DialogScript& ExpectText(int id, std::string text, std::source_location where = std::source_location::current());
     DialogScript& ExpectChecked(int id, bool checked = true,
@@ -52,6 +54,7 @@ private:
         DoubleClick,
         PressEnter,
         PressEscape,
+        PressKey,
         CloseByCaption,
         ExpectText,
         ExpectChecked,

@@ -18,6 +18,8 @@ int PrintScript::Play(PrintJob& job) const
         return job.IsPreview() ? ID_OK : ID_CANCEL;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    if (job.IsLandscape())
+        printer.setPageOrientation(QPageLayout::Landscape);
     printer.setOutputFileName(QString::fromStdString(*m_path));
     job.Paint(printer);
     return ID_OK;

@@ -80,7 +80,9 @@ TEST(Dialog, RadioButtonsOfOneGroupUncheckEachOther)
     radio(IDC_TEST_FIRST)->click();
     EXPECT_TRUE(radio(IDC_TEST_FIRST)->isChecked());
     EXPECT_FALSE(radio(IDC_TEST_LAST)->isChecked());
-    EXPECT_EQ(radio(IDC_TEST_FIRST)->focusPolicy(), Qt::ClickFocus) << "radio buttons are no tab stops";
+    // The group is one Tab stop: the checked button.
+    EXPECT_EQ(radio(IDC_TEST_FIRST)->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(radio(IDC_TEST_LAST)->focusPolicy(), Qt::ClickFocus);
 }
 
 TEST(Dialog, CheckRadioButtonChecksOneAndUnchecksTheRestOfTheRange)

@@ -263,10 +263,11 @@ TEST_F(CategoryTreeViewTest, AddAMaterialAsksAboutSharingAndRefusesTheSameTypeIn
     EXPECT_FALSE(untitled->IsChanged());
 }
 
-TEST_F(CategoryTreeViewTest, SearchFindsOnlyTheWholeTypeNameInItsCase)
+// A part of a name in any case finds by containment (SearchAndOrderTest).
+TEST_F(CategoryTreeViewTest, SearchFindsTheWholeTypeNameAndNothingForAnEmptyOrUnknownText)
 {
     CMatTreeView& tree = TheTree();
-    for (const std::string text : {"s235", "S23", ""})
+    for (const std::string text : {"glass", ""})
     {
         DatabaseCommand(tree, ID_TREE_SEARCH_MATERIAL, [this, text] {
             m_host.ExpectDialog("Material Search").Type(IDC_SEARCH_NAME, text).Press(ID_OK);

@@ -591,3 +591,69 @@ TEST_F(EditCommandsTest, APasteThatAddsNothingKeepsTheUndoActionAndTheChangedFla
     EXPECT_EQ(Buffer().GetDocument(), m_pSteel);
     EXPECT_TRUE(m_host.Done());
 }
+
+// ---------------------------------------------------------------- the list from the keyboard
+
+TEST_F(EditCommandsTest, ArrowKeysSelectTheRowTheyMoveToAndEnterOpensIt)
+{
+    Show(*m_pSteel, "Metals/Steels");
+    CMatListView& list = List(*m_pSteel);
+    QWidget* control = list.ListCtrl();
+    control->setFocus();
+    const auto selected = [&list] {
+        Types types;
+        for (CMaterial* material : list.GetSelectedMaterials())
+            types.emplace_back(material->GetType());
+        return types;
+    };
+    // Rows: S235, S355, a36; the focus comes in on the first.
+    QTest::keyClick(control, Qt::Key_Down);
+    EXPECT_EQ(selected(), Types{"S355"});
+    ASSERT_TRUE(Enabled(ID_EDIT_COPY));
+    QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Buffer().GetKind(), CMatClipboard::KIND_COPY) << "Ctrl+C copies the row the arrow selected";
+    QTest::keyClick(control, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (Types{"S355", "a36"}));
+    QTest::keyClick(control, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(selected(), (Types{"S355", "a36"})) << "Ctrl moves the focus only";
+    QTest::keyClick(control, Qt::Key_Space);
+    EXPECT_EQ(selected(), (Types{"S235", "S355", "a36"})) << "Space toggles the focused row";
+    QTest::keyClick(control, Qt::Key_Space);
+    EXPECT_EQ(selected(), (Types{"S355", "a36"}));
+
+    m_host.ExpectPropertySheet("S235").Press(ID_CANCEL);
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_TRUE(m_host.Done());
+}
+
+TEST_F(EditCommandsTest, APasteAskingSeveralTimesOffersYesToAllAndNoToAll)
+{
+    CVorlinDoc* stock = OpenStock();
+    ASSERT_NE(stock, nullptr);
+    stock->GetDatabase()->NewMaterial(FindCategory(*stock->GetDatabase(), "Stock"), "a36", "Stock grade");
+    Show(*m_pSteel, "Metals/Steels");
+    Select(*m_pSteel, {"S235", "S355", "a36"});
+    ASSERT_TRUE(Run(ID_EDIT_COPY));
+
+    // a36 and S355 both need the question: the first answer is for all.
+    Show(*stock, "Imports");
+    m_host.ExpectDialog(kShare).Press(IDC_YES_TO_ALL);
+    ASSERT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(In(*stock, "Imports"), (Types{"S235", "S355", "a36"}));
+
+    Show(*stock, "Spares");
+    m_host.ExpectDialog(kShare).Press(IDC_NO_TO_ALL);
+    ASSERT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(In(*stock, "Spares"), Types{}) << "S235 is shared now, so it was asked about too";
+    EXPECT_TRUE(m_host.Done());
+
+    // A single question stays the two-button dialog.
+    Show(*m_pSteel, "Metals/Steels");
+    Select(*m_pSteel, {"S355"});
+    ASSERT_TRUE(Run(ID_EDIT_COPY));
+    Show(*stock, "Spares");
+    m_host.ExpectDialog(kShare).Press(ID_OK);
+    ASSERT_TRUE(Run(ID_EDIT_PASTE));
+    EXPECT_EQ(In(*stock, "Spares"), Types{"S355"});
+}

@@ -10,9 +10,18 @@
 #include "res/Messages.h"
 #include "res/ResourceIds.h"
 
+#include "database/DataFormat.h"
+#include "views/MatListModel.h"
+#include "views/MatListView.h"
+#include "views/MatTreeView.h"
+
 #include <QCoreApplication>
+#include <QTest>
+#include <QTreeView>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -160,5 +169,56 @@ TEST_F(KeepingEditsTest, SaveAsOntoALibraryOpenInTheProgramIsRefusedNamingIt)
     EXPECT_TRUE(document->IsChanged());
     EXPECT_STREQ(document->GetIndexFileName(), steel.c_str());
     EXPECT_EQ(std::filesystem::file_size(Folder() + "/other.mat"), before);
+    EXPECT_TRUE(m_host.Done());
+}
+
+namespace
+{
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST_F(KeepingEditsTest, NoOnUpdateConfirmPutsBackTheValuesWrittenSinceTheLastSave)
+{
+    const std::string index = SampleLibrary();
+    const std::string data = Folder() + "/steel.mat";
+    const std::string saved = FileBytes(data);
+    const auto editModulus = [this](CVorlinDoc& document, const std::string& typed) {
+        Click(Tree(document), Item(Tree(document), "Metals/Steels"));
+        CMatListView& list = List(document);
+        int row = 0;
+        while (row < list.GetItemCount() && list.GetItemText(row, 0) != "S235")
+            ++row;
+        QTest::mouseClick(list.ListCtrl()->viewport(), Qt::LeftButton, {},
+                          list.ListCtrl()->visualRect(list.Model().index(row, 0)).center());
+        m_host.ExpectPropertySheet("S235").Type(IDC_MODULUS, typed).Press(ID_OK);
+        ASSERT_TRUE(list.OnCommand(ID_LIST_EDIT));
+    };
+
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    editModulus(*document, "1e11");
+    ASSERT_TRUE(FileBytes(data) != saved);
+    m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL); // "No"
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+    EXPECT_TRUE(FileBytes(data) == saved) << "the old value and the old time";
+
+    // After a save, "No" goes back to what was saved.
+    document = Open(index);
+    editModulus(*document, "1e11");
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+    const std::string afterSave = FileBytes(data);
+    editModulus(*document, "3e11");
+    m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+    EXPECT_TRUE(FileBytes(data) == afterSave);
+    std::unique_ptr<CMatDatabase> stored = std::make_unique<CMatDatabase>(index.c_str());
+    ASSERT_EQ(stored->Open(index.c_str()), 1);
+    EXPECT_EQ(StoredValue(*stored, *FindCategory(*stored, "Shared")->m_pFirstMaterial, ROW_ELASTIC_MODULUS), 1e11);
     EXPECT_TRUE(m_host.Done());
 }

@@ -117,3 +117,33 @@ TEST_F(LibraryPrintTest, CtrlPPrintsTheTreeInOrderWithTheMaterialsOfEachCategory
     m_host.ExpectPrint(false); // cancelled: nothing printed
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_PRINT));
 }
+
+TEST_F(LibraryPrintTest, ThePagesShowTheValuesInTheLibrarysUnitSystemWithAHeaderAndPageNumbers)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // S235 carries E = 2e11 Pa and nu = 0.29 (the sample library).
+    CVorlinDoc* document = Open(SampleLibrary());
+    ASSERT_NE(document, nullptr);
+    const std::string si = Folder() + "/si.pdf";
+    m_host.ExpectPrint(true).ToPdf(si);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    const std::string siText = PdfText(si);
+    EXPECT_TRUE(InOrder(siText, {"steel.idx", "Page 1 of", "SI units in meter", "Material Category \\ Metals \\ Steels",
+                                 "Modulus of", "(Pa)", "S235", "Structural steel", "2e+11", "0.29", "0", "S355"}));
+    EXPECT_NE(siText.find("(kg)/(m)(m)"), std::string::npos) << "each value's unit in the table's head";
+
+    // U.S. customary in inches: 2e11 Pa / 6894.755 Pa/psi = 29007557.19 psi, shown as the float 29007558.
+    document->GetDatabase()->SetUnitSystem(4);
+    const std::string inch = Folder() + "/inch.pdf";
+    m_host.ExpectPrint(true).ToPdf(inch);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    EXPECT_TRUE(InOrder(PdfText(inch), {"U.S. Customary in inch", "Material Category \\ Metals \\ Steels", "(psi)",
+                                        "S235", "29007558", "0.29", "S355"}));
+    // A picture of the first page, when pictures are asked for.
+    if (const QByteArray dir = qgetenv("VORLIN_SCREENSHOT_DIR"); !dir.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                     QStringLiteral("1"), QString::fromStdString(si),
+                                                     QString::fromUtf8(dir) + QStringLiteral("/printed-page")});
+}

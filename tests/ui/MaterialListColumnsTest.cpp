@@ -9,7 +9,9 @@
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
+#include "framework/ChildFrame.h"
 #include "framework/Settings.h"
+#include "framework/testing/Screenshot.h"
 #include "res/ResourceIds.h"
 #include "views/MatListModel.h"
 #include "views/MatListView.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMdiSubWindow>
 #include <QSettings>
 #include <QTest>
 #include <QTreeView>
@@ -127,6 +130,10 @@ TEST_F(MaterialListColumnsTest, ShowsTheEightValuesWithTheirUnitsInTheLibrarysUn
     EXPECT_EQ(Values(list, 0), (std::vector<std::string>{"2e+11", "0.29", "7850", "1.2e-05", "2.35e+08", "2.35e+08",
                                                          "3.6e+08", "3.6e+08"}));
     EXPECT_EQ(Values(list, 1), std::vector<std::string>(8, "0")) << "a record never given values";
+    Frame().resize(1400, 520);
+    Tree(*document).GetParentFrame()->SubWindow()->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fw::testing::SaveScreenshot(Frame(), "list-with-property-columns"));
 
     // U.S. customary in inches: 1 psi = 6894.755 Pa, 1 lbm/in^3 = 27657.59 kg/m^3,
     // 1/F = 1/C / 1.8; shown as floats, as the property sheet shows them.

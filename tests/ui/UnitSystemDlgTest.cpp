@@ -153,3 +153,33 @@ TEST(UnitSystemDlg, ADoubleClickBesideAButtonsTextNeitherSelectsNorEnds)
     EXPECT_EQ(dialog.m_nSelection, 0);
     EXPECT_TRUE(qobject_cast<QRadioButton*>(window.Control(IDC_UNIT_SI_METER))->isChecked());
 }
+
+TEST(UnitSystemDlg, TheRadioGroupIsOneTabStopAtItsCheckedButtonAndTheArrowsMoveWithinIt)
+{
+    CUnitSystemDlg dialog;
+    dialog.m_nSelection = 3;
+    ScriptedHost host;
+    host.ExpectDialog("Unit Systems")
+        .ExpectFocus(ID_OK)
+        .PressKey(Qt::Key_Backtab, Qt::ShiftModifier)
+        .ExpectFocus(IDC_UNIT_US_FEET) // the checked button has the focus
+        .PressKey(Qt::Key_Down)
+        .ExpectFocus(IDC_UNIT_US_INCH)
+        .ExpectChecked(IDC_UNIT_US_INCH)
+        .PressKey(Qt::Key_Down) // round to the first
+        .ExpectChecked(IDC_UNIT_SI_METER)
+        .PressKey(Qt::Key_Right)
+        .ExpectChecked(IDC_UNIT_SI_CENTIMETER)
+        .PressKey(Qt::Key_Up)
+        .ExpectFocus(IDC_UNIT_SI_METER)
+        .ExpectChecked(IDC_UNIT_SI_CENTIMETER, false)
+        .PressKey(Qt::Key_Tab) // out of the group: one stop only
+        .ExpectFocus(ID_OK)
+        .PressKey(Qt::Key_Tab)
+        .PressKey(Qt::Key_Tab)
+        .PressKey(Qt::Key_Tab) // past Cancel and Help, round to the group
+        .ExpectFocus(IDC_UNIT_SI_METER)
+        .PressEnter();
+    EXPECT_EQ(dialog.DoModal(), ID_OK);
+    EXPECT_EQ(dialog.m_nSelection, 0);
+}
