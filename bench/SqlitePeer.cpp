@@ -1,15 +1,16 @@
 #include "bench/SqlitePeer.h"
 
 #include "bench/SqlitePeerConnection.h"
+#include "bench/SqlitePeerRows.h"
 #include "bench/SqlitePeerStatement.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace SqlitePeer
+namespace SqlitePeerRows
 {
-namespace
-{
+using namespace SqlitePeer;
+
 void Expect(bool bHolds, const char* pszWhat)
 {
     if (!bHolds)
@@ -64,6 +65,32 @@ void LoadRecords(CSqlitePeerConnection& db, Library& library)
     }
 }
 
+Material MaterialOf(const CSqlitePeerStatement& row, int nCategories, int nRecords)
+{
+    Material material;
+    material.category = row.Int(1);
+    material.position = row.Int(2);
+    row.Text(3, material.type);
+    row.Text(4, material.description);
+    material.record = row.Int(5);
+    Expect(material.category >= 0 && material.category < nCategories, "a material's category is missing");
+    Expect(material.record >= 0 && material.record < nRecords, "a material's shared record is missing");
+    return material;
+}
+
+std::size_t RowsOf(CSqlitePeerConnection& db, const char* pszSql)
+{
+    CSqlitePeerStatement last(db, pszSql);
+    return last.Step() && !last.IsNull(0) && last.Int(0) >= 0 ? static_cast<std::size_t>(last.Int(0)) + 1 : 0;
+}
+}  // namespace SqlitePeerRows
+
+namespace SqlitePeer
+{
+namespace
+{
+using namespace SqlitePeerRows;
+
 void LoadMaterials(CSqlitePeerConnection& db, Library& library)
 {
     const int nCategories = static_cast<int>(library.categories.size());
@@ -74,27 +101,13 @@ void LoadMaterials(CSqlitePeerConnection& db, Library& library)
     {
         const int nIndex = static_cast<int>(library.materials.size());
         Expect(rows.Int(0) == nIndex, "material ids are not dense");
-        Material& material = library.materials.emplace_back();
-        material.category = rows.Int(1);
-        material.position = rows.Int(2);
-        rows.Text(3, material.type);
-        rows.Text(4, material.description);
-        material.record = rows.Int(5);
-        Expect(material.category >= 0 && material.category < nCategories, "a material's category is missing");
-        Expect(material.record >= 0 && material.record < nRecords, "a material's shared record is missing");
+        const Material& material = library.materials.emplace_back(MaterialOf(rows, nCategories, nRecords));
         library.categories[material.category].materials.push_back(nIndex);
     }
     const auto& materials = library.materials;
     auto byPosition = [&materials](int a, int b) { return materials[a].position < materials[b].position; };
     for (Category& category : library.categories)
         std::sort(category.materials.begin(), category.materials.end(), byPosition);
-}
-
-// The row count a table's dense ids promise: a look-up, not a scan.
-std::size_t RowsOf(CSqlitePeerConnection& db, const char* pszSql)
-{
-    CSqlitePeerStatement last(db, pszSql);
-    return last.Step() && !last.IsNull(0) && last.Int(0) >= 0 ? static_cast<std::size_t>(last.Int(0)) + 1 : 0;
 }
 }  // namespace
 

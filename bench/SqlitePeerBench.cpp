@@ -10,21 +10,17 @@
 //       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true   (one line)
 // Open reads on threads of its own: compare the Time column, not CPU.
 //
-// Whole processes, the library and its SQLite database generated first:
-//   D=/tmp/vorlin-bench
-//   VORLIN_BENCH_DIR=$D build-peer/vorlin_sqlite_peer --generate 100000
-//   VORLIN_BENCH_DIR=$D build-peer/vorlin_sqlite_peer --generate 100000 shuffled
-//   then, for L in lib100000 and shuffled100000, the two in turn, 7 times or more
-//   (wall s, user s, system s, peak KiB on stderr; quote the medians):
-//   for i in 1 2 3 4 5 6 7 8; do
-//     /usr/bin/time -f '%e %U %S %M' build-peer/vorlin-tool info $D/$L --json >/dev/null
-//     /usr/bin/time -f '%e %U %S %M' build-peer/vorlin_sqlite_peer $D/$L.sqlite >/dev/null
-//   done
-// The first pair warms the page cache and is not counted.
+// BM_SqliteBestLoad loads the same rows the fastest way we know
+// (bench/sqlite-peer/SqliteBestLoader.h).
+//
+// Whole processes, info against both loaders in turns, with medians, peak
+// memory and bytes per material:
+//   bench/compare-info-with-sqlite.sh build-peer
 
 #include "bench/BenchLibrary.h"
 #include "bench/SqlitePeer.h"
 #include "bench/SqlitePeerDatabase.h"
+#include "bench/sqlite-peer/SqliteBestLoader.h"
 #include "database/MatDatabase.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +53,8 @@ bool HasTheGeneratedRows(const SqlitePeer::Library& library, int nMaterials)
            record.values[0] == BenchLibrary::ModulusOf(nType);
 }
 
-void BM_SqlitePeerLoad(benchmark::State& state)
+template <SqlitePeer::Library (*Loader)(const std::string&)>
+void LoadRows(benchmark::State& state)
 {
     const int nMaterials = static_cast<int>(state.range(0));
     const std::string path = SqlitePeerDatabase::Of(nMaterials, OrderOf(state));
@@ -66,7 +63,7 @@ void BM_SqlitePeerLoad(benchmark::State& state)
         std::optional<SqlitePeer::Library> library;
         try
         {
-            library = SqlitePeer::Load(path);
+            library = Loader(path);
         }
         catch (const std::runtime_error& error)
         {
@@ -80,6 +77,21 @@ void BM_SqlitePeerLoad(benchmark::State& state)
         library.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_SqlitePeerLoad(benchmark::State& state)
+{
+    LoadRows<SqlitePeer::Load>(state);
+}
+
+SqlitePeer::Library LoadBest(const std::string& path)
+{
+    return SqliteBestLoader::Load(path);
+}
+
+void BM_SqliteBestLoad(benchmark::State& state)
+{
+    LoadRows<LoadBest>(state);
 }
 
 // Open of the same library, measured in the same run as the peer.
@@ -99,5 +111,6 @@ void BM_OpenForPeer(benchmark::State& state)
 }  // namespace
 
 // Arguments: materials, record order (0 traversal, 1 shuffled).
-BENCHMARK(BM_OpenForPeer)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForPeer)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqlitePeerLoad)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteBestLoad)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);

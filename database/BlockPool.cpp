@@ -21,10 +21,11 @@ namespace
 constexpr std::size_t CHUNK_SIZE = std::size_t{2} << 20;  // one huge page
 }  // namespace
 
-CBlockPool::CBlockPool(std::size_t nObjectSize)
-    : m_nObjectSize((std::max(nObjectSize, sizeof(CFreeBlock)) + alignof(std::max_align_t) - 1) /
-                    alignof(std::max_align_t) * alignof(std::max_align_t))
+CBlockPool::CBlockPool(std::size_t nObjectSize, std::size_t nAlignment)
 {
+    // A freed object holds the link of the free list.
+    const std::size_t nAlign = std::max(nAlignment, alignof(CFreeBlock));
+    m_nObjectSize = (std::max(nObjectSize, sizeof(CFreeBlock)) + nAlign - 1) / nAlign * nAlign;
 }
 
 CBlockPool::~CBlockPool()

@@ -13,7 +13,8 @@
 class CBlockPool
 {
 public:
-    explicit CBlockPool(std::size_t nObjectSize);
+    // Objects of nObjectSize bytes, each at a multiple of nAlignment.
+    CBlockPool(std::size_t nObjectSize, std::size_t nAlignment);
     ~CBlockPool();
     CBlockPool(const CBlockPool&) = delete;
     CBlockPool& operator=(const CBlockPool&) = delete;
@@ -37,12 +38,13 @@ private:
     std::size_t m_nLive = 0;
 };
 
-// The pool of one object size, never destroyed: objects that outlive the
-// statics may still be freed into it.
-template <std::size_t N>
+// The pool of one object size and alignment, never destroyed: objects that
+// outlive the statics may still be freed into it. Objects lie at their own
+// alignment, not the heap's larger one, so that none carries padding.
+template <std::size_t N, std::size_t A>
 CBlockPool& PoolOfSize()
 {
-    static auto* pPool = new CBlockPool(N);
+    static auto* pPool = new CBlockPool(N, A);
     return *pPool;
 }
 
@@ -51,14 +53,14 @@ CBlockPool& PoolOfSize()
 template <typename T>
 void* PooledNew(std::size_t nBytes)
 {
-    return nBytes == sizeof(T) ? PoolOfSize<sizeof(T)>().Allocate() : ::operator new(nBytes);
+    return nBytes == sizeof(T) ? PoolOfSize<sizeof(T), alignof(T)>().Allocate() : ::operator new(nBytes);
 }
 
 template <typename T>
 void PooledDelete(void* pObject, std::size_t nBytes) noexcept
 {
     if (nBytes == sizeof(T))
-        PoolOfSize<sizeof(T)>().Free(pObject);
+        PoolOfSize<sizeof(T), alignof(T)>().Free(pObject);
     else
         ::operator delete(pObject);
 }

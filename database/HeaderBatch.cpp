@@ -5,66 +5,117 @@
 #include "database/MatData.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace
 {
-// Below this many headers a thread costs more than it saves.
-constexpr std::size_t PARALLEL_THRESHOLD = 4096;
+// Below this many headers a thread costs more than it saves; it is also the
+// size of the chunks handed to the threads.
+constexpr std::size_t CHUNK_SIZE = 4096;
 constexpr unsigned MAX_THREADS = 4;
 }  // namespace
 
-void CHeaderBatch::Add(CMatData* pRecord, std::int32_t nOffset)
+CHeaderBatch::CHeaderBatch(CBinaryFile& file, const char* pszPath)
+    : m_file(file), m_strPath(pszPath), m_bConcurrent(file.AllowsConcurrentReads())
 {
-    if (nOffset >= 0)  // -1: no record yet; other negatives cannot be read
-        m_pending.push_back({pRecord, nOffset});
 }
 
-bool CHeaderBatch::ReadRange(CBinaryFile& file, std::size_t nBegin, std::size_t nEnd) const
+CHeaderBatch::~CHeaderBatch()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_chunks.clear();
+    }
+    Stop();
+}
+
+void CHeaderBatch::Add(CMatData* pRecord, std::int32_t nOffset)
+{
+    if (nOffset < 0 || !m_file.IsOpen())
+        return;  // -1: no record yet; other negatives cannot be read
+    m_pending.push_back({pRecord, nOffset});
+    if (m_bConcurrent && m_pending.size() >= CHUNK_SIZE)
+        Publish();
+}
+
+bool CHeaderBatch::ReadChunk(CBinaryFile& file, const Chunk& chunk)
 {
     unsigned char prefix[DataFormat::RECORD_PREFIX_SIZE];
-    for (std::size_t i = nBegin; i < nEnd; ++i)
+    for (const CPending& pending : chunk)
     {
-        const std::int64_t nRead = file.ReadShared(m_pending[i].nOffset, prefix, sizeof prefix);
+        const std::int64_t nRead = file.ReadShared(pending.nOffset, prefix, sizeof prefix);
         if (nRead < 0)
             return false;
         if (nRead == static_cast<std::int64_t>(sizeof prefix))
-            m_pending[i].pRecord->TakeHeader(prefix);
+            pending.pRecord->TakeHeader(prefix);
     }
     return true;
 }
 
-int CHeaderBatch::Read(CBinaryFile& file, const char* pszPath)
+void CHeaderBatch::Publish()
 {
-    if (!file.IsOpen() || m_pending.empty())
-        return 1;  // no data file: every record keeps a zero time
-    const unsigned nThreads =
-        file.AllowsConcurrentReads() && m_pending.size() >= PARALLEL_THRESHOLD
-            ? std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS)
-            : 1u;
-    if (nThreads == 1)
-        return ReadRange(file, 0, m_pending.size()) ? 1 : 0;
-
-    // In the order of the file, whatever order the records were made in:
-    // each thread then reads one stretch of the file front to back.
-    std::sort(m_pending.begin(), m_pending.end(),
-              [](const CPending& a, const CPending& b) { return a.nOffset < b.nOffset; });
-    std::atomic<bool> bFailed{false};
-    std::vector<std::thread> threads;
-    const std::size_t nSlice = (m_pending.size() + nThreads - 1) / nThreads;
-    for (unsigned t = 0; t < nThreads; ++t)
+    if (m_threads.empty())
     {
-        const std::size_t nBegin = std::min(m_pending.size(), t * nSlice);
-        const std::size_t nEnd = std::min(m_pending.size(), nBegin + nSlice);
-        threads.emplace_back([&, nBegin, nEnd] {
-            // A handle of its own spares the threads contending for one.
-            CBinaryFile own(pszPath, CBinaryFile::Mode::Read);
-            if (!ReadRange(own.IsOpen() ? own : file, nBegin, nEnd))
-                bFailed = true;
-        });
+        const unsigned nThreads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS);
+        for (unsigned t = 0; t < nThreads; ++t)
+            m_threads.emplace_back([this] { Work(); });
     }
-    for (std::thread& thread : threads)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_chunks.push_back(std::move(m_pending));
+    }
+    m_pending = Chunk();
+    m_pending.reserve(CHUNK_SIZE);
+    m_wake.notify_one();
+}
+
+void CHeaderBatch::Work()
+{
+    // A handle of its own spares the threads contending for one.
+    CBinaryFile own(m_strPath.c_str(), CBinaryFile::Mode::Read);
+    CBinaryFile& file = own.IsOpen() ? own : m_file;
+    for (;;)
+    {
+        Chunk chunk;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_bClosed || !m_chunks.empty(); });
+            if (m_chunks.empty())
+                return;
+            chunk = std::move(m_chunks.front());
+            m_chunks.pop_front();
+        }
+        // In the order of the file, whatever order the records were found in.
+        std::sort(chunk.begin(), chunk.end(),
+                  [](const CPending& a, const CPending& b) { return a.nOffset < b.nOffset; });
+        if (!ReadChunk(file, chunk))
+            m_bFailed = true;
+    }
+}
+
+void CHeaderBatch::Stop()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_bClosed = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
         thread.join();
-    return bFailed ? 0 : 1;
+    m_threads.clear();
+}
+
+int CHeaderBatch::Finish()
+{
+    if (m_threads.empty())
+    {
+        // Few records, or a file system that reads one at a time: here, in
+        // the order they were found.
+        const bool bRead = ReadChunk(m_file, m_pending);
+        m_pending.clear();
+        return bRead ? 1 : 0;
+    }
+    if (!m_pending.empty())
+        Publish();
+    Stop();
+    return m_bFailed ? 0 : 1;
 }

@@ -20,9 +20,32 @@ CMatData* CMatDataList::Register(CMaterial* pEntry)
 {
     if (pEntry == nullptr)
         return nullptr;
+    return Register(pEntry, CTypeNameIndex::Hash(pEntry->m_szType));
+}
+
+void CMatDataList::RegisterAll(CMaterial* const* ppEntries, std::size_t nEntries)
+{
+    // Slots are fetched this many lookups ahead, records half as many: by
+    // then the slot that names the record has arrived.
+    constexpr std::size_t AHEAD = 16;
+    std::vector<std::uint64_t> hashes(nEntries);
+    for (std::size_t i = 0; i < nEntries; ++i)
+        hashes[i] = CTypeNameIndex::Hash(ppEntries[i]->m_szType);
+    for (std::size_t i = 0; i < nEntries; ++i)
+    {
+        if (i + AHEAD < nEntries)
+            m_index.PrefetchSlot(hashes[i + AHEAD]);
+        if (i + AHEAD / 2 < nEntries)
+            m_index.PrefetchRecord(hashes[i + AHEAD / 2]);
+        Register(ppEntries[i], hashes[i]);
+    }
+}
+
+CMatData* CMatDataList::Register(CMaterial* pEntry, std::uint64_t nHash)
+{
     if (pEntry->m_pShared != nullptr)
         return pEntry->m_pShared;
-    if (CMatData* pRecord = Lookup(pEntry->m_szType))
+    if (CMatData* pRecord = m_index.Find(pEntry->m_szType, nHash))
         return pRecord->Attach(pEntry);
     auto* pRecord = new CMatData(pEntry->m_szType, pEntry);  // owned by this list
     Add(pRecord);
@@ -59,22 +82,11 @@ int CMatDataList::Add(CMatData* pRecord)
     Index(pRecord);
     if (pRecord->m_pFirst == nullptr)
         return 1;
-    if (m_bDeferHeaders)
-        m_deferred.push_back(pRecord);
+    if (m_pHeaderBatch != nullptr)
+        m_pHeaderBatch->Add(pRecord, pRecord->m_pLast->m_nOffset);  // the founding member's record
     else
         pRecord->LoadHeader(pRecord->m_pFirst);  // a missing header leaves a zero time
     return 1;
-}
-
-int CMatDataList::LoadDeferredHeaders(CBinaryFile& dataFile, const char* pszPath)
-{
-    m_bDeferHeaders = false;
-    CHeaderBatch batch;
-    for (CMatData* pRecord : m_deferred)
-        batch.Add(pRecord, pRecord->m_pLast->m_nOffset);  // the founding member's record
-    m_deferred.clear();
-    m_deferred.shrink_to_fit();
-    return batch.Read(dataFile, pszPath);
 }
 
 int CMatDataList::Release(CMaterial* pEntry)

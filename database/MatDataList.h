@@ -2,10 +2,11 @@
 
 #include "database/TypeNameIndex.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class CBinaryFile;
+class CHeaderBatch;
 class CMatData;
 class CMaterial;
 
@@ -20,6 +21,9 @@ public:
     CMatDataList& operator=(const CMatDataList&) = delete;
 
     CMatData* Register(CMaterial* pEntry);
+    // Registers entries one after another, as Register does, fetching the
+    // names' slots and records ahead of the lookups (a library being read).
+    void RegisterAll(CMaterial* const* ppEntries, std::size_t nEntries);
     CMatData* FindFor(const CMaterial* pEntry) const;
     CMatData* Find(const char* pszType) const;
     int Add(CMatData* pRecord);
@@ -30,10 +34,10 @@ public:
     std::size_t GetCount() const { return m_index.GetCount(); }
 
     // While a library is read, the header of each new record is not read at
-    // once but queued, and then all are read together (see CHeaderBatch).
-    void DeferHeaders() { m_bDeferHeaders = true; }
-    // Reads the queued headers; 0 when the data file gave an I/O error.
-    int LoadDeferredHeaders(CBinaryFile& dataFile, const char* pszPath);
+    // once but handed to a batch (none: read at once again).
+    void SetHeaderBatch(CHeaderBatch* pBatch) { m_pHeaderBatch = pBatch; }
+    // Room for about this many records without the name index growing.
+    void Reserve(std::size_t nRecords) { m_index.Reserve(nRecords); }
 
     // Keep the name index in step when a record's type name changes.
     void Unindex(CMatData* pRecord);
@@ -44,9 +48,9 @@ public:
 
 private:
     CMatData* Lookup(const char* pszType) const { return m_index.Find(pszType); }
+    CMatData* Register(CMaterial* pEntry, std::uint64_t nHash);
 
     CTypeNameIndex m_index;
     std::uint64_t m_nNextSequence = 1;
-    bool m_bDeferHeaders = false;
-    std::vector<CMatData*> m_deferred;
+    CHeaderBatch* m_pHeaderBatch = nullptr;
 };

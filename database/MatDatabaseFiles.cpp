@@ -9,6 +9,7 @@
 #include "database/CategoryWalk.h"
 #include "database/FileFacts.h"
 #include "database/FileSystem.h"
+#include "database/HeaderBatch.h"
 #include "database/IndexFormat.h"
 #include "database/LibraryWorkFiles.h"
 #include "database/LocationSnapshot.h"
@@ -51,8 +52,20 @@ bool CopyName(const std::string& name, char* pszOut)
     std::memcpy(pszOut, name.c_str(), name.size() + 1);
     return true;
 }
-}  // namespace
 
+// About how many shared records a library will hold, from the sizes of its
+// files: no more than its materials (each takes a record of the index) nor
+// than the records of its data file. 0 when either size is unknown.
+std::size_t ExpectedRecords(CBinaryFile& indexFile, CBinaryFile& dataFile)
+{
+    const std::int64_t nIndexSize = indexFile.GetSize();
+    const std::int64_t nDataSize = dataFile.IsOpen() ? dataFile.GetSize() : -1;
+    if (nIndexSize < INDEX_RESERVED_SIZE || nDataSize < 0)
+        return 0;
+    const std::int64_t nMaterials = (nIndexSize - INDEX_RESERVED_SIZE) / MATERIAL_RECORD_SIZE;
+    return static_cast<std::size_t>(std::min(nMaterials, nDataSize / DataFormat::DATA_RECORD_SIZE + 1));
+}
+}  // namespace
 
 int CMatDatabase::Fail(const std::string& strReason)
 {
@@ -175,12 +188,23 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
     m_pRoot = new CMatCategory(this);  // owned as the root
     if (file.Seek(INDEX_RESERVED_SIZE))
     {
-        // The record headers are read together once the tree is read,
-        // through one open data file.
-        m_pDataList->DeferHeaders();
-        m_pRoot->ReadIndex(file, nullptr);
+        // The record headers are read through one open data file, on
+        // threads while the tree is still being read where the file allows.
         CBinaryFile dataFile(m_szDataFile, CBinaryFile::Mode::Read);
-        bDataFailed = !m_pDataList->LoadDeferredHeaders(dataFile, m_szDataFile);
+        m_pDataList->Reserve(ExpectedRecords(file, dataFile));
+        CHeaderBatch batch(dataFile, m_szDataFile);
+        m_pDataList->SetHeaderBatch(&batch);
+        try
+        {
+            m_pRoot->ReadIndex(file, nullptr);
+        }
+        catch (...)
+        {
+            m_pDataList->SetHeaderBatch(nullptr);
+            throw;
+        }
+        m_pDataList->SetHeaderBatch(nullptr);
+        bDataFailed = !batch.Finish();
     }
     // Only a file that really ends early is read leniently; an error is not
     // taken for its end.

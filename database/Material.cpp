@@ -388,11 +388,10 @@ int CMaterial::ReadIndex(CBinaryFile& file)
     // placed entry has one.
     // Every entry of the chain is in one category and so has one path.
     pDatabase->BuildPath(this);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    {
-        if (pDatabase->GetDataList() != nullptr)
-            pDatabase->GetDataList()->Register(*it);
-        (*it)->m_szPath = m_szPath;
-    }
+    std::reverse(chain.begin(), chain.end());
+    if (pDatabase->GetDataList() != nullptr)
+        pDatabase->GetDataList()->RegisterAll(chain.data(), chain.size());
+    for (CMaterial* pEntry : chain)
+        pEntry->m_szPath = m_szPath;
     return nResult;
 }

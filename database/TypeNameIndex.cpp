@@ -3,6 +3,31 @@
 #include "database/MatData.h"
 
 #include <cstring>
+#include <utility>
+
+namespace
+{
+constexpr std::size_t MIN_SLOTS = 64;
+
+void Prefetch(const void* pAddress)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(pAddress);
+#else
+    (void)pAddress;
+#endif
+}
+
+// Slots for nRecords at a load of at most one half, where a linear probe run
+// stays short.
+std::size_t SlotsFor(std::size_t nRecords)
+{
+    std::size_t nSlots = MIN_SLOTS;
+    while (nSlots < nRecords * 2)
+        nSlots *= 2;
+    return nSlots;
+}
+}  // namespace
 
 std::uint64_t CTypeNameIndex::Hash(const char* pszType)
 {
@@ -13,30 +38,42 @@ std::uint64_t CTypeNameIndex::Hash(const char* pszType)
     return nHash;
 }
 
-void CTypeNameIndex::Grow()
+void CTypeNameIndex::Reserve(std::size_t nRecords)
+{
+    const std::size_t nSlots = SlotsFor(nRecords);
+    if (nSlots > m_slots.size())
+        Rehash(nSlots);
+}
+
+void CTypeNameIndex::Rehash(std::size_t nSlots)
 {
     std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    m_slots.assign(nSlots, Slot{});
     for (const Slot& slot : old)
+        if (slot.pRecord != nullptr)
+            Place(slot);
+}
+
+void CTypeNameIndex::Place(Slot slot)
+{
+    std::size_t i = slot.nHash & Mask();
+    while (m_slots[i].pRecord != nullptr)
     {
-        if (slot.pRecord == nullptr)
-            continue;
-        std::size_t i = slot.nHash & Mask();
-        while (m_slots[i].pRecord != nullptr)
-            i = (i + 1) & Mask();
-        m_slots[i] = slot;
+        // An older record of the same name gives way and moves on down the run.
+        Slot& here = m_slots[i];
+        if (here.nHash == slot.nHash && here.pRecord->m_nSequence < slot.pRecord->m_nSequence &&
+            std::strcmp(here.pRecord->m_szType, slot.pRecord->m_szType) == 0)
+            std::swap(here, slot);
+        i = (i + 1) & Mask();
     }
+    m_slots[i] = slot;
 }
 
 void CTypeNameIndex::Insert(CMatData* pRecord)
 {
     if ((m_nCount + 1) * 4 > m_slots.size() * 3)
-        Grow();
-    const std::uint64_t nHash = Hash(pRecord->m_szType);
-    std::size_t i = nHash & Mask();
-    while (m_slots[i].pRecord != nullptr)
-        i = (i + 1) & Mask();
-    m_slots[i] = {nHash, pRecord};
+        Rehash(SlotsFor(m_nCount + 1));
+    Place({Hash(pRecord->m_szType), pRecord});
     ++m_nCount;
 }
 
@@ -51,7 +88,8 @@ void CTypeNameIndex::Erase(const CMatData* pRecord)
             return;
         i = (i + 1) & Mask();
     }
-    // Shift later members of the probe run back so that no gap breaks it.
+    // Shift later members of the probe run back so that no gap breaks it;
+    // the members keep their order, so the newest of a name stays first.
     std::size_t nHole = i;
     for (std::size_t j = (i + 1) & Mask(); m_slots[j].pRecord != nullptr; j = (j + 1) & Mask())
     {
@@ -67,18 +105,33 @@ void CTypeNameIndex::Erase(const CMatData* pRecord)
     --m_nCount;
 }
 
-CMatData* CTypeNameIndex::Find(const char* pszType) const
+void CTypeNameIndex::PrefetchSlot(std::uint64_t nHash) const
+{
+    if (!m_slots.empty())
+        Prefetch(&m_slots[nHash & Mask()]);
+}
+
+void CTypeNameIndex::PrefetchRecord(std::uint64_t nHash) const
+{
+    if (m_slots.empty())
+        return;
+    // The name and the member links of a record span its first two lines.
+    if (const CMatData* pRecord = m_slots[nHash & Mask()].pRecord)
+    {
+        Prefetch(pRecord);
+        Prefetch(reinterpret_cast<const char*>(pRecord) + 64);
+    }
+}
+
+CMatData* CTypeNameIndex::Find(const char* pszType, std::uint64_t nHash) const
 {
     if (m_slots.empty())
         return nullptr;
-    const std::uint64_t nHash = Hash(pszType);
-    CMatData* pBest = nullptr;
     for (std::size_t i = nHash & Mask(); m_slots[i].pRecord != nullptr; i = (i + 1) & Mask())
     {
         CMatData* pRecord = m_slots[i].pRecord;
-        if (m_slots[i].nHash == nHash && std::strcmp(pRecord->m_szType, pszType) == 0 &&
-            (pBest == nullptr || pRecord->m_nSequence > pBest->m_nSequence))
-            pBest = pRecord;
+        if (m_slots[i].nHash == nHash && std::strcmp(pRecord->m_szType, pszType) == 0)
+            return pRecord;
     }
-    return pBest;
+    return nullptr;
 }

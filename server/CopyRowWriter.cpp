@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr std::size_t FLUSH_SIZE = 1 << 20;
+constexpr std::size_t FLUSH_SIZE = 1 << 18;
 constexpr char SIGNATURE[] = {'P', 'G', 'C', 'O', 'P', 'Y', '\n', '\377', '\r', '\n', '\0'};
 constexpr std::uint32_t INT4_TYPE_OID = 23;
 }  // namespace
@@ -14,7 +14,7 @@ constexpr std::uint32_t INT4_TYPE_OID = 23;
 CCopyRowWriter::CCopyRowWriter(CServerConnection& connection, const char* pszCopySql)
     : m_connection(connection)
 {
-    m_buffer.reserve(FLUSH_SIZE + (1 << 16));
+    m_buffer.reserve(FLUSH_SIZE + (1 << 15));
     m_connection.BeginCopyIn(pszCopySql);
     m_buffer.append(SIGNATURE, sizeof SIGNATURE);
     Put32(0);  // flags
@@ -41,10 +41,18 @@ void CCopyRowWriter::Put64(std::uint64_t n)
 
 void CCopyRowWriter::FlushIfFull()
 {
-    if (m_buffer.size() < FLUSH_SIZE)
-        return;
-    m_connection.PutCopyData(m_buffer);
+    if (m_buffer.size() >= FLUSH_SIZE)
+        Flush();
+}
+
+void CCopyRowWriter::Flush()
+{
+    if (m_sink)
+        m_sink(m_buffer);
+    else
+        m_connection.PutCopyData(m_buffer);
     m_buffer.clear();
+    m_buffer.reserve(FLUSH_SIZE + (1 << 15));
 }
 
 void CCopyRowWriter::BeginRow(int nFields)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ public:
     // A timestamp without time zone, in microseconds since 2000-01-01.
     void Timestamp(std::int64_t nMicroseconds) { Int64(nMicroseconds); }
 
+    // Where full pieces go instead of straight to the server (another
+    // thread's queue, while this writer is filled on a thread of its own);
+    // none sends them again. Flush hands on what is buffered.
+    using Sink = std::function<void(std::string& piece)>;
+    void SetSink(Sink sink) { m_sink = std::move(sink); }
+    void Flush();
+
     // Sends the trailer and waits for the server to store the rows.
     void Finish();
 
@@ -40,4 +48,5 @@ private:
 
     CServerConnection& m_connection;
     std::string m_buffer;
+    Sink m_sink;
 };

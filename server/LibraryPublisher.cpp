@@ -7,6 +7,7 @@
 #include "database/MatData.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "server/ChunkQueue.h"
 #include "server/CopyRowWriter.h"
 #include "server/RecordColumns.h"
 #include "server/ServerConnection.h"
@@ -15,12 +16,16 @@
 #include "server/ServerSql.h"
 
 #include <cstring>
+#include <exception>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 namespace
 {
 constexpr std::size_t READ_AHEAD_SIZE = 1 << 20;
+constexpr std::size_t QUEUED_PIECES = 8;
 
 struct CCategoryRow
 {
@@ -128,42 +133,88 @@ void CopyMaterials(CServerConnection& connection, const CLibraryRows& rows, std:
     copy.Finish();
 }
 
-void CopyRecords(CServerConnection& connection, CMatDatabase& database, const CLibraryRows& rows,
-                 std::int64_t nLibrary, std::int32_t nVersion)
+void WriteRecordRow(CCopyRowWriter& copy, const CMatData& record, const unsigned char* pBlock, std::int64_t nLibrary,
+                    std::int32_t nVersion, std::int32_t nId)
+{
+    copy.BeginRow(16);
+    copy.Int64(nLibrary);
+    copy.Int32(nVersion);
+    copy.Int32(nId);
+    copy.Bytes(record.m_szType, TextLength(record.m_szType, DataFormat::NAME_SIZE));
+    const auto nTimestamp = RecordColumns::TimestampOf(record.GetTime());
+    if (nTimestamp)
+        copy.Timestamp(*nTimestamp);
+    else
+        copy.Null();
+    const auto fields = RecordColumns::FieldsOf(record.GetTime());
+    copy.Int32Array(fields.data(), static_cast<int>(fields.size()));
+    copy.Bytes(record.m_szCheckIn, TextLength(record.m_szCheckIn, DataFormat::NAME_SIZE));
+    for (const int nRow : RecordColumns::VALUE_ROWS)
+        copy.Double(ByteCodec::GetDouble(pBlock + nRow * DATA_ROW_SIZE));
+    copy.Bytes(pBlock, DATA_BLOCK_SIZE);
+}
+
+// Reads each record's block through its reader entry and makes its row.
+void MakeRecordRows(CCopyRowWriter& copy, CMatDatabase& database, const CLibraryRows& rows, std::int64_t nLibrary,
+                    std::int32_t nVersion)
 {
     CBinaryFile dataFile(database.GetDataFile(), CBinaryFile::Mode::Read);
     if (dataFile.IsOpen())
         dataFile.EnableReadAhead(READ_AHEAD_SIZE);
-    CCopyRowWriter copy(connection, ServerSql::COPY_RECORDS_IN);
     for (std::size_t i = 0; i < rows.recordReaders.size(); ++i)
     {
         CMaterial* pEntry = rows.recordReaders[i];
-        const CMatData& record = *pEntry->GetShared();
         // An entry without a record reads as zeros, as a Save As copies it;
         // one whose record cannot be read stops the publish.
         const bool bHasRecord = pEntry->m_nStoredSize >= 0;
         if ((bHasRecord && !dataFile.IsOpen()) || !pEntry->LoadData(dataFile))
-            throw CServerError(std::string(database.GetDataFile()) + ": the record of \"" +
-                               pEntry->GetType() + "\" cannot be read; nothing was published");
-        const unsigned char* pBlock = pEntry->HasData();
-        copy.BeginRow(16);
-        copy.Int64(nLibrary);
-        copy.Int32(nVersion);
-        copy.Int32(static_cast<std::int32_t>(i));
-        copy.Bytes(record.m_szType, TextLength(record.m_szType, DataFormat::NAME_SIZE));
-        const auto nTimestamp = RecordColumns::TimestampOf(record.GetTime());
-        if (nTimestamp)
-            copy.Timestamp(*nTimestamp);
-        else
-            copy.Null();
-        const auto fields = RecordColumns::FieldsOf(record.GetTime());
-        copy.Int32Array(fields.data(), static_cast<int>(fields.size()));
-        copy.Bytes(record.m_szCheckIn, TextLength(record.m_szCheckIn, DataFormat::NAME_SIZE));
-        for (const int nRow : RecordColumns::VALUE_ROWS)
-            copy.Double(ByteCodec::GetDouble(pBlock + nRow * DATA_ROW_SIZE));
-        copy.Bytes(pBlock, DATA_BLOCK_SIZE);
+            throw CServerError(std::string(database.GetDataFile()) + ": the record of \"" + pEntry->GetType() +
+                               "\" cannot be read; nothing was published");
+        WriteRecordRow(copy, *pEntry->GetShared(), pEntry->HasData(), nLibrary, nVersion, static_cast<std::int32_t>(i));
         pEntry->FreeData();
     }
+    copy.Flush();
+}
+
+// The rows are made on a thread of their own while this one sends the
+// pieces made so far, so that reading the data file and the server's
+// storing overlap.
+void CopyRecords(CServerConnection& connection, CMatDatabase& database, const CLibraryRows& rows,
+                 std::int64_t nLibrary, std::int32_t nVersion)
+{
+    CCopyRowWriter copy(connection, ServerSql::COPY_RECORDS_IN);
+    CChunkQueue queue(QUEUED_PIECES);
+    copy.SetSink([&queue](std::string& piece) {
+        if (!queue.Push(std::move(piece)))
+            throw CServerError("the copy was abandoned");
+    });
+    std::exception_ptr failure;
+    std::thread maker([&] {
+        try
+        {
+            MakeRecordRows(copy, database, rows, nLibrary, nVersion);
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+        queue.Finish();
+    });
+    try
+    {
+        while (std::optional<std::string> piece = queue.Pop())
+            connection.PutCopyData(*piece);
+    }
+    catch (...)
+    {
+        queue.Abandon();
+        maker.join();
+        throw;
+    }
+    maker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    copy.SetSink(nullptr);
     copy.Finish();
 }
 

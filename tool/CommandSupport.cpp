@@ -10,10 +10,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
-#include <unordered_set>
 #include <vector>
 
 void LibraryFileNames(const std::string& strLibrary, std::string& strDataFile,
@@ -123,15 +123,32 @@ bool RecordInsideDataFile(std::int32_t nOffset, std::int64_t nDataFileSize)
 
 std::size_t CountUsedRecords(const CMatDatabase& database, std::int64_t nDataFileSize)
 {
-    std::unordered_set<std::int32_t> offsets;
+    // Records that lie where the file's records lie end to end take one bit
+    // of a map over those places; a record anywhere else (another writer's)
+    // is counted apart.
+    std::vector<bool> used(static_cast<std::size_t>(nDataFileSize / DataFormat::DATA_RECORD_SIZE));
+    std::vector<std::int32_t> elsewhere;
+    std::size_t nUsed = 0;
     for (const CMatData* pRecord = database.GetDataList()->GetHead(); pRecord;
          pRecord = pRecord->m_pNext)
     {
         const CMaterial* pMember = pRecord->GetFirst();
-        if (pMember != nullptr && RecordInsideDataFile(pMember->m_nOffset, nDataFileSize))
-            offsets.insert(pMember->m_nOffset);
+        if (pMember == nullptr || !RecordInsideDataFile(pMember->m_nOffset, nDataFileSize))
+            continue;
+        if (pMember->m_nOffset % DataFormat::DATA_RECORD_SIZE != 0)
+        {
+            elsewhere.push_back(pMember->m_nOffset);
+            continue;
+        }
+        const auto nSlot = static_cast<std::size_t>(pMember->m_nOffset / DataFormat::DATA_RECORD_SIZE);
+        if (!used[nSlot])
+        {
+            used[nSlot] = true;
+            ++nUsed;
+        }
     }
-    return offsets.size();
+    std::sort(elsewhere.begin(), elsewhere.end());
+    return nUsed + static_cast<std::size_t>(std::unique(elsewhere.begin(), elsewhere.end()) - elsewhere.begin());
 }
 
 std::string JsonText(const Json& value)

@@ -1,12 +1,14 @@
 // The whole-process peer of `vorlin-tool info LIB --json`: loads the
 // benchmark's SQLite database into plain structs and prints its counts.
+// --best loads it the fastest way we know (SqliteBestLoader.h).
 //
-//   vorlin_sqlite_peer DB.sqlite
+//   vorlin_sqlite_peer [--best] DB.sqlite
 //   vorlin_sqlite_peer --generate N [shuffled]   (needs VORLIN_BENCH_DIR)
 
 #include "bench/BenchLibrary.h"
 #include "bench/SqlitePeer.h"
 #include "bench/SqlitePeerDatabase.h"
+#include "bench/sqlite-peer/SqliteBestLoader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,7 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: vorlin_sqlite_peer DB | --generate MATERIALS [shuffled]\n");
+    std::fprintf(stderr, "usage: vorlin_sqlite_peer [--best] DB | --generate MATERIALS [shuffled]\n");
     return 2;
 }
 
@@ -45,6 +47,11 @@ int main(int argc, char** argv)
     {
         if (argc >= 3 && argc <= 4 && std::strcmp(argv[1], "--generate") == 0)
             return Generate(argc, argv);
+        if (argc == 3 && std::strcmp(argv[1], "--best") == 0)
+        {
+            std::printf("%s\n", SqlitePeer::SummaryJson(SqliteBestLoader::Load(argv[2])).c_str());
+            return 0;
+        }
         if (argc != 2)
             return Usage();
         std::printf("%s\n", SqlitePeer::SummaryJson(SqlitePeer::Load(argv[1])).c_str());

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "IndexBytes.h"
 #include "database/ByteCodec.h"
 #include "database/IndexFormat.h"
 #include "database/MatCategory.h"
@@ -155,4 +156,56 @@ TEST_F(IndexFileTest, RecordTimesAreReadWithTheTree)
     const CMaterial* pLoaded = reopened->GetRoot()->GetFirstMaterial();
     EXPECT_EQ(*pLoaded->GetTime(), written);
     EXPECT_STREQ(pLoaded->GetCheckIn(), "maker");
+}
+
+// More records than one thread reads (they are then read on several, while
+// the tree is still being read), lying in the data file in another order
+// than the tree founds them: every record gets its own time and check-in
+// name, and one whose header the file cuts short keeps a zero time.
+TEST_F(IndexFileTest, ManyRecordTimesAreReadWhateverTheirOrderInTheFile)
+{
+    using namespace IndexBytes;
+    constexpr int nRecords = 9000;
+    constexpr int nHeader = DataFormat::RECORD_PREFIX_SIZE;
+    std::vector<int> slots(nRecords);
+    for (int i = 0; i < nRecords; ++i)
+        slots[i] = (i * 7919) % nRecords;  // a permutation: 7919 is prime
+    // Headers only, end to end: opening reads no further into a record.
+    Bytes data(static_cast<std::size_t>(nRecords) * nHeader - 1, 0);  // the last one cut short
+    Bytes index = IndexHeader();
+    AppendCategory(index, "Material Category", 0, 0, 1);
+    for (int i = 0; i < nRecords; ++i)
+    {
+        const std::string type = "t" + std::to_string(i);
+        const std::int32_t nOffset = slots[i] * nHeader;
+        AppendMaterial(index, type.c_str(), 9744, nOffset, i + 1 < nRecords);
+        if (slots[i] == nRecords - 1)
+            continue;
+        unsigned char* pHeader = data.data() + nOffset;
+        ByteCodec::PutText(pHeader, DataFormat::NAME_SIZE, type.c_str());
+        ByteCodec::PutInt32(pHeader + DataFormat::OFFSET_TIME, i % 60);
+        ByteCodec::PutInt32(pHeader + DataFormat::OFFSET_TIME + 20, 100 + i % 50);
+        ByteCodec::PutText(pHeader + DataFormat::OFFSET_CHECK_IN, DataFormat::NAME_SIZE,
+                           ("c" + std::to_string(i)).c_str());
+    }
+    WriteBytes(PathOf("lib.idx"), index);
+    WriteBytes(PathOf("lib.mat"), data);
+
+    auto db = Reopen();
+    int nChecked = 0;
+    for (const CMaterial* p = db->GetRoot()->GetFirstMaterial(); p; p = p->GetNext(), ++nChecked)
+    {
+        const int i = std::stoi(p->GetType() + 1);
+        SCOPED_TRACE(p->GetType());
+        if (slots[i] == nRecords - 1)
+        {
+            EXPECT_EQ(p->GetTime()->m_nYear, 0);
+            EXPECT_STREQ(p->GetCheckIn(), "");
+            continue;
+        }
+        EXPECT_EQ(p->GetTime()->m_nSecond, i % 60);
+        EXPECT_EQ(p->GetTime()->m_nYear, 100 + i % 50);
+        EXPECT_EQ(p->GetCheckIn(), "c" + std::to_string(i));
+    }
+    EXPECT_EQ(nChecked, nRecords);
 }

@@ -488,6 +488,16 @@ TEST_F(LibraryCommandsTest, CheckAcceptsEntriesWithoutRecordAndCountsUnusedRecor
     EXPECT_EQ(ParsedOutput(Run({"info", strBase, "--json"}))["unused_records"], 1);
 }
 
+TEST_F(LibraryCommandsTest, InfoCountsARecordBetweenTheUsualPlacesAsUsed)
+{
+    // Records may start anywhere: one at 5000 shares no place with the one at 0.
+    const std::string strBase = BuildSmallLibrary();
+    SetStoredOffset(strBase, "6061", 5000);
+    EXPECT_EQ(ParsedOutput(Run({"info", strBase, "--json"}))["unused_records"], 0);
+    SetStoredOffset(strBase, "6061", 0);
+    EXPECT_EQ(ParsedOutput(Run({"info", strBase, "--json"}))["unused_records"], 1);
+}
+
 struct CFaultCase
 {
     const char* pszName;

@@ -311,6 +311,13 @@ TEST_F(ServerCommandsTest, FaultsAreClearMessagesAndWriteNothing)
     }
     EXPECT_EQ(FilesInFolder(), before);
     EXPECT_EQ(Versions().size(), 1u);
+
+    // A record that cannot be read stops the publish; nothing is stored.
+    std::filesystem::resize_file(strBase + ".mat", DataFormat::DATA_RECORD_SIZE);
+    const CToolRun run = Run({"publish", strBase, "--to", Uri(), "--name", "team"});
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_NE(run.strErr.find("cannot be read; nothing was published"), std::string::npos) << run.strErr;
+    EXPECT_EQ(Versions().size(), 1u);
 }
 
 TEST_F(ServerCommandsTest, APullWritesUnderTheWriterLockOfItsOutput)
