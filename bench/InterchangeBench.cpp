@@ -1,7 +1,8 @@
 // Speed and memory of vorlin-tool's export and import on the generated
 // 100,000-material library, each next to the plain operations it is
 // measured against: export against opening the library and writing the
-// same number of bytes; import against opening the result and saving it.
+// same number of bytes; import against opening the result, saving it and
+// writing its records' bytes with one fsync.
 //
 //   vorlin_bench --benchmark_filter='Export|Import|OpenAndWrite|OpenAndSave'
 
@@ -13,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -247,30 +250,68 @@ void BM_OpenAndSaveImported(benchmark::State& state)
     }
 }
 
-// The same, plus writing as many bytes as the imported data file holds with
-// plain calls: an import has to write every record, which a save does not.
-void BM_OpenAndSaveImportedPlusPlainRecordBytes(benchmark::State& state)
+// The reference an import is held to: opening the imported library and
+// saving it, plus writing as many bytes as its data file holds with plain
+// calls and one fsync (as dd conv=fsync does); an import has to write and
+// flush every record, which a save does not. Returns the seconds taken.
+double ReferenceSeconds(const std::string& strBase, std::int64_t nDataBytes)
 {
-    const std::string strBase = ImportedBase();
-    ImportOnce(strBase);
-    const auto nDataBytes = static_cast<std::int64_t>(std::filesystem::file_size(strBase + ".mat"));
-    const std::vector<char> chunk(1 << 20, 'x');
+    static const std::vector<char> chunk(1 << 20, 'x');
     const std::string strFile = (BenchLibrary::Folder() / "plain-records.out").string();
+    const auto start = std::chrono::steady_clock::now();
+    auto pDatabase = std::make_unique<CMatDatabase>(strBase.c_str());
+    if (!pDatabase->Open(strBase.c_str(), CMatDatabase::OpenMode::ReadOnly) || !pDatabase->Save())
+        return -1.0;
+    const int fd = ::open(strFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (std::int64_t nDone = 0; nDone < nDataBytes; nDone += static_cast<std::int64_t>(chunk.size()))
+        benchmark::DoNotOptimize(::write(fd, chunk.data(), chunk.size()));
+    benchmark::DoNotOptimize(::fsync(fd));
+    ::close(fd);
+    const auto end = std::chrono::steady_clock::now();
+    pDatabase.reset();
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The import of the 100,000-row CSV into a new library and its reference,
+// in turn, pair by pair: ratio is the median of import / reference, the
+// target at most 1.5.
+void BM_ImportCsvAgainstReference(benchmark::State& state)
+{
+    CImportArgs args;
+    args.strLibrary = ImportedBase();
+    args.strFile = CsvOfRows(kMaterials);
+    CNullBuffer nothing;
+    std::ostream report(&nothing);
+    std::vector<double> imports;
+    std::vector<double> references;
+    std::vector<double> ratios;
     for (auto _ : state)
     {
-        auto pDatabase = std::make_unique<CMatDatabase>(strBase.c_str());
-        if (!pDatabase->Open(strBase.c_str(), CMatDatabase::OpenMode::ReadOnly) ||
-            !pDatabase->Save())
+        MakeEmptyLibrary(args.strLibrary);
+        const auto start = std::chrono::steady_clock::now();
+        RunImport(args, report);
+        const double dImport =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto nDataBytes =
+            static_cast<std::int64_t>(std::filesystem::file_size(args.strLibrary + ".mat"));
+        const double dReference = ReferenceSeconds(args.strLibrary, nDataBytes);
+        if (dReference <= 0.0)
             state.SkipWithError("open or save failed");
-        const int fd = ::open(strFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (std::int64_t nDone = 0; nDone < nDataBytes; nDone += static_cast<std::int64_t>(chunk.size()))
-            benchmark::DoNotOptimize(::write(fd, chunk.data(), chunk.size()));
-        ::close(fd);
-        state.PauseTiming();
-        pDatabase.reset();
-        state.ResumeTiming();
+        imports.push_back(dImport);
+        references.push_back(dReference);
+        ratios.push_back(dImport / dReference);
+        state.SetIterationTime(dImport + dReference);
+        state.counters["data_MB"] = static_cast<double>(nDataBytes) / (1024 * 1024);
     }
-    state.counters["data_MB"] = static_cast<double>(nDataBytes) / (1024 * 1024);
+    state.counters["import_ms"] = Median(imports) * 1000;
+    state.counters["reference_ms"] = Median(references) * 1000;
+    state.counters["ratio"] = Median(ratios);
 }
 }  // namespace
 
@@ -280,5 +321,5 @@ BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainOpenAndWriteCsvBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCsv)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenAndSaveImported)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenAndSaveImportedPlusPlainRecordBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsvAgainstReference)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ImportCsvMemory)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(1);

@@ -37,6 +37,8 @@ bool CBinaryFile::Open(const char* pszPath, Mode mode)
     m_mode = mode;
     m_nPosition = 0;
     m_bFailed = false;
+    m_bSoleWriter = false;
+    m_nKnownSize = -1;
     m_bEndReached = false;
     return IsOpen();
 }
@@ -79,14 +81,33 @@ bool CBinaryFile::Seek(std::int64_t nPosition)
     return true;
 }
 
+void CBinaryFile::AssumeSoleWriter()
+{
+    m_bSoleWriter = true;
+    m_nKnownSize = -1;
+}
+
 std::int64_t CBinaryFile::GetSize()
 {
-    if (!IsOpen() || !FlushWrites())
+    if (!IsOpen())
+        return -1;
+    // Bytes still in the write buffer are counted without writing them.
+    if (m_bSoleWriter && m_nKnownSize >= 0)
+        return m_nKnownSize;
+    if (!FlushWrites())
         return -1;
     const std::int64_t nSize = m_pFileSystem->Size(m_hFile);
     if (nSize < 0)
         m_bFailed = true;
+    if (m_bSoleWriter)
+        m_nKnownSize = nSize;
     return nSize;
+}
+
+void CBinaryFile::NoteWrittenUpTo(std::int64_t nEnd)
+{
+    if (m_bSoleWriter && m_nKnownSize >= 0 && nEnd > m_nKnownSize)
+        m_nKnownSize = nEnd;
 }
 
 bool CBinaryFile::SeekToEnd()
@@ -239,6 +260,7 @@ bool CBinaryFile::Write(const void* pBuffer, std::size_t nBytes)
         if (!FlushWrites() || !WriteThrough(m_nPosition, pBuffer, nBytes))
             return false;
         m_nPosition += static_cast<std::int64_t>(nBytes);
+        NoteWrittenUpTo(m_nPosition);
         return true;
     }
     // Bytes join the buffer when they continue it; anything else flushes it.
@@ -259,6 +281,7 @@ bool CBinaryFile::Write(const void* pBuffer, std::size_t nBytes)
     const auto* pBytes = static_cast<const unsigned char*>(pBuffer);
     m_buffer.insert(m_buffer.end(), pBytes, pBytes + nBytes);
     m_nPosition += static_cast<std::int64_t>(nBytes);
+    NoteWrittenUpTo(m_nPosition);
     return true;
 }
 
@@ -280,6 +303,7 @@ bool CBinaryFile::Truncate(std::int64_t nSize)
         return false;
     m_readAhead.clear();
     m_nLastReadEnd = -1;
+    m_nKnownSize = -1;
     if (!m_pFileSystem->Truncate(m_hFile, nSize))
     {
         m_bFailed = true;

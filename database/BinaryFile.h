@@ -38,6 +38,11 @@ public:
     // Buffer size for the following reads and writes; 0 reads and writes
     // straight through, which suits scattered small reads.
     bool SetBuffer(std::size_t nBytes);
+    // For a handle that is the file's only writer while it is open (the
+    // writer lock held): its size is asked of the file once and then kept
+    // up to date by its own writes, so that appending many records needs
+    // no query and no flush each.
+    void AssumeSoleWriter();
 
     bool Seek(std::int64_t nPosition);
     bool SeekToEnd();
@@ -73,6 +78,7 @@ public:
 
 private:
     bool FlushWrites();
+    void NoteWrittenUpTo(std::int64_t nEnd);
     std::size_t ReadThrough(std::int64_t nPosition, void* pBuffer, std::size_t nBytes);
     bool WriteThrough(std::int64_t nPosition, const void* pBuffer, std::size_t nBytes);
     std::size_t ReadBuffered(void* pBuffer, std::size_t nBytes);
@@ -83,6 +89,8 @@ private:
     Mode m_mode = Mode::Read;
     std::int64_t m_nPosition = 0;
     bool m_bFailed = false;
+    bool m_bSoleWriter = false;
+    std::int64_t m_nKnownSize = -1;  // with m_bSoleWriter: the size, -1 until asked
     bool m_bEndReached = false;
 
     // One buffer, holding either bytes read ahead of the position or bytes

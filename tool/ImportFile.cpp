@@ -10,7 +10,10 @@
 #include "tool/Utf8Text.h"
 #include "units/UnitSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -94,15 +97,31 @@ void CheckLimits(const CImportFile& file, CImportErrors& errors)
 
 // A type in one category once; all rows of one type are members of one
 // shared record and so must carry the same values.
+// A type in a category: the key of a place, without a text of its own.
+struct CPlaceKey
+{
+    std::string_view type;
+    std::size_t nPath;
+    bool operator==(const CPlaceKey&) const = default;
+};
+
+struct CPlaceKeyHash
+{
+    std::size_t operator()(const CPlaceKey& key) const
+    {
+        return std::hash<std::string_view>()(key.type) * 31 + key.nPath;
+    }
+};
+
 void CheckConsistency(const CImportFile& file, CImportErrors& errors)
 {
-    std::unordered_map<std::string, const CImportMaterial*> firstOfType(file.materials.size());
-    std::unordered_map<std::string, const CImportMaterial*> placed(file.materials.size());
-    std::string strKey;
+    // Keys view the materials' own names, which outlive the maps.
+    std::unordered_map<std::string_view, const CImportMaterial*> firstOfType(file.materials.size());
+    std::unordered_map<CPlaceKey, const CImportMaterial*, CPlaceKeyHash> placed(file.materials.size());
     for (const CImportMaterial& material : file.materials)
     {
-        strKey.assign(material.strType).append(1, '\0').append(std::to_string(material.nPath));
-        const auto [inCategory, bNewPlace] = placed.emplace(strKey, &material);
+        const auto [inCategory, bNewPlace] =
+            placed.emplace(CPlaceKey{material.strType, material.nPath}, &material);
         if (!bNewPlace)
         {
             errors.Add(material.nLine,
@@ -361,9 +380,28 @@ CImportFile ReadImportFile(const std::string& strFile, ImportFormat format,
     std::ifstream in(strFile, std::ios::binary);
     if (!in)
         throw CCommandError(strFile + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // A file is read whole in one call; a pipe, whose size is not known,
+    // as it comes.
+    std::error_code error;
+    const bool bRegular = std::filesystem::is_regular_file(strFile, error);
+    const std::streamoff nSize =
+        bRegular ? static_cast<std::streamoff>(in.seekg(0, std::ios::end).tellg()) : -1;
+    std::string text;
+    if (nSize >= 0 && in.seekg(0))
+    {
+        text.resize(static_cast<std::size_t>(nSize));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (in.gcount() != static_cast<std::streamsize>(text.size()))
+            throw CCommandError(strFile + ": cannot be read");
+    }
+    else
+    {
+        in.clear();
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        text = whole.str();
+    }
     if (in.bad())
         throw CCommandError(strFile + ": cannot be read");
-    return ParseImportText(text.str(), strFile, format, options);
+    return ParseImportText(text, strFile, format, options);
 }

@@ -9,12 +9,14 @@
 
 #include <exception>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 namespace
 {
 constexpr std::size_t ROOT_NODE = 0;
 constexpr std::size_t NO_NODE = static_cast<std::size_t>(-1);
+constexpr std::size_t WRITE_BUFFER_BYTES = 1 << 20;
 }  // namespace
 
 CImportPlan::CImportPlan(CMatDatabase& database, const CImportFile& file, ShareRule share,
@@ -35,7 +37,8 @@ CImportPlan::CImportPlan(CMatDatabase& database, const CImportFile& file, ShareR
     if (bNewRoot)
         ++m_counts.nCategories;
 
-    std::unordered_map<std::string, std::size_t> founders;  // type -> item adding it
+    // type -> item adding it; the keys view the file's names
+    std::unordered_map<std::string_view, std::size_t> founders(file.materials.size());
     std::vector<std::size_t> nodeOfPath(file.paths.size(), NO_NODE);
     for (std::size_t nItem = 0; nItem < file.materials.size(); ++nItem)
     {
@@ -219,6 +222,11 @@ bool CImportPlan::Apply()
     CBinaryFile dataFile(m_database.GetDataFile(), CBinaryFile::Mode::Update);
     if (!dataFile.IsOpen())
         return false;
+    // The import holds the writer lock: records go out in large writes,
+    // with the end of the file asked for once, not a query and three
+    // writes a record. A failed write shows at the latest in Close.
+    dataFile.AssumeSoleWriter();
+    dataFile.SetBuffer(WRITE_BUFFER_BYTES);
     for (CNode& node : m_nodes)
     {
         for (auto it = node.newChildren.rbegin(); it != node.newChildren.rend(); ++it)

@@ -102,9 +102,11 @@ std::vector<std::uint64_t> NameSubsets(std::size_t nPending)
             masks.push_back(m);
         return masks;
     }
-    for (std::size_t n = 0; n <= nPending; ++n)
+    // Past 63 changes the later ones are always kept.
+    const std::size_t nCounted = std::min<std::size_t>(nPending, 63);
+    for (std::size_t n = 0; n <= nCounted; ++n)
         masks.push_back((std::uint64_t{1} << n) - 1);
-    for (std::size_t n = 0; n < nPending && n < 63; ++n)
+    for (std::size_t n = 0; n < nCounted; ++n)
         masks.push_back(std::uint64_t{1} << n);
     return masks;
 }
@@ -202,7 +204,7 @@ std::vector<CFolderState> CCrashSimulator::StatesAt(int nPoints) const
     {
         std::map<std::string, int> names = model.durableNames;
         for (std::size_t i = 0; i < model.pendingNames.size(); ++i)
-            if (nMask & (std::uint64_t{1} << i))
+            if (i >= 63 || (nMask & (std::uint64_t{1} << i)))
                 CModel::ApplyName(names, *model.pendingNames[i]);
         // Files whose last bytes are not yet synced: each keeps them or not.
         std::vector<int> dirty;

@@ -37,7 +37,8 @@ protected:
 
     // Materials of shared types over a few categories, created in shuffled
     // order so that the data file's order differs from the tree's; each
-    // type has values of its own; some entries deleted.
+    // type has values of its own; some entries deleted. 120 types make a
+    // data file larger than one write of a copy.
     std::unique_ptr<CMatDatabase> BuildLibrary(int nMaterials, int nTypes, int nDeleted,
                                                const std::string& name = "lib")
     {
@@ -127,7 +128,7 @@ public:
 
     CScenario Compaction()
     {
-        m_db = BuildLibrary(24, 9, 4);
+        m_db = BuildLibrary(160, 120, 4);
         m_old = ContentOf(*m_db);
         m_oldPair = PairOf("lib");
         return {"compaction", [this] { EXPECT_EQ(m_db->Compact(), 1); },
@@ -183,7 +184,7 @@ public:
 
     CScenario Upgrade()
     {
-        m_db = BuildLibrary(24, 9, 4);
+        m_db = BuildLibrary(160, 120, 4);
         m_db.reset();
         auto bytes = ReadBytes(WorkPath("lib.idx"));
         ByteCodec::PutInt32(bytes.data() + 112, 299);

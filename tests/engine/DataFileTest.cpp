@@ -7,6 +7,7 @@
 #include "database/MatDataList.h"
 #include "database/Material.h"
 #include "database/RecordCopyMap.h"
+#include "database/testing/FaultyFileSystem.h"
 
 #include <algorithm>
 
@@ -246,4 +247,37 @@ TEST_F(DataFileTest, MissingOrForeignDataFileFailsTheWrite)
     pEntry->m_pData = AllocDataBlock();
     EXPECT_EQ(db->WriteMaterialData(pEntry), 0);
     EXPECT_TRUE(pEntry->HasData());  // the edited block stays loaded
+}
+
+// Appending records through one handle that is the file's only writer:
+// the size is asked once, the records leave in one write, and the size
+// seen meanwhile counts the bytes still buffered.
+TEST_F(DataFileTest, SoleWriterAppendsInOneWriteAndKnowsTheSize)
+{
+    auto db = NewDatabaseWithFiles("sole");
+    CMatCategory* pRoot = db->AddCategory(nullptr, "Material Category");
+    ASSERT_NE(pRoot, nullptr);
+    ASSERT_NE(db->NewMaterial(pRoot, "First", ""), nullptr);
+    const std::int64_t nBefore = SizeOf(db->GetDataFile());
+    CFaultyFileSystem faulty;
+    {
+        CScopedFileSystem scoped(faulty);
+        CBinaryFile file(db->GetDataFile(), CBinaryFile::Mode::Update);
+        file.AssumeSoleWriter();
+        ASSERT_TRUE(file.SetBuffer(1 << 20));
+        for (const char* pszType : {"A", "B", "C"})
+            ASSERT_NE(db->AddMaterial(pRoot, new CMaterial(pszType, ""), file), nullptr);
+        EXPECT_EQ(file.GetSize(), nBefore + 3 * DataFormat::DATA_RECORD_SIZE);
+        EXPECT_EQ(faulty.GetCount(CFileSystem::Op::Write), 0);
+        EXPECT_TRUE(file.Close());
+        EXPECT_EQ(faulty.GetCount(CFileSystem::Op::Write), 1);
+    }
+    EXPECT_EQ(SizeOf(db->GetDataFile()), nBefore + 3 * DataFormat::DATA_RECORD_SIZE);
+    // Each record lies where its entry says.
+    std::int32_t nExpected = static_cast<std::int32_t>(nBefore);
+    for (const char* pszType : {"A", "B", "C"})
+    {
+        EXPECT_EQ(db->FindData(pszType)->GetFirst()->m_nOffset, nExpected) << pszType;
+        nExpected += DataFormat::DATA_RECORD_SIZE;
+    }
 }
