@@ -2,7 +2,8 @@
 
 #include "database/WriterLock.h"
 
-#include <csignal>
+#include "../helpers/HolderProcess.h"
+
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -10,80 +11,10 @@
 #include <fcntl.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-// Another process that takes a library's lock and keeps it until told to
-// let go or killed.
-class CLockingProcess
-{
-public:
-    explicit CLockingProcess(const std::string& indexFile)
-    {
-        int toParent[2];
-        int toChild[2];
-        if (::pipe(toParent) != 0 || ::pipe(toChild) != 0)
-            return;
-        m_nProcess = ::fork();
-        if (m_nProcess == 0)
-        {
-            ::close(toParent[0]);
-            ::close(toChild[1]);
-            CWriterLock lock;
-            const char nResult = static_cast<char>(lock.Acquire(indexFile.c_str()));
-            (void)!::write(toParent[1], &nResult, 1);
-            char nGo;
-            (void)!::read(toChild[0], &nGo, 1);
-            lock.Release();
-            ::_exit(0);
-        }
-        ::close(toParent[1]);
-        ::close(toChild[0]);
-        m_nToChild = toChild[1];
-        char nResult = -1;
-        if (::read(toParent[0], &nResult, 1) == 1)
-            m_result = static_cast<CWriterLock::Result>(nResult);
-        ::close(toParent[0]);
-    }
-
-    ~CLockingProcess()
-    {
-        Finish();
-    }
-
-    pid_t Id() const { return m_nProcess; }
-    CWriterLock::Result Result() const { return m_result; }
-
-    // Lets go of the lock and ends.
-    void Finish()
-    {
-        if (m_nToChild >= 0)
-            ::close(m_nToChild);
-        m_nToChild = -1;
-        Wait();
-    }
-
-    void Kill()
-    {
-        ::kill(m_nProcess, SIGKILL);
-        Wait();
-    }
-
-private:
-    void Wait()
-    {
-        if (m_nProcess > 0)
-            ::waitpid(m_nProcess, nullptr, 0);
-        m_nProcess = -1;
-    }
-
-    pid_t m_nProcess = -1;
-    int m_nToChild = -1;
-    CWriterLock::Result m_result = CWriterLock::Result::Failed;
-};
-
 // Asks the kernel, through a file description of its own, whether some
 // other description holds a lock on the file.
 bool IsLockedInKernel(const std::string& path)
@@ -147,8 +78,8 @@ TEST_F(WriterLockTest, NamesItsHolderWhileHeldAndGoesOnRelease)
 
 TEST_F(WriterLockTest, AnotherProcessIsRefusedAtOnceAndTold)
 {
-    CLockingProcess holder(IndexFile());
-    ASSERT_EQ(holder.Result(), CWriterLock::Result::Acquired);
+    CHolderProcess holder(IndexFile());
+    ASSERT_EQ(holder.ReadLine(), "locked");
 
     CWriterLock lock;
     EXPECT_EQ(lock.Acquire(IndexFile().c_str()), CWriterLock::Result::Held);
@@ -167,8 +98,8 @@ TEST_F(WriterLockTest, AnotherProcessIsRefusedAtOnceAndTold)
 
 TEST_F(WriterLockTest, AKilledHoldersLockIsTakenOver)
 {
-    CLockingProcess holder(IndexFile());
-    ASSERT_EQ(holder.Result(), CWriterLock::Result::Acquired);
+    CHolderProcess holder(IndexFile());
+    ASSERT_EQ(holder.ReadLine(), "locked");
     const pid_t nKilled = holder.Id();
     holder.Kill();
     ASSERT_EQ(CLockHolder::Decode(ReadText(LockFile())).m_nProcess, nKilled);  // left behind
@@ -258,8 +189,8 @@ TEST_F(WriterLockTest, MovesToAnotherLibraryOnlyWhenThatOneIsFree)
     EXPECT_FALSE(std::filesystem::exists(LockFile()));
     EXPECT_TRUE(std::filesystem::exists(other + ".lock"));
 
-    CLockingProcess holder(IndexFile());
-    ASSERT_EQ(holder.Result(), CWriterLock::Result::Acquired);
+    CHolderProcess holder(IndexFile());
+    ASSERT_EQ(holder.ReadLine(), "locked");
     EXPECT_EQ(lock.MoveTo(IndexFile().c_str()), CWriterLock::Result::Held);
     EXPECT_TRUE(lock.IsHeld());
     EXPECT_EQ(lock.GetLockFile(), other + ".lock");
