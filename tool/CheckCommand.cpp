@@ -286,9 +286,24 @@ CCheckReport CheckLibrary(const char* pszIndexFile, const char* pszDataFile)
     return report;
 }
 
+// Opening reads what it can of an index that ends inside its category tree;
+// the rest of the tree is lost, and saving would write only what was read.
+Json IndexCutShortFinding(const COpenFacts& facts)
+{
+    Json finding;
+    finding["kind"] = "index_cut_short";
+    finding["categories_read"] = facts.nCategoriesRead;
+    finding["materials_read"] = facts.nMaterialsRead;
+    return finding;
+}
+
 std::string FindingText(const Json& finding)
 {
     const std::string strKind = finding["kind"];
+    if (strKind == "index_cut_short")
+        return "index cut short inside its category tree: only " +
+               std::to_string(finding["categories_read"].get<int>()) + " categories and " +
+               std::to_string(finding["materials_read"].get<int>()) + " materials could be read";
     std::string strText = finding["type"].get<std::string>() + " in " +
                           finding["path"].get<std::string>() + " at offset " +
                           std::to_string(finding["offset"].get<std::int32_t>());
@@ -362,6 +377,8 @@ void RunCheck(const CCheckArgs& args)
     // missing, unreadable or newer library.
     CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
     CCheckReport report = CheckLibrary(pDatabase->GetOpenedIndexFile().c_str(), pDatabase->GetDataFile());
+    if (pDatabase->GetOpenFacts().bIndexCutShort)
+        report.findings.insert(report.findings.begin(), IndexCutShortFinding(pDatabase->GetOpenFacts()));
     if (args.bValues)
     {
         report.bValuesChecked = true;

@@ -503,7 +503,7 @@ struct CFaultCase
     const char* pszName;
     std::function<void(const std::string& strBase)> breakLibrary;
     const char* pszKind;
-    const char* pszType;
+    const char* pszType;  // nullptr: a finding about the whole library, of no entry
     const char* pszPath;
     std::int32_t nOffset;
     int nUnusedRecords;  // a record that no offset inside the file points at
@@ -537,6 +537,12 @@ TEST_F(LibraryCommandsTest, CheckFindsEachKindOfFault)
         // Opening would make the later member take the record's offset 0.
         {"members of one type on two offsets", StoredOffset("metal steel", 10000),
          "members_apart", "Steel", METALS_PATH, 10000, 0},
+        // The index ends inside Aluminium's record: what follows in the tree is lost.
+        {"index cut inside its category tree", [](const std::string& strBase) {
+             Bytes index = ReadBytes(strBase + ".idx");
+             index.resize(MaterialRecordAt(index, "6061") + 10);
+             WriteBytes(strBase + ".idx", index);
+         }, "index_cut_short", nullptr, nullptr, 0, 1},
     };
     for (const CFaultCase& fault : cases)
     {
@@ -552,18 +558,25 @@ TEST_F(LibraryCommandsTest, CheckFindsEachKindOfFault)
         ASSERT_EQ(report["findings"].size(), 1u) << json.strOut;
         const Json& finding = report["findings"][0];
         EXPECT_EQ(finding["kind"], fault.pszKind);
-        EXPECT_EQ(finding["type"], fault.pszType);
-        EXPECT_EQ(finding["path"], fault.pszPath);
-        EXPECT_EQ(finding["offset"], fault.nOffset);
+        if (fault.pszType != nullptr)
+        {
+            EXPECT_EQ(finding["type"], fault.pszType);
+            EXPECT_EQ(finding["path"], fault.pszPath);
+            EXPECT_EQ(finding["offset"], fault.nOffset);
+        }
 
         const CToolRun text = Run({"check", strBase});
         EXPECT_EQ(text.nExit, 1);
         const std::vector<std::string> lines = Lines(text.strOut);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[0], strBase + ": 1 finding");
-        EXPECT_NE(lines[1].find(std::string(fault.pszType) + " in " + fault.pszPath),
-                  std::string::npos)
-            << lines[1];
+        if (fault.pszType != nullptr)
+            EXPECT_NE(lines[1].find(std::string(fault.pszType) + " in " + fault.pszPath),
+                      std::string::npos)
+                << lines[1];
+        else
+            EXPECT_EQ(lines[1], "index cut short inside its category tree: only 3 categories "
+                                "and 1 materials could be read");
     }
 }
 
