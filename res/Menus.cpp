@@ -29,6 +29,7 @@ const MenuItemTemplate kDocView[] = {
     {ID_VIEW_TOOLBAR, "&Toolbar"},
     {ID_VIEW_STATUS_BAR, "&Status Bar"},
     MENU_SEPARATOR,
+    {ID_VIEW_PROPERTY_COLUMNS, "&Property Columns"},
     {ID_VIEW_PROPERTY_CHART, "Property &Chart..."},
 };
 const MenuItemTemplate kHelp[] = {

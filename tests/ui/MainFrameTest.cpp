@@ -57,7 +57,9 @@ const std::vector<Popup> kMenu129 = {
      {{57643, "&Undo\tCtrl+Z"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"}, {0, ""},
       {32808, "&Delete Materials\tCtrl+Del"}, {0, ""}, {32811, "Search Materials..."}, {42000, "Find &by Property..."}, {0, ""},
       {32810, "&Unit System..."}}},
-    {"&View", {{59392, "&Toolbar"}, {59393, "&Status Bar"}, {0, ""}, {42001, "Property &Chart..."}}},
+    {"&View",
+     {{59392, "&Toolbar"}, {59393, "&Status Bar"}, {0, ""}, {ID_VIEW_PROPERTY_COLUMNS, "&Property Columns"},
+      {42001, "Property &Chart..."}}},
     {"&Window", {{57648, "&New Window"}, {57650, "&Cascade"}, {57651, "&Tile"}, {57649, "&Arrange Icons"}}},
     {"&Help", kHelpItems},
 };
