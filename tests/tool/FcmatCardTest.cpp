@@ -8,13 +8,12 @@
 #include "tool/NameUuid.h"
 
 #include "StoredValues.h"
-#include "ToolRunner.h"
+#include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <yaml-cpp/yaml.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -128,27 +127,9 @@ std::string ReadText(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class FcmatCardTest : public ::testing::Test
+class FcmatCardTest : public ToolTestFolder
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vorlin-fcmat-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-    }
-
-    std::string PathOf(const std::string& strName) const { return (m_folder / strName).string(); }
-    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
-
     void WriteText(const std::string& strName, const std::string& strText) const
     {
         const std::filesystem::path path = m_folder / strName;
@@ -185,7 +166,6 @@ protected:
         return strBase;
     }
 
-    std::filesystem::path m_folder;
 };
 
 TEST(NameUuid, IsVersionFiveOfSha1)

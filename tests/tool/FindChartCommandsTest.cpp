@@ -5,13 +5,12 @@
 #include "database/Material.h"
 
 #include "StoredValues.h"
-#include "ToolRunner.h"
+#include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <tinyxml2.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,28 +44,14 @@ std::vector<std::string> Lines(const std::string& strText)
     return lines;
 }
 
-class FindChartCommandsTest : public ::testing::Test
+class FindChartCommandsTest : public ToolTestFolder
 {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vorlin-tool-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                    std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        ToolTestFolder::SetUp();
         m_strLibrary = BuildLibrary();
     }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-    }
-
-    std::string PathOf(const std::string& strName) const { return (m_folder / strName).string(); }
-    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
 
     // Metals: Aluminium and Steel; Polymers: Nylon and Blank (nothing set).
     std::string BuildLibrary()
@@ -84,7 +69,6 @@ protected:
         return strBase;
     }
 
-    std::filesystem::path m_folder;
     std::string m_strLibrary;
 };
 }  // namespace

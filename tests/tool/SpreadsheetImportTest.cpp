@@ -1,12 +1,11 @@
 // CSV as spreadsheets save it, imported with the built vorlin-tool: one
 // row of the table a way of writing the file.
 
-#include "ToolRunner.h"
+#include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -162,28 +161,7 @@ std::vector<CSheetCase> Cases()
     };
 }
 
-class SpreadsheetImportTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vorlin-sheet-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-    }
-
-    std::string PathOf(const std::string& strName) const { return (m_folder / strName).string(); }
-    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
-
-    std::filesystem::path m_folder;
-};
+class SpreadsheetImportTest : public ToolTestFolder {};
 
 TEST_F(SpreadsheetImportTest, EachWayOfWritingTheFileImports)
 {
