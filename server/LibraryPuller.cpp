@@ -260,7 +260,7 @@ private:
             Fail();
         const std::string_view block = copy.Bytes(4);
         const std::vector<std::int32_t> fields = copy.Int32Array(2);
-        if (block.size() != DATA_BLOCK_SIZE || fields.size() != 9)
+        if (fields.size() != 9)
             Fail();
         std::array<std::int32_t, 9> time{};
         std::copy(fields.begin(), fields.end(), time.begin());
@@ -273,7 +273,8 @@ private:
             m_database.GetDataList()->Index(pRecord);
         }
         pWriter->m_pData = AllocDataBlock();
-        std::memcpy(pWriter->m_pData.get(), block.data(), DATA_BLOCK_SIZE);
+        if (!RecordColumns::RestoreBlock(block, pWriter->m_pData.get()))
+            Fail();
         if (!pWriter->WriteDataTo(dataFile))
             throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be written");
     }
