@@ -151,7 +151,7 @@ void WriteRecordRow(CCopyRowWriter& copy, const CMatData& record, const unsigned
     copy.Bytes(record.m_szCheckIn, TextLength(record.m_szCheckIn, DataFormat::NAME_SIZE));
     for (const int nRow : RecordColumns::VALUE_ROWS)
         copy.Double(ByteCodec::GetDouble(pBlock + nRow * DATA_ROW_SIZE));
-    copy.Bytes(pBlock, DATA_BLOCK_SIZE);
+    copy.Bytes(pBlock, RecordColumns::StoredBlockLength(pBlock));
 }
 
 // Reads each record's block through its reader entry and makes its row.

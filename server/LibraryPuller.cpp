@@ -166,8 +166,7 @@ public:
                 nRecord >= m_facts.nRecords)
                 Fail();
             auto* pEntry = new CMaterial;  // owned by its category once appended
-            CopyField(pEntry->m_szType, copy.Bytes(2));
-            CopyField(pEntry->m_szDescription, copy.Bytes(3));
+            pEntry->SetTexts(copy.Bytes(2), copy.Bytes(3));
             Append(nCategory, pEntry);
             JoinRecord(pEntry, static_cast<std::size_t>(nRecord));
             ++nMaterials;
@@ -252,8 +251,6 @@ private:
     {
         // Members join under the record's name and keep their own, as a
         // library read from its files may hold them.
-        char szOwnType[DataFormat::NAME_SIZE];
-        std::memcpy(szOwnType, pEntry->m_szType, sizeof szOwnType);
         CMatData*& pRecord = m_records[nRecord];
         if (pRecord == nullptr)
         {
@@ -262,9 +259,10 @@ private:
             m_writers[nRecord] = pEntry;
             return;
         }
-        std::memcpy(pEntry->m_szType, pRecord->m_szType, sizeof szOwnType);
+        const std::string ownType = pEntry->m_szType;
+        pEntry->SetType(pRecord->m_szType);
         pRecord->Attach(pEntry);
-        std::memcpy(pEntry->m_szType, szOwnType, sizeof szOwnType);
+        pEntry->SetType(ownType.c_str());
     }
 
     void WriteRecord(CBinaryFile& dataFile, std::size_t nRecord, const CCopyRowReader& copy)
@@ -275,7 +273,7 @@ private:
             Fail();
         const std::string_view block = copy.Bytes(4);
         const std::vector<std::int32_t> fields = copy.Int32Array(2);
-        if (block.size() != DATA_BLOCK_SIZE || fields.size() != 9)
+        if (fields.size() != 9)
             Fail();
         std::array<std::int32_t, 9> time{};
         std::copy(fields.begin(), fields.end(), time.begin());
@@ -288,7 +286,8 @@ private:
             m_database.GetDataList()->Index(pRecord);
         }
         pWriter->m_pData = AllocDataBlock();
-        std::memcpy(pWriter->m_pData.get(), block.data(), DATA_BLOCK_SIZE);
+        if (!RecordColumns::RestoreBlock(block, pWriter->m_pData.get()))
+            Fail();
         if (!pWriter->WriteDataTo(dataFile))
             throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be written");
     }

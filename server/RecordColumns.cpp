@@ -1,5 +1,8 @@
 #include "server/RecordColumns.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
@@ -50,5 +53,22 @@ CMatTime TimeFrom(const std::array<std::int32_t, 9>& fields)
     time.m_nDayOfYear = fields[7];
     time.m_nDaylight = fields[8];
     return time;
+}
+
+std::size_t StoredBlockLength(const unsigned char* pBlock)
+{
+    const unsigned char* pEnd = pBlock + DATA_BLOCK_SIZE;
+    while (pEnd != pBlock && pEnd[-1] == 0)
+        --pEnd;
+    return static_cast<std::size_t>(pEnd - pBlock);
+}
+
+bool RestoreBlock(std::string_view stored, unsigned char* pBlock)
+{
+    if (stored.size() > DATA_BLOCK_SIZE)
+        return false;
+    std::memcpy(pBlock, stored.data(), stored.size());
+    std::fill(pBlock + stored.size(), pBlock + DATA_BLOCK_SIZE, 0);
+    return true;
 }
 }  // namespace RecordColumns

@@ -7,8 +7,10 @@
 #include "database/MatTime.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace RecordColumns
 {
@@ -24,5 +26,13 @@ inline constexpr std::array<int, 8> VALUE_ROWS = {
 std::optional<std::int64_t> TimestampOf(const CMatTime& time);
 
 std::array<std::int32_t, 9> FieldsOf(const CMatTime& time);
+
+// A block is stored as a prefix: its bytes up to the last one that is not
+// zero (none for a block of zeros). The rest of the block is zeros.
+std::size_t StoredBlockLength(const unsigned char* pBlock);
+
+// The whole block from its stored prefix; false when the prefix is longer
+// than a block. A block stored whole is a prefix too.
+bool RestoreBlock(std::string_view stored, unsigned char* pBlock);
 CMatTime TimeFrom(const std::array<std::int32_t, 9>& fields);
 }  // namespace RecordColumns

@@ -1,12 +1,15 @@
 #include "tool/HelperProgram.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 extern char** environ;
 #endif
 
@@ -15,28 +18,44 @@ namespace
 std::filesystem::path OwnFolder()
 {
     std::error_code error;
-    // Linux names the running program here; elsewhere there is no helper.
+    // Linux names the running program here (never looked up through PATH);
+    // elsewhere there is no helper.
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : self.parent_path();
+}
+
+// The helper's path followed by the arguments; empty when it is not there.
+std::vector<std::string> HelperCommandLine(const std::string& strName, const std::vector<std::string>& args)
+{
+    const std::filesystem::path folder = OwnFolder();
+    std::error_code error;
+    const std::string strProgram = (folder / strName).string();
+    if (folder.empty() || !std::filesystem::is_regular_file(strProgram, error))
+        return {};
+    std::vector<std::string> texts = {strProgram};
+    texts.insert(texts.end(), args.begin(), args.end());
+    return texts;
+}
+
+std::vector<char*> ArgumentPointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> argv;
+    for (std::string& strText : texts)
+        argv.push_back(strText.data());
+    argv.push_back(nullptr);
+    return argv;
 }
 }  // namespace
 
 int RunHelperProgram(const std::string& strName, const std::vector<std::string>& args)
 {
 #if defined(__unix__) || defined(__APPLE__)
-    const std::filesystem::path folder = OwnFolder();
-    std::error_code error;
-    const std::string strProgram = (folder / strName).string();
-    if (folder.empty() || !std::filesystem::is_regular_file(strProgram, error))
+    std::vector<std::string> texts = HelperCommandLine(strName, args);
+    if (texts.empty())
         return -1;
-    std::vector<std::string> texts = {strProgram};
-    texts.insert(texts.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& strText : texts)
-        argv.push_back(strText.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentPointers(texts);
     pid_t pid = 0;
-    if (posix_spawn(&pid, strProgram.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
     int nStatus = 0;
     while (waitpid(pid, &nStatus, 0) < 0)
@@ -48,4 +67,29 @@ int RunHelperProgram(const std::string& strName, const std::vector<std::string>&
     (void)args;
     return -1;
 #endif
+}
+
+int ReplaceWithHelperProgram(const std::string& strName, const std::vector<std::string>& args)
+{
+#if defined(__unix__) || defined(__APPLE__)
+    std::vector<std::string> texts = HelperCommandLine(strName, args);
+    if (texts.empty())
+        return ENOENT;
+    std::vector<char*> argv = ArgumentPointers(texts);
+    // Whatever the tool wrote so far goes out before the helper writes.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    ::execv(argv[0], argv.data());
+    return errno;
+#else
+    (void)strName;
+    (void)args;
+    return ENOENT;
+#endif
+}
+
+std::string HelperProgramFolder()
+{
+    return OwnFolder().string();
 }

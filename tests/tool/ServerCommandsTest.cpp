@@ -236,6 +236,31 @@ TEST_F(ServerCommandsTest, PulledVersionsEqualWhatWasPublished)
     EXPECT_NE(run.strOut.find("unused records: 0"), std::string::npos) << run.strOut;
 }
 
+// A block is stored up to its last byte that is not zero; a pull fills in
+// the zeros, also for a block stored whole.
+TEST_F(ServerCommandsTest, ABlockIsStoredWithoutItsTrailingZeros)
+{
+    const std::string strBase = BuildLibrary("lib", 200.0e9);
+    ASSERT_EQ(Publish(strBase).nExit, 0);
+    const std::string strDensityEnd = std::to_string(ROW_MASS_DENSITY * DATA_ROW_SIZE + 8);
+    EXPECT_EQ(m_pDatabase->Query("SELECT string_agg(length(block)::text, ',' ORDER BY id) FROM vorlin.records"),
+              "0," + strDensityEnd + "," + strDensityEnd);
+
+    const std::string strPadWhole = "UPDATE vorlin.records SET block = block || "
+                                    "decode(repeat('00', 9744 - length(block)), 'hex')";
+    m_pDatabase->Exec(strPadWhole);
+    const std::string strWhole = PathOf("whole");
+    CToolRun run = Run({"pull", Uri(), "team", strWhole});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(Export(strWhole), Export(strBase));
+    EXPECT_EQ(BlocksOf(strWhole), BlocksOf(strBase));
+
+    m_pDatabase->Exec("UPDATE vorlin.records SET block = block || '\\x00'::bytea WHERE id = 1");
+    run = Run({"pull", Uri(), "team", PathOf("overlong")});
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_NE(run.strErr.find("is not whole"), std::string::npos) << run.strErr;
+}
+
 TEST_F(ServerCommandsTest, VersionsListsEachPublishWithItsCounts)
 {
     const std::string strBase = BuildLibrary("lib", 200.0e9);

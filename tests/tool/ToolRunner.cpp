@@ -29,11 +29,14 @@ std::string QuotedArgument(const std::string& strText)
     return strQuoted + "'";
 }
 
-CToolRun RunToolWith(const std::string& strArguments, const std::filesystem::path& folder)
+namespace
+{
+CToolRun RunShellText(const std::string& strProgram, const std::string& strArguments,
+                      const std::filesystem::path& folder)
 {
     const auto outFile = folder / "stdout.txt";
     const auto errFile = folder / "stderr.txt";
-    const std::string strCommand = QuotedArgument(ToolPath()) + " " + strArguments + " >" +
+    const std::string strCommand = QuotedArgument(strProgram) + " " + strArguments + " >" +
                                    QuotedArgument(outFile.string()) + " 2>" +
                                    QuotedArgument(errFile.string());
     const int nStatus = std::system(strCommand.c_str());
@@ -44,10 +47,27 @@ CToolRun RunToolWith(const std::string& strArguments, const std::filesystem::pat
     return run;
 }
 
-CToolRun RunToolWith(const std::vector<std::string>& args, const std::filesystem::path& folder)
+std::string QuotedArguments(const std::vector<std::string>& args)
 {
     std::string strArguments;
     for (const std::string& strArg : args)
         strArguments += (strArguments.empty() ? "" : " ") + QuotedArgument(strArg);
-    return RunToolWith(strArguments, folder);
+    return strArguments;
+}
+}  // namespace
+
+CToolRun RunToolWith(const std::string& strArguments, const std::filesystem::path& folder)
+{
+    return RunShellText(ToolPath(), strArguments, folder);
+}
+
+CToolRun RunToolWith(const std::vector<std::string>& args, const std::filesystem::path& folder)
+{
+    return RunShellText(ToolPath(), QuotedArguments(args), folder);
+}
+
+CToolRun RunProgramWith(const std::string& strProgram, const std::vector<std::string>& args,
+                        const std::filesystem::path& folder)
+{
+    return RunShellText(strProgram, QuotedArguments(args), folder);
 }

@@ -25,3 +25,7 @@ CToolRun RunToolWith(const std::string& strArguments, const std::filesystem::pat
 
 // The same with each argument passed exactly as it stands.
 CToolRun RunToolWith(const std::vector<std::string>& args, const std::filesystem::path& folder);
+
+// Runs another program the same way.
+CToolRun RunProgramWith(const std::string& strProgram, const std::vector<std::string>& args,
+                        const std::filesystem::path& folder);

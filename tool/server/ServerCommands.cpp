@@ -1,4 +1,4 @@
-#include "tool/ServerCommands.h"
+#include "tool/server/ServerCommands.h"
 
 #include "database/MatDatabase.h"
 #include "server/LibraryPublisher.h"
@@ -6,44 +6,15 @@
 #include "server/ServerConnection.h"
 #include "server/ServerVersions.h"
 #include "tool/CommandSupport.h"
-
-#include <CLI/CLI.hpp>
+#include "tool/ServerCommandLine.h"
 
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
-#include <memory>
 #include <string>
 
 namespace
 {
-constexpr char ADDRESS_HELP[] =
-    "server: a PostgreSQL URI (postgresql://user@host/db) or a server's socket folder; "
-    "a password comes from PGPASSWORD or the password file (~/.pgpass), never from here";
-
-struct CPublishArgs
-{
-    std::string strLibrary;
-    std::string strTarget;
-    std::string strName;
-    bool bNameGiven = false;
-};
-
-struct CPullArgs
-{
-    std::string strTarget;
-    std::string strName;
-    std::string strOutput;
-    int nVersion = 0;
-};
-
-struct CVersionsArgs
-{
-    std::string strTarget;
-    std::string strName;
-    bool bJson = false;
-};
-
 // The library's name on the server when none is given: its file's base name.
 std::string DefaultName(const std::string& strLibrary)
 {
@@ -119,55 +90,9 @@ void RunVersions(const CVersionsArgs& args)
         PrintVersionsTable(versions);
 }
 
-void AddPublishCommand(CLI::App& app)
-{
-    auto args = std::make_shared<CPublishArgs>();
-    CLI::App* pCommand = app.add_subcommand(
-        "publish",
-        "Write a whole library into a PostgreSQL server as the next version of a name, in one "
-        "transaction: readers see the new version whole or the one before it. The tables are "
-        "created in the server's schema \"vorlin\" when missing.");
-    pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
-    pCommand->add_option("--to", args->strTarget, ADDRESS_HELP)->required();
-    CLI::Option* pName =
-        pCommand->add_option("--name", args->strName, "name on the server (default: the library's base name)");
-    pCommand->callback([args, pName] {
-        args->bNameGiven = pName->count() > 0;
-        RunPublish(*args);
-    });
-}
-
-void AddPullCommand(CLI::App& app)
-{
-    auto args = std::make_shared<CPullArgs>();
-    CLI::App* pCommand = app.add_subcommand(
-        "pull",
-        "Write one published version of a library (the latest by default) as a new local library. "
-        "OUT must not exist; a pull that fails leaves nothing behind.");
-    pCommand->add_option("URI", args->strTarget, ADDRESS_HELP)->required();
-    pCommand->add_option("NAME", args->strName, "the library's name on the server")->required();
-    pCommand->add_option("OUT", args->strOutput, "path of the new library (any extension)")->required();
-    pCommand->add_option("--version", args->nVersion, "version number (default: the latest)")
-        ->check(CLI::PositiveNumber);
-    pCommand->callback([args] { RunPull(*args); });
-}
-
-void AddVersionsCommand(CLI::App& app)
-{
-    auto args = std::make_shared<CVersionsArgs>();
-    CLI::App* pCommand = app.add_subcommand(
-        "versions", "List the published versions of a library: number, time (UTC), who published it, "
-                    "unit system and counts.");
-    pCommand->add_option("URI", args->strTarget, ADDRESS_HELP)->required();
-    pCommand->add_option("NAME", args->strName, "the library's name on the server")->required();
-    pCommand->add_flag("--json", args->bJson, "one JSON array instead of a table");
-    pCommand->callback([args] { RunVersions(*args); });
-}
 }  // namespace
 
 void AddServerCommands(CLI::App& app)
 {
-    AddPublishCommand(app);
-    AddPullCommand(app);
-    AddVersionsCommand(app);
+    AddServerCommandLines(app, {RunPublish, RunPull, RunVersions});
 }

@@ -1,0 +1,62 @@
+// What the vorlin-tool executable loads at start-up: the PostgreSQL client
+// only for the server commands, which run in vorlin-tool-server beside it.
+
+#include "ToolRunner.h"
+#include "ToolTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+class ToolStartupTest : public ToolTestFolder
+{
+protected:
+    // The run with the dynamic loader naming each library it loads.
+    CToolRun RunNamingLibraries(const std::string& strTool, const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> command = {"LD_DEBUG=libs", strTool};
+        command.insert(command.end(), args.begin(), args.end());
+        return RunProgramWith("/usr/bin/env", command, m_folder);
+    }
+
+    static bool LoadsServerClient(const CToolRun& run) { return run.strErr.find("libpq.so") != std::string::npos; }
+};
+
+TEST_F(ToolStartupTest, OnlyTheServerCommandsLoadTheServerClient)
+{
+    ASSERT_EQ(Run({"new", PathOf("lib")}).nExit, 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"info", PathOf("lib")}, {"units"}})
+    {
+        const CToolRun run = RunNamingLibraries(ToolPath(), args);
+        EXPECT_EQ(run.nExit, 0) << args[0];
+        EXPECT_FALSE(LoadsServerClient(run)) << args[0];
+    }
+    // A server that is not there: the command fails, having loaded the client.
+    const CToolRun run = RunNamingLibraries(ToolPath(), {"versions", PathOf("no-server"), "steel"});
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_TRUE(LoadsServerClient(run));
+}
+
+TEST_F(ToolStartupTest, AServerCommandWithoutItsHelperProgramIsAClearError)
+{
+    ASSERT_EQ(Run({"new", PathOf("lib")}).nExit, 0);
+    const std::filesystem::path lone = m_folder / "alone" / "vorlin-tool";
+    std::filesystem::create_directories(lone.parent_path());
+    std::filesystem::copy_file(ToolPath(), lone);
+
+    const CToolRun run = RunProgramWith(lone.string(), {"publish", PathOf("lib"), "--to", PathOf("db")}, m_folder);
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_EQ(run.strErr, "vorlin-tool: publish needs vorlin-tool-server, which is installed beside vorlin-tool in " +
+                              lone.parent_path().string() + ": it is not there\n");
+    EXPECT_EQ(run.strOut, "");
+    // Usage errors are still the tool's own, helper or not.
+    EXPECT_NE(RunProgramWith(lone.string(), {"publish", PathOf("lib")}, m_folder).strErr.find("--to is required"),
+              std::string::npos);
+    EXPECT_EQ(RunProgramWith(lone.string(), {"info", PathOf("lib")}, m_folder).nExit, 0);
+}
+}  // namespace

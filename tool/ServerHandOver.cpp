@@ -1,0 +1,33 @@
+#include "tool/ServerHandOver.h"
+
+#include "tool/CommandError.h"
+#include "tool/HelperProgram.h"
+#include "tool/ServerCommandLine.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+[[noreturn]] void HandOver(const char* pszCommand, const std::vector<std::string>& args)
+{
+    const int nError = ReplaceWithHelperProgram(SERVER_PROGRAM, args);
+    const std::string strFolder = HelperProgramFolder();
+    throw CCommandError(std::string(pszCommand) + " needs " + SERVER_PROGRAM +
+                        ", which is installed beside vorlin-tool" +
+                        (strFolder.empty() ? std::string() : " in " + strFolder) + ": " +
+                        (nError == ENOENT ? std::string("it is not there") : std::strerror(nError)));
+}
+}  // namespace
+
+void AddServerCommandsHandedOver(CLI::App& app, int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    CServerCommandActions actions;
+    actions.publish = [args](const CPublishArgs&) { HandOver("publish", args); };
+    actions.pull = [args](const CPullArgs&) { HandOver("pull", args); };
+    actions.versions = [args](const CVersionsArgs&) { HandOver("versions", args); };
+    AddServerCommandLines(app, actions);
+}
