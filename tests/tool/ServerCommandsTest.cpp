@@ -12,6 +12,10 @@
 #include "server/ServerConnection.h"
 #include "server/ServerError.h"
 
+#include "database/testing/CrashSimulator.h"
+#include "database/testing/FaultyFileSystem.h"
+#include "tests/engine/CrashStates.h"
+
 #include "StoredValues.h"
 #include "TestServer.h"
 #include "ToolRunner.h"
@@ -423,6 +427,91 @@ TEST_F(ServerCommandsTest, APullWritesUnderTheWriterLockOfItsOutput)
     const CToolRun run = Run({"pull", Uri(), "team", strOut});
     ASSERT_EQ(run.nExit, 0) << run.strErr;
     EXPECT_FALSE(std::filesystem::exists(CWriterLock::LockFileName((strOut + ".idx").c_str())));
+}
+
+// Power loss at every local write of a pull: the output is no library at
+// all, or the whole pulled one; never a data file or an index on its own.
+TEST_F(ServerCommandsTest, EveryCrashStateOfAPullIsNoLibraryOrTheWholeOne)
+{
+    // A data file larger than the pull's write buffer.
+    ASSERT_EQ(Publish(BuildBulkLibrary("bulk", 400)).nExit, 0);
+    const std::filesystem::path out = m_folder / "out";
+    std::filesystem::create_directories(out);
+    const std::string strOut = (out / "lib").string();
+    CCrashSimulator simulator(out);
+    {
+        CServerConnection connection{CServerAddress(Uri())};
+        CLibraryPuller puller(connection);
+        CScopedFileSystem scoped(simulator);
+        puller.Pull("team", 0, strOut);
+    }
+    const CLibraryContent pulled = ContentOnDisk(strOut, CMatDatabase::OpenMode::ReadOnly);
+    ASSERT_EQ(pulled.size(), 400u);
+    std::size_t nTried = 0;
+    const std::vector<CFolderState> states = simulator.AllStates(nTried);
+    std::cout << "pull: " << simulator.GetPointCount() << " crash points, " << nTried << " crash states ("
+              << states.size() << " distinct)\n";
+    EXPECT_GT(states.size(), 4u);
+    const std::filesystem::path folder = m_folder / "state";
+    for (const CFolderState& state : states)
+    {
+        std::string files;
+        for (const auto& [name, bytes] : state)
+            files += " " + name + "(" + std::to_string(bytes.size()) + ")";
+        CCrashSimulator::Materialize(state, folder);
+        const bool bNamed = state.contains("lib.idx") || state.contains("lib.mat");
+        if (bNamed && ContentOnDisk((folder / "lib").string(), CMatDatabase::OpenMode::ReadOnly).empty())
+            ADD_FAILURE() << "a half library:" << files;
+        const std::string failure = JudgeCrashState(state, {"lib", {pulled}, true, {}}, folder);
+        if (!failure.empty())
+            ADD_FAILURE() << failure;
+    }
+}
+
+// A pull whose any one local file operation fails: it reports the failure
+// and leaves nothing at the output, or it succeeded with the whole library.
+TEST_F(ServerCommandsTest, AFailedLocalWriteOfAPullIsReportedAndLeavesNothing)
+{
+    const std::string strBase = BuildLibrary("lib", 200.0e9);
+    ASSERT_EQ(Publish(strBase).nExit, 0);
+    const std::string strExport = Export(strBase);
+    const std::filesystem::path out = m_folder / "out";
+    const std::string strOut = (out / "lib").string();
+    const auto pullThrough = [&](CFaultyFileSystem& fileSystem) {
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        CServerConnection connection{CServerAddress(Uri())};
+        CLibraryPuller puller(connection);
+        CScopedFileSystem scoped(fileSystem);
+        try
+        {
+            puller.Pull("team", 0, strOut);
+            return std::string();
+        }
+        catch (const CServerError& error)
+        {
+            return std::string(error.what());
+        }
+    };
+    CFaultyFileSystem counting;
+    ASSERT_EQ(pullThrough(counting), "");
+    const int nOperations = counting.GetTotal();
+    ASSERT_GT(nOperations, 10);
+    for (int nFailing = 1; nFailing <= nOperations; ++nFailing)
+    {
+        SCOPED_TRACE("operation " + std::to_string(nFailing));
+        CFaultyFileSystem faulty;
+        faulty.FailOnlyAt(nFailing);
+        const std::string failure = pullThrough(faulty);
+        if (!failure.empty())
+        {
+            EXPECT_TRUE(std::filesystem::is_empty(out)) << failure;
+            continue;
+        }
+        EXPECT_EQ(Export(strOut), strExport);
+        const CToolRun check = Run({"check", strOut});
+        EXPECT_EQ(check.nExit, 0) << check.strOut << check.strErr;
+    }
 }
 
 TEST_F(ServerCommandsTest, APasswordComesFromThePasswordFileOrTheEnvironment)
