@@ -74,7 +74,7 @@ if(UI_TEST_SOURCES AND TARGET vorlin_ui)
   # With the tool tests' PostgreSQL fixture, for Open from Server and Publish.
   add_executable(ui_tests ${UI_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/tool/TestServer.cpp)
   target_include_directories(ui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/tool)
-  target_link_libraries(ui_tests PRIVATE vorlin_ui vorlin_framework_testing)
+  target_link_libraries(ui_tests PRIVATE vorlin_ui vorlin_framework_testing vorlin_engine_testing)
   target_compile_definitions(ui_tests PRIVATE VORLIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              VORLIN_LOCK_HOLDER_PATH="$<TARGET_FILE:lock_holder>")
   add_dependencies(ui_tests lock_holder)

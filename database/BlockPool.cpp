@@ -8,18 +8,21 @@
 #include <sys/mman.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VORLIN_PLAIN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORLIN_PLAIN_HEAP 1
-#endif
-#endif
-
-namespace
+void* AllocPoolChunk()
 {
-constexpr std::size_t CHUNK_SIZE = std::size_t{2} << 20;  // one huge page
-}  // namespace
+    void* pChunk = std::aligned_alloc(POOL_CHUNK_SIZE, POOL_CHUNK_SIZE);
+    if (pChunk == nullptr)
+        throw std::bad_alloc();
+#if defined(__linux__)
+    ::madvise(pChunk, POOL_CHUNK_SIZE, MADV_HUGEPAGE);  // a hint; without it, normal pages
+#endif
+    return pChunk;
+}
+
+void ReleasePoolChunk(void* pChunk) noexcept
+{
+    std::free(pChunk);
+}
 
 CBlockPool::CBlockPool(std::size_t nObjectSize, std::size_t nAlignment)
 {
@@ -35,15 +38,11 @@ CBlockPool::~CBlockPool()
 
 void CBlockPool::AddChunk()
 {
-    void* pChunk = std::aligned_alloc(CHUNK_SIZE, CHUNK_SIZE);
-    if (pChunk == nullptr)
-        throw std::bad_alloc();
-#if defined(__linux__)
-    ::madvise(pChunk, CHUNK_SIZE, MADV_HUGEPAGE);  // a hint; without it, normal pages
-#endif
+    m_chunks.reserve(m_chunks.size() + 1);
+    void* pChunk = AllocPoolChunk();
     m_chunks.push_back(pChunk);
     m_pNextFresh = static_cast<char*>(pChunk);
-    m_pChunkEnd = m_pNextFresh + CHUNK_SIZE;
+    m_pChunkEnd = m_pNextFresh + POOL_CHUNK_SIZE;
 }
 
 void* CBlockPool::Allocate()
@@ -94,7 +93,7 @@ void CBlockPool::Free(void* pObject) noexcept
 void CBlockPool::ReleaseChunks() noexcept
 {
     for (void* pChunk : m_chunks)
-        std::free(pChunk);
+        ReleasePoolChunk(pChunk);
     m_chunks.clear();
     m_pFree = nullptr;
     m_pNextFresh = m_pChunkEnd = nullptr;

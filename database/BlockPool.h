@@ -4,12 +4,28 @@
 #include <new>
 #include <vector>
 
+// Sanitizer builds use the plain heap for pooled objects, so that misuse
+// stays visible.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORLIN_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORLIN_PLAIN_HEAP 1
+#endif
+#endif
+
+// The pools' memory comes in chunks of this size, each asked to be backed by
+// one huge page; ReleasePoolChunk gives one back.
+inline constexpr std::size_t POOL_CHUNK_SIZE = std::size_t{2} << 20;
+void* AllocPoolChunk();
+void ReleasePoolChunk(void* pChunk) noexcept;
+
 // Memory for many small objects of one size, taken from large chunks: a
 // library of 100,000 entries then costs a few dozen chunk allocations (each
 // asked to be backed by huge pages) instead of 100,000 heap blocks and their
 // page faults. Freed objects are reused; once every object is freed the
 // chunks go back to the system. For objects made and destroyed on one
-// thread. Sanitizer builds use the plain heap so that misuse stays visible.
+// thread.
 class CBlockPool
 {
 public:

@@ -40,7 +40,6 @@ CMatData* CMatData::Attach(CMaterial* pEntry)
     {
         // A joining entry drops its own values and shows the record's.
         pEntry->FreeData();
-        pEntry->m_nDataSize = m_pFirst->m_nDataSize;
         pEntry->m_nStoredSize = m_pFirst->m_nStoredSize;
         pEntry->m_nOffset = m_pFirst->m_nOffset;
         m_pFirst->m_pPrevShared = pEntry;

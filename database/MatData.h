@@ -37,9 +37,10 @@ public:
     char m_szType[DataFormat::NAME_SIZE] = {};
     CMatTime m_tmUpdated;
     char m_szCheckIn[DataFormat::NAME_SIZE] = {};
+    // Here, where the texts leave room before the pointers.
+    std::int32_t m_nMembers = 0;
     CMaterial* m_pFirst = nullptr;  // joined last
     CMaterial* m_pLast = nullptr;   // joined first
-    std::int32_t m_nMembers = 0;
     CMatData* m_pPrev = nullptr;
     CMatData* m_pNext = nullptr;
     CMatDataList* m_pList = nullptr;

@@ -4,6 +4,7 @@
 #include "database/OpenFacts.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,21 @@ public:
     // Puts the data file back as it was before BeginAppending, unless the
     // index was replaced since; ends the appending either way.
     RollBack RollBackAppends();
+    // For a database read from its saved files: puts back the bytes that
+    // records had when it was saved, each given by the offset its index
+    // names (records since rewritten in place). Each is appended anew and
+    // its entries point at the copy; the index is then saved. Appended under
+    // the marker, so a crash or a failure before the index is replaced
+    // leaves the files as they were, and never a record half old, half new.
+    // The bytes left at the old offsets are unused until a compaction.
+    int PutBackRecords(const std::map<std::int32_t, std::vector<unsigned char>>& records);
+    // For a new library whose records the caller wrote, flushed, to the
+    // pending data file "<data>$" of the base path, the file this database
+    // names as its data file: writes the index beside it and commits the
+    // pair as a rewrite does, so that a crash leaves no library or the
+    // whole one. bCommitted tells whether the data file is in place (the
+    // database then names the library's own files).
+    int CommitNewLibrary(const char* pszBasePath, bool& bCommitted);
     int CreateFiles(const char* pszBasePath);
     int SaveAs(const char* pszBasePath);
     int Save();
@@ -158,6 +174,10 @@ private:
     // then stay on it even if a later step failed).
     int RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexHeader& header,
                          bool& bCommitted);
+    // The part of a rewrite after its data file "<data>$" is complete: the
+    // index and the commit record beside it, the renames, the folder
+    // flushes. Before the commit point it removes the pending files.
+    int CommitPair(const CLibraryWorkFiles& files, const CIndexHeader& header, bool& bCommitted);
     // Writes a whole index to a path and flushes it; attributes from the model.
     int WriteIndexBytes(const std::string& path, const CIndexHeader& header,
                         const std::string& modelPath);

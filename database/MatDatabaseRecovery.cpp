@@ -11,11 +11,12 @@
 // the new one. Otherwise the pending pair is a rewrite that never reached
 // its commit point, and the old pair is whole.
 //
-// An append (an import) writes "<data>$append" with the data file's length
-// and the index in place, flushed with its folder, before the first record
-// is appended; a save removes it once the new index is durable. While the
-// named index still stands, the bytes beyond that length belong to no saved
-// library and are cut off.
+// An append (an import, or records put back as they were saved) writes
+// "<data>$append" with the data file's length and the index in place,
+// flushed with its folder, before the first record is appended; a save
+// removes it once the new index is durable. While the named index still
+// stands, the bytes beyond that length belong to no saved library and are
+// cut off.
 //
 // Every change here is made only by a caller that allowed recovery (the
 // library's one writer); any other open only decides which index to read.
@@ -24,6 +25,7 @@
 #include "database/MatDatabase.h"
 
 #include "database/BinaryFile.h"
+#include "database/CategoryWalk.h"
 #include "database/FileFacts.h"
 #include "database/FileFingerprint.h"
 #include "database/FileSystem.h"
@@ -31,9 +33,11 @@
 #include "database/LibraryWorkFiles.h"
 #include "database/LocationSnapshot.h"
 #include "database/MatCategory.h"
+#include "database/Material.h"
 #include "database/RecordCopyMap.h"
 #include "database/RecoveryRecord.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -174,6 +178,54 @@ void CMatDatabase::EndAppending()
         RemoveLeftover(files.append);
 }
 
+int CMatDatabase::PutBackRecords(const std::map<std::int32_t, std::vector<unsigned char>>& records)
+{
+    m_strLastFailure.clear();
+    // Only the records the index names go back; the others are unused.
+    std::map<std::int32_t, std::vector<CMaterial*>> users;
+    WalkCategories(m_pRoot, [&](CMatCategory* pCategory) {
+        for (CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry; pEntry = pEntry->m_pNext)
+            if (records.contains(pEntry->m_nOffset))
+                users[pEntry->m_nOffset].push_back(pEntry);
+        return true;
+    });
+    if (users.empty())
+        return 1;
+    if (!BeginAppending())
+        return 0;
+    const CLocationSnapshot before(m_pRoot);
+    const std::int32_t nDeletedBefore = m_nDeleted;
+    bool bWritten = false;
+    {
+        CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
+        bWritten = file.IsOpen() && file.SeekToEnd();
+        for (const auto& [nOffset, entries] : users)
+        {
+            const std::vector<unsigned char>& bytes = records.at(nOffset);
+            const std::int64_t nPosition = file.Tell();
+            bWritten = bWritten && nPosition < DataFormat::RECORD_OFFSET_LIMIT &&
+                       file.Write(bytes.data(), bytes.size());
+            if (!bWritten)
+                break;
+            for (CMaterial* pEntry : entries)
+                pEntry->m_nOffset = static_cast<std::int32_t>(nPosition);
+        }
+        bWritten = file.Close() && bWritten;
+    }
+    NoteDataWritten();
+    // The records left behind count towards the next compaction.
+    m_nDeleted = static_cast<std::int32_t>(
+        std::min<std::int64_t>(MAX_DELETED_COUNT, std::int64_t{m_nDeleted} + static_cast<std::int64_t>(users.size())));
+    if (bWritten && Save())
+        return 1;
+    const std::string reason =
+        bWritten ? m_strLastFailure : std::string(m_szDataFile) + ": the saved records cannot be appended";
+    before.Restore();
+    m_nDeleted = nDeletedBefore;
+    RollBackAppends();
+    return Fail(reason.empty() ? std::string(m_szIndexFile) + ": cannot be written" : reason);
+}
+
 int CMatDatabase::RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexHeader& header,
                                    bool& bCommitted)
 {
@@ -181,25 +233,32 @@ int CMatDatabase::RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexH
     const std::string taken = files.FirstTaken();
     if (!taken.empty())
         return Fail(taken + ": the name of the temporary file is taken");
-    CFileSystem& fileSystem = CFileSystem::Current();
     const CLocationSnapshot before(m_pRoot);
-    const auto abandon = [&](const std::string& reason) {
+    m_rewriteNotes.clear();
+    CRecordCopyMap copies;
+    if (!CopyRecordsTo(files.tempData.c_str(), copies))
+    {
+        CFileSystem::Current().Remove(files.tempData.c_str());
+        return 0;
+    }
+    copies.Apply(m_pRoot);
+    const int nResult = CommitPair(files, header, bCommitted);
+    if (!nResult && !bCommitted)
         before.Restore();
+    return nResult;
+}
+
+int CMatDatabase::CommitPair(const CLibraryWorkFiles& files, const CIndexHeader& header, bool& bCommitted)
+{
+    bCommitted = false;
+    CFileSystem& fileSystem = CFileSystem::Current();
+    const auto abandon = [&](const std::string& reason) {
         // The commit record first: without it the pair is never taken.
         fileSystem.Remove(files.commit.c_str());
         fileSystem.Remove(files.tempIndex.c_str());
         fileSystem.Remove(files.tempData.c_str());
         return reason.empty() ? 0 : Fail(reason);
     };
-
-    m_rewriteNotes.clear();
-    CRecordCopyMap copies;
-    if (!CopyRecordsTo(files.tempData.c_str(), copies))
-    {
-        fileSystem.Remove(files.tempData.c_str());
-        return 0;
-    }
-    copies.Apply(m_pRoot);
     if (!WriteIndexBytes(files.tempIndex, header, files.index))
         return abandon("");
     CFileFingerprint data;
@@ -224,4 +283,29 @@ int CMatDatabase::RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexH
     if (fileSystem.SyncFolderOf(files.index))
         fileSystem.Remove(files.commit.c_str());
     return 1;
+}
+
+int CMatDatabase::CommitNewLibrary(const char* pszBasePath, bool& bCommitted)
+{
+    m_strLastFailure.clear();
+    bCommitted = false;
+    char szDataFile[DataFormat::PATH_SIZE];
+    char szIndexFile[DataFormat::PATH_SIZE];
+    CLibraryWorkFiles files;
+    if (!MakeFileNames(pszBasePath, szDataFile, szIndexFile) || !CLibraryWorkFiles::For(szIndexFile, files))
+        return Fail("the file names are too long");
+    if (files.tempData != m_szDataFile)
+        return Fail(std::string(m_szDataFile) + ": not the pending data file of " + files.index);
+    const std::string taken = files.FirstTaken();
+    if (!taken.empty())
+        return Fail(taken + ": the name of the temporary file is taken");
+    CIndexHeader header;
+    FillIndexHeader(header);
+    const int nResult = CommitPair(files, header, bCommitted);
+    if (bCommitted)
+    {
+        std::memcpy(m_szDataFile, szDataFile, sizeof szDataFile);
+        std::memcpy(m_szIndexFile, szIndexFile, sizeof szIndexFile);
+    }
+    return nResult;
 }

@@ -9,6 +9,7 @@
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/RecordCopyMap.h"
+#include "database/TextPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,16 +33,43 @@ void CMaterial::operator delete(void* pEntry, std::size_t nBytes) noexcept
     PooledDelete<CMaterial>(pEntry, nBytes);
 }
 
+namespace
+{
+// A text given by a caller, up to its terminator and at most nMax bytes.
+std::string_view BoundedText(const char* pszText, std::size_t nMax)
+{
+    return pszText ? std::string_view(pszText, ByteCodec::BoundedLength(pszText, nMax)) : std::string_view();
+}
+
+// A text field of a file or a caller's bytes: up to the first zero byte, at most nMax.
+std::string_view FieldText(std::string_view bytes, std::size_t nMax)
+{
+    bytes = bytes.substr(0, std::min(bytes.find('\0'), nMax));
+    return bytes;
+}
+
+std::string_view FieldText(const unsigned char* pField, std::size_t nMax)
+{
+    return BoundedText(reinterpret_cast<const char*>(pField), nMax);
+}
+
+constexpr std::size_t MAX_TYPE_BYTES = NAME_SIZE - 1;
+constexpr std::size_t MAX_STORED_DESCRIPTION_BYTES = DESCRIPTION_SIZE - 1;
+static_assert(MAX_TYPE_BYTES + MAX_STORED_DESCRIPTION_BYTES + 2 <= CTextPool::MAX_TEXT_SIZE);
+}  // namespace
+
+const char CMaterial::s_szNoText[1] = {};
+
 CMaterial::CMaterial() = default;
 
 CMaterial::CMaterial(const char* pszType, const char* pszDescription)
 {
-    SetType(pszType);
-    SetDescription(pszDescription);
+    PutTexts(BoundedText(pszType, MAX_TYPE_BYTES), BoundedText(pszDescription, MAX_DESCRIPTION_LENGTH));
 }
 
 CMaterial::~CMaterial()
 {
+    FreeTexts();
     FreeData();
     // Only a placed entry belongs to a shared record; a copy in the edit
     // buffer leaves the database's records alone.
@@ -51,12 +79,49 @@ CMaterial::~CMaterial()
 
 void CMaterial::SetType(const char* pszType)
 {
-    ByteCodec::CopyText(m_szType, pszType);
+    PutTexts(BoundedText(pszType, MAX_TYPE_BYTES), m_szDescription);
 }
 
 void CMaterial::SetDescription(const char* pszDescription)
 {
-    ByteCodec::CopyText(m_szDescription, pszDescription, MAX_DESCRIPTION_LENGTH);
+    PutTexts(m_szType, BoundedText(pszDescription, MAX_DESCRIPTION_LENGTH));
+}
+
+void CMaterial::SetTexts(std::string_view type, std::string_view description)
+{
+    PutTexts(FieldText(type, MAX_TYPE_BYTES), FieldText(description, MAX_STORED_DESCRIPTION_BYTES));
+}
+
+std::size_t CMaterial::TextBlockSize() const
+{
+    return static_cast<std::size_t>(m_szDescription - m_szType) + std::strlen(m_szDescription) + 1;
+}
+
+void CMaterial::FreeTexts() noexcept
+{
+    if (m_szType != s_szNoText)
+        CTextPool::Shared().Free(const_cast<char*>(m_szType), TextBlockSize());
+    m_szType = m_szDescription = s_szNoText;
+}
+
+void CMaterial::PutTexts(std::string_view type, std::string_view description)
+{
+    if (type.empty() && description.empty())
+    {
+        FreeTexts();
+        return;
+    }
+    // Type, zero, description, zero: the new block is filled before the old
+    // one, which the texts may come from, is freed.
+    char* pBlock = CTextPool::Shared().Allocate(type.size() + description.size() + 2);
+    std::memcpy(pBlock, type.data(), type.size());
+    pBlock[type.size()] = '\0';
+    char* pDescription = pBlock + type.size() + 1;
+    std::memcpy(pDescription, description.data(), description.size());
+    pDescription[description.size()] = '\0';
+    FreeTexts();
+    m_szType = pBlock;
+    m_szDescription = pDescription;
 }
 
 double CMaterial::GetValue(int nRow) const
@@ -170,7 +235,7 @@ void CMaterial::TakeRecordHeader(const unsigned char* pPrefix)
     // Every member of a shared record keeps the record's name: a name left
     // in the data file by a rename that was never saved must not split it.
     if (m_pShared == nullptr)
-        ByteCodec::GetText(m_szType, sizeof m_szType, pPrefix + OFFSET_TYPE, NAME_SIZE);
+        PutTexts(FieldText(pPrefix + OFFSET_TYPE, MAX_TYPE_BYTES), m_szDescription);
     else
         m_pShared->TakeHeader(pPrefix);
 }
@@ -366,12 +431,10 @@ int CMaterial::ReadIndex(CBinaryFile& file)
             nResult = pEntry == this ? 0 : 1;
             break;  // a short record ends the chain; the entry keeps an empty type
         }
-        ByteCodec::GetText(pEntry->m_szType, sizeof pEntry->m_szType, record, NAME_SIZE);
-        ByteCodec::GetText(pEntry->m_szDescription, sizeof pEntry->m_szDescription,
-                           record + OFFSET_DESCRIPTION, DESCRIPTION_FIELD_SIZE);
+        pEntry->PutTexts(FieldText(record, MAX_TYPE_BYTES),
+                         FieldText(record + OFFSET_DESCRIPTION, MAX_STORED_DESCRIPTION_BYTES));
         pEntry->m_nStoredSize = ByteCodec::GetInt32(record + OFFSET_STORED_SIZE);
         pEntry->m_nOffset = ByteCodec::GetInt32(record + OFFSET_DATA_OFFSET);
-        pEntry->m_nDataSize = DATA_BLOCK_SIZE;
         if (record[OFFSET_FOLLOWS] == 0)
             break;
         auto* pNext = new CMaterial;  // owned by the category

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class CBinaryFile;
 class CMatCategory;
@@ -51,6 +52,9 @@ public:
 
     void SetType(const char* pszType);
     void SetDescription(const char* pszDescription);
+    // Both texts as an index record holds them: each up to its first zero
+    // byte and cut to its field (19 and 83 bytes).
+    void SetTexts(std::string_view type, std::string_view description);
 
     // Data file records.
     int WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime);
@@ -65,10 +69,14 @@ public:
     int WriteIndex(CBinaryFile& file) const;
     int ReadIndex(CBinaryFile& file);
 
-    char m_szType[DataFormat::NAME_SIZE] = {};
-    char m_szDescription[DataFormat::DESCRIPTION_SIZE] = {};
+    // The type and the description, zero-terminated, within the byte limits
+    // of their fields. Both lie in one exactly sized block of the shared text
+    // pool (none while both are empty); they change through the setters only.
+    const char* m_szType = s_szNoText;
+    const char* m_szDescription = s_szNoText;
     DataBlock m_pData;
-    std::int32_t m_nDataSize = DATA_BLOCK_SIZE;
+    // Every block has the one size.
+    static constexpr std::int32_t m_nDataSize = DATA_BLOCK_SIZE;
     std::int32_t m_nStoredSize = -1;
     std::int32_t m_nOffset = -1;
     CMaterial* m_pNext = nullptr;
@@ -82,6 +90,11 @@ public:
     CMatData* m_pShared = nullptr;
 
 private:
+    static const char s_szNoText[1];
+    // Replaces both texts with copies of these (which may lie in the old block).
+    void PutTexts(std::string_view type, std::string_view description);
+    void FreeTexts() noexcept;
+    std::size_t TextBlockSize() const;
     void TakeRecordHeader(const unsigned char* pPrefix);
     void EncodeRecordPrefix(unsigned char* pPrefix, const char* pszCheckIn,
                             const CMatTime& time) const;

@@ -2,6 +2,7 @@
 
 #include "database/BinaryFile.h"
 #include "database/DataFormat.h"
+#include "database/MatDatabase.h"
 
 bool CKeptRecords::Keep(const char* pszDataFile, std::int32_t nOffset)
 {
@@ -15,14 +16,15 @@ bool CKeptRecords::Keep(const char* pszDataFile, std::int32_t nOffset)
     return true;
 }
 
-bool CKeptRecords::Restore(const char* pszDataFile) const
+bool CKeptRecords::Restore(const char* pszIndexFile) const
 {
     if (m_records.empty())
         return true;
-    CBinaryFile file(pszDataFile, CBinaryFile::Mode::Update);
-    bool ok = file.IsOpen();
-    for (const auto& [nOffset, bytes] : m_records)
-        ok = ok && file.Seek(nOffset) && file.Write(bytes.data(), bytes.size());
-    ok = ok && file.Sync();
-    return file.Close() && ok;
+    // Written back in place, a record a crash interrupts would be half old,
+    // half new, and open as if sound. The saved library, read again, takes
+    // copies appended under the engine's append marker instead.
+    CMatDatabase saved(pszIndexFile);
+    saved.SetRecoveryAllowed(true);  // the document holds the writer lock
+    return saved.Open(pszIndexFile, CMatDatabase::OpenMode::ReadOnly) && saved.GetRoot() != nullptr &&
+           saved.PutBackRecords(m_records);
 }

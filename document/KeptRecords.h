@@ -6,17 +6,19 @@
 
 // The bytes each shared record had at the last load or save, kept the first
 // time the record is rewritten in place, so that closing without saving
-// can put the data file back as the saved index expects it. Records
-// appended since need nothing: the saved index does not point at them.
+// can give the saved library its records back. Records appended since
+// need nothing: the saved index does not point at them.
 class CKeptRecords
 {
 public:
     // Reads the record at the offset unless it is kept already; false when
     // it could not be read (it is then not kept).
     bool Keep(const char* pszDataFile, std::int32_t nOffset);
-    // Writes every kept record back and flushes the file; false when any
-    // write failed. The records stay kept until Forget.
-    bool Restore(const char* pszDataFile) const;
+    // Gives the saved library of the index file its kept records back,
+    // durably and all or none; false when that failed (a crash or a failure
+    // leaves each record as saved or as rewritten, whole). The records stay
+    // kept until Forget.
+    bool Restore(const char* pszIndexFile) const;
     // The library was saved (or read again): its file is the reference now.
     void Forget() { m_records.clear(); }
     bool IsEmpty() const { return m_records.empty(); }

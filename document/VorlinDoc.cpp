@@ -357,7 +357,7 @@ void CVorlinDoc::OnCloseDocument()
     }
     m_bForcedCloseAsked = true;
     // "No": the records rewritten since the last save go back as they were.
-    if (m_bDiscardOnClose && !m_keptRecords.Restore(m_pDatabase->GetDataFile()))
+    if (m_bDiscardOnClose && !m_keptRecords.Restore(m_pDatabase->GetIndexFile()))
         fw::ShowMessageBox(msg::RESTORE_FAILED + std::string(m_pDatabase->GetDataFile()));
     fw::Document::OnCloseDocument(); // may delete this document
 }

@@ -129,7 +129,13 @@ void PropertySheet::OnOK()
             return;
         }
     }
-    EndSheet(ID_OK);
+    if (CanEndWithOK())
+        EndSheet(ID_OK);
+}
+
+bool PropertySheet::CanEndWithOK()
+{
+    return true;
 }
 
 void PropertySheet::OnCancel()

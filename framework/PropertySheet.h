@@ -62,6 +62,9 @@ protected:
     // first that refuses comes to the front and the sheet stays open.
     virtual void OnOK();
     virtual void OnCancel();
+    // Asked once every page has given up its values, before the sheet ends
+    // with ID_OK: false keeps it open as it stands. The base agrees.
+    virtual bool CanEndWithOK();
 
 private:
     friend class PropertySheetWindow;

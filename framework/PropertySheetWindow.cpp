@@ -154,9 +154,8 @@ bool PropertySheetWindow::eventFilter(QObject* watched, QEvent* event)
     // windows' area (which takes Ctrl+Tab for itself) sees them.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && !m_bEnded)
     {
-        auto* widget = qobject_cast<QWidget*>(watched);
         const int step = PageStep(*static_cast<QKeyEvent*>(event));
-        if (step != 0 && widget != nullptr && (widget == this || isAncestorOf(widget)))
+        if (step != 0 && IsInSheet(watched))
         {
             if (event->type() == QEvent::KeyPress)
                 TurnPage(step);
@@ -164,7 +163,9 @@ bool PropertySheetWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && !m_bEnded)
+    // Enter and Escape within the sheet's own window; a window it opens
+    // (a question asked on OK) answers them itself.
+    if (event->type() == QEvent::KeyPress && !m_bEnded && IsInSheet(watched))
     {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
@@ -180,6 +181,12 @@ bool PropertySheetWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool PropertySheetWindow::IsInSheet(QObject* watched) const
+{
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    return widget != nullptr && (widget == this || isAncestorOf(widget));
 }
 
 int PropertySheetWindow::PageStep(const QKeyEvent& key)

@@ -52,6 +52,8 @@ protected:
 
 private:
     void OnTabChanged(int index);
+    // Whether the object is the sheet's window or a widget inside it.
+    bool IsInSheet(QObject* watched) const;
     // +1 or -1 for a key that turns the pages, else 0.
     static int PageStep(const QKeyEvent& key);
     void TurnPage(int step);

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrinter>
 
 namespace fw
@@ -29,6 +30,22 @@ QWidget* MessageParent()
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
+}
+
+// The window to give the keys back to once a modal window with this parent
+// ends: the parent's window, else the window active before it opened.
+QPointer<QWidget> WindowBehind(QWidget* parent)
+{
+    return parent != nullptr ? parent->window() : QApplication::activeWindow();
+}
+
+// Not every window system gives the keys back to the window behind a modal
+// one once it ends (X without a window manager does not), and without them
+// neither typing nor the shortcuts reach it.
+void GiveKeysBack(const QPointer<QWidget>& behind)
+{
+    if (behind != nullptr)
+        behind->activateWindow();
 }
 
 // "Index File (*.idx)|*.idx||" as Qt's name filters.
@@ -59,24 +76,25 @@ int QtModalHost::RunDialog(Dialog& dialog)
     DialogWindow* window = dialog.CreateDialogWindow();
     if (window == nullptr)
         return -1;
+    const QPointer<QWidget> behind = WindowBehind(window->parentWidget());
     // OnInitDialog may already have ended the dialog.
     const int result = window->IsEnded() ? window->result() : window->exec();
     // A window whose parent was destroyed while it was open is gone with it.
     const bool taken = dialog.NativeWidget() == nullptr;
     dialog.DestroyDialogWindow();
+    GiveKeysBack(behind);
     return taken ? ID_CANCEL : result;
 }
 
 int QtModalHost::ShowMessage(const std::string& caption, const std::string& text)
 {
     QWidget* parent = MessageParent();
+    const QPointer<QWidget> behind = WindowBehind(parent);
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
-    // Not every window system gives the keys back to the window behind.
-    if (parent != nullptr)
-        parent->activateWindow();
+    GiveKeysBack(behind);
     return ID_OK;
 }
 
@@ -96,7 +114,10 @@ int QtModalHost::RunFileDialog(FileDialog& dialog)
     const QString initial = QString::fromStdString(dialog.InitialFileName());
     if (!initial.isEmpty() && !initial.contains(QLatin1Char('*')))
         box.selectFile(initial);
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+    const QPointer<QWidget> behind = WindowBehind(parent);
+    const bool chosen = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
+    GiveKeysBack(behind);
+    if (!chosen)
         return ID_CANCEL;
     dialog.SetChosenPath(box.selectedFiles().front().toStdString());
     return ID_OK;
@@ -126,10 +147,12 @@ int QtModalHost::RunPropertySheet(PropertySheet& sheet)
     PropertySheetWindow* window = sheet.CreateSheetWindow();
     if (window == nullptr)
         return -1;
+    const QPointer<QWidget> behind = WindowBehind(window->parentWidget());
     const int result = window->exec();
     // A window whose parent was destroyed while it was open is gone with it.
     const bool taken = sheet.NativeWidget() == nullptr;
     sheet.DestroySheetWindow();
+    GiveKeysBack(behind);
     return taken ? ID_CANCEL : result;
 }
 

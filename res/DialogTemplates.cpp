@@ -189,6 +189,18 @@ const ControlTemplate kQuestionControls[] = {
 const DialogTemplate kQuestion{IDD_QUESTION, "Please Confirm", 280, 136, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
                                kQuestionControls};
 
+// ---------------------------------------------------------------- 40100 implausible values
+// Room for a line for each of the eight values. No, the default, goes back
+// to the sheet to correct them; it comes first so that it has the focus and
+// Enter answers No.
+const ControlTemplate kKeepValuesControls[] = {
+    {ControlKind::StaticText, IDC_QUESTION_TEXT, "", {14, 10, 292, 136}, kLeftText},
+    {ControlKind::DefaultPushButton, ID_CANCEL, "No", {168, 154, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_OK, "Yes", {102, 154, 50, 14}, kButton},
+};
+const DialogTemplate kKeepValues{IDD_KEEP_VALUES, "Implausible Values", 320, 176, kDialogFont, 8,
+                                 fw::DLG_MODAL_DIALOG, kKeepValuesControls};
+
 // ---------------------------------------------------------------- 40002 Confirmation of Data Sharing, many times
 // Dialog 149 with two more buttons, for a paste that asks about several copies.
 const ControlTemplate kDataShareManyControls[] = {
@@ -260,7 +272,7 @@ const DialogTemplate* const kDialogs[] = {
     &kAbout,     &kPhysicalConstants, &kStressLimits, &kCategory,      &kMatType,        &kDataShare,
     &kMatSearch, &kUnitSystem,        &kUpdateConfirm, &kShortcutRename, &kDeleteConfirm,
     &kLockTakeOver,
-    &kOpenFromServer, &kPublish, &kPropertyFind, &kQuestion, &kDataShareMany,
+    &kOpenFromServer, &kPublish, &kPropertyFind, &kQuestion, &kKeepValues, &kDataShareMany,
 };
 
 } // namespace

@@ -131,6 +131,24 @@ inline constexpr int IDD_DATA_SHARE_MANY = 40002;
 inline constexpr int IDC_YES_TO_ALL = 40003;
 inline constexpr int IDC_NO_TO_ALL = 40004;
 
+// ---------------------------------------------------------------- implausible values
+// The question asked on the property sheet's OK when a value breaks a rule
+// of physics or of units (a question dialog with room for a list), and its
+// texts: the lead-in, the question, and one line for each rule (%1 the
+// property, %2 its value with its unit, then what it is compared with: the
+// ultimate strength's name %3 and value %4, or the limit with its unit %3,
+// or for the expansion the bare limit %3 and with its unit %4).
+inline constexpr int IDD_KEEP_VALUES = 40100;
+inline constexpr int IDS_VALUES_IMPLAUSIBLE = 40101;
+inline constexpr int IDS_KEEP_VALUES = 40102;
+inline constexpr int IDS_VALUE_NOT_FINITE = 40103;
+inline constexpr int IDS_VALUE_NEGATIVE = 40104;
+inline constexpr int IDS_VALUE_POISSON_RANGE = 40105;
+inline constexpr int IDS_VALUE_YIELD_ABOVE_ULTIMATE = 40106;
+inline constexpr int IDS_VALUE_MODULUS_SMALL = 40107;
+inline constexpr int IDS_VALUE_DENSITY_LARGE = 40108;
+inline constexpr int IDS_VALUE_EXPANSION_LARGE = 40109;
+
 // ---------------------------------------------------------------- unit system dialog
 inline constexpr int IDD_UNIT_SYSTEM = 156;
 

@@ -49,6 +49,17 @@ const fw::ResourceModule::StringEntry kStrings[] = {
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
     {ID_VIEW_PROPERTY_COLUMNS, "Show or hide the property values in the material list\nProperty Columns"},
+
+    // The property sheet's question about implausible values.
+    {IDS_VALUES_IMPLAUSIBLE, "Some of these values look implausible:"},
+    {IDS_KEEP_VALUES, "Keep these values?"},
+    {IDS_VALUE_NOT_FINITE, "%1 %2 is not a finite number."},
+    {IDS_VALUE_NEGATIVE, "%1 %2 is below zero."},
+    {IDS_VALUE_POISSON_RANGE, "%1 %2 is outside -1 to 0.5."},
+    {IDS_VALUE_YIELD_ABOVE_ULTIMATE, "%1 %2 is above the %3 %4."},
+    {IDS_VALUE_MODULUS_SMALL, "%1 %2 is below %3: it looks entered in another unit."},
+    {IDS_VALUE_DENSITY_LARGE, "%1 %2 is above %3: it looks entered in another unit."},
+    {IDS_VALUE_EXPANSION_LARGE, "%1 %2 is outside -%3 to %4: it looks entered in another unit."},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "database/ByteCodec.h"
 #include "database/FileFacts.h"
 #include "database/FileSystem.h"
+#include "database/LibraryWorkFiles.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
 #include "database/MatDataList.h"
@@ -17,7 +18,6 @@
 #include "server/ServerSchema.h"
 #include "server/ServerSql.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -31,6 +31,7 @@ constexpr std::size_t WRITE_BUFFER_SIZE = 1 << 20;
 
 struct CVersionFacts
 {
+    int nSchema = 0;
     std::int64_t nLibrary = 0;
     int nVersion = 0;
     std::int32_t nUnitSystem = 0;
@@ -57,6 +58,7 @@ CVersionFacts ChooseVersion(CServerConnection& connection, const std::string& st
 {
     CVersionFacts facts;
     facts.nLibrary = ServerSchema::RequireLibrary(connection, strName);
+    facts.nSchema = ServerSchema::Version(connection);
     const std::string strLibrary = std::to_string(facts.nLibrary);
     const CPgResult latest = connection.Exec(ServerSql::LATEST_VERSION, {strLibrary});
     if (latest.IsNull(0, 0))
@@ -76,31 +78,39 @@ CVersionFacts ChooseVersion(CServerConnection& connection, const std::string& st
     return facts;
 }
 
-// The two files a pull writes first, removed again unless the pull keeps them.
+// The pending pair a pull writes first ("<data>$", "<index>$" and the commit
+// record beside them), removed again unless the pull completes.
 class CScratchPair
 {
 public:
-    CScratchPair(const std::string& strData, const std::string& strIndex)
-        : m_strData(strData + ".pulling-" + std::to_string(::getpid())),
-          m_strIndex(strIndex + ".pulling-" + std::to_string(::getpid()))
-    {
-    }
+    explicit CScratchPair(const CLibraryWorkFiles& files) : m_files(files) {}
     ~CScratchPair()
     {
-        CFileSystem& fileSystem = CFileSystem::Current();
-        for (const std::string* pName : {&m_strIndex, &m_strData})
-            if (FileFacts::Exists(*pName))
-                fileSystem.Remove(pName->c_str());
+        if (!m_bKept)
+            Discard();
     }
     CScratchPair(const CScratchPair&) = delete;
     CScratchPair& operator=(const CScratchPair&) = delete;
 
-    const std::string& Data() const { return m_strData; }
-    const std::string& Index() const { return m_strIndex; }
+    const std::string& Data() const { return m_files.tempData; }
+    const std::string& Index() const { return m_files.tempIndex; }
+    void Keep() { m_bKept = true; }
+
+    // Removes whatever of the library the pull has written, the commit
+    // record first: a pending pair without it is never taken for a library,
+    // and a data file in place without its index is none either.
+    void Discard() const
+    {
+        CFileSystem& fileSystem = CFileSystem::Current();
+        for (const std::string* pName : {&m_files.commit, &m_files.tempIndex, &m_files.tempData, &m_files.data})
+            if (FileFacts::IsPlainFile(*pName))
+                fileSystem.Remove(pName->c_str());
+        fileSystem.SyncFolderOf(m_files.index);
+    }
 
 private:
-    std::string m_strData;
-    std::string m_strIndex;
+    CLibraryWorkFiles m_files;
+    bool m_bKept = false;
 };
 
 // Builds the library in memory from the server's rows, then writes it.
@@ -158,8 +168,7 @@ public:
                 nRecord >= m_facts.nRecords)
                 Fail();
             auto* pEntry = new CMaterial;  // owned by its category once appended
-            CopyField(pEntry->m_szType, copy.Bytes(2));
-            CopyField(pEntry->m_szDescription, copy.Bytes(3));
+            pEntry->SetTexts(copy.Bytes(2), copy.Bytes(3));
             Append(nCategory, pEntry);
             JoinRecord(pEntry, static_cast<std::size_t>(nRecord));
             ++nMaterials;
@@ -176,7 +185,8 @@ public:
         if (!dataFile.IsOpen())
             throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be created");
         dataFile.SetBuffer(WRITE_BUFFER_SIZE);
-        CCopyRowReader copy(m_connection, ServerSql::COPY_RECORDS_OUT, 5);
+        CCopyRowReader copy(m_connection,
+                            m_facts.nSchema < 2 ? ServerSql::COPY_RECORDS_OUT_1 : ServerSql::COPY_RECORDS_OUT, 6);
         std::size_t nWritten = 0;
         while (copy.NextRow())
         {
@@ -194,12 +204,17 @@ public:
             throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be written");
     }
 
-    void WriteIndex()
+    // The index is written beside the records and both are committed as
+    // the engine commits a rewrite: a crash leaves no library or the whole.
+    void Commit(const std::string& strLibrary, const CLibraryWorkFiles& files)
     {
-        if (!m_database.Save())
-            throw CServerError(m_database.GetLastFailure().empty()
-                                   ? std::string(m_database.GetIndexFile()) + ": cannot be written"
-                                   : m_database.GetLastFailure());
+        bool bCommitted = false;
+        if (m_database.CommitNewLibrary(strLibrary.c_str(), bCommitted))
+            return;
+        // Past the commit point the pull still removes what it wrote.
+        if (bCommitted || m_database.GetLastFailure().empty())
+            throw CServerError(files.index + ": cannot be created");
+        throw CServerError(m_database.GetLastFailure());
     }
 
 private:
@@ -239,8 +254,6 @@ private:
     {
         // Members join under the record's name and keep their own, as a
         // library read from its files may hold them.
-        char szOwnType[DataFormat::NAME_SIZE];
-        std::memcpy(szOwnType, pEntry->m_szType, sizeof szOwnType);
         CMatData*& pRecord = m_records[nRecord];
         if (pRecord == nullptr)
         {
@@ -249,9 +262,10 @@ private:
             m_writers[nRecord] = pEntry;
             return;
         }
-        std::memcpy(pEntry->m_szType, pRecord->m_szType, sizeof szOwnType);
+        const std::string ownType = pEntry->m_szType;
+        pEntry->SetType(pRecord->m_szType);
         pRecord->Attach(pEntry);
-        std::memcpy(pEntry->m_szType, szOwnType, sizeof szOwnType);
+        pEntry->SetType(ownType.c_str());
     }
 
     void WriteRecord(CBinaryFile& dataFile, std::size_t nRecord, const CCopyRowReader& copy)
@@ -260,9 +274,8 @@ private:
         CMaterial* pWriter = m_writers[nRecord];
         if (pRecord == nullptr)
             Fail();
-        const std::string_view block = copy.Bytes(4);
         const std::vector<std::int32_t> fields = copy.Int32Array(2);
-        if (block.size() != DATA_BLOCK_SIZE || fields.size() != 9)
+        if (fields.size() != 9)
             Fail();
         std::array<std::int32_t, 9> time{};
         std::copy(fields.begin(), fields.end(), time.begin());
@@ -275,7 +288,11 @@ private:
             m_database.GetDataList()->Index(pRecord);
         }
         pWriter->m_pData = AllocDataBlock();
-        std::memcpy(pWriter->m_pData.get(), block.data(), DATA_BLOCK_SIZE);
+        const bool bRestored = copy.IsNull(5) ? RecordColumns::RestoreBlock(copy.Bytes(4), pWriter->m_pData.get())
+                                              : RecordColumns::RestoreBlockFromRows(copy.ByteaArray(5),
+                                                                                   pWriter->m_pData.get());
+        if (!bRestored)
+            Fail();
         if (!pWriter->WriteDataTo(dataFile))
             throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be written");
     }
@@ -299,20 +316,6 @@ void CheckTargetFree(const std::string& strData, const std::string& strIndex)
             throw CServerError(*pName + ": exists already; a pull writes a new library");
 }
 
-// The data file first: until the index follows it, there is no library.
-void MoveIntoPlace(const CScratchPair& scratch, const std::string& strData, const std::string& strIndex)
-{
-    CheckTargetFree(strData, strIndex);
-    CFileSystem& fileSystem = CFileSystem::Current();
-    if (!fileSystem.Rename(scratch.Data().c_str(), strData.c_str()))
-        throw CServerError(strData + ": cannot be created");
-    if (!fileSystem.Rename(scratch.Index().c_str(), strIndex.c_str()))
-    {
-        fileSystem.Remove(strData.c_str());
-        throw CServerError(strIndex + ": cannot be created");
-    }
-    fileSystem.SyncFolder(FileFacts::FolderOf(strIndex).c_str());
-}
 }  // namespace
 
 CPulledVersion CLibraryPuller::Pull(const std::string& strName, int nVersion, const std::string& strLibrary)
@@ -332,9 +335,13 @@ CPulledVersion CLibraryPuller::Pull(const std::string& strName, int nVersion, co
         throw CServerError(lock.GetLastFailure().empty() ? std::string(szIndex) + ": cannot be locked"
                                                          : lock.GetLastFailure());
     CheckTargetFree(szData, szIndex);
-    const CScratchPair scratch(szData, szIndex);
-    if (scratch.Index().size() >= DataFormat::PATH_SIZE)
+    CLibraryWorkFiles files;
+    if (!CLibraryWorkFiles::For(szIndex, files))
         throw CServerError(strLibrary + ": the library's file names are too long to be written beside it");
+    const std::string taken = files.FirstTaken();
+    if (!taken.empty())
+        throw CServerError(taken + ": the name of the temporary file is taken");
+    CScratchPair scratch(files);
     CVersionFacts facts;
     try
     {
@@ -345,14 +352,15 @@ CPulledVersion CLibraryPuller::Pull(const std::string& strName, int nVersion, co
         builder.ReadMaterials();
         builder.WriteRecords(m_onRecordWritten);
         m_connection.Exec(ServerSql::COMMIT);
-        builder.WriteIndex();
+        CheckTargetFree(szData, szIndex);
+        builder.Commit(strLibrary, files);
     }
     catch (...)
     {
         m_connection.RollbackQuietly();
         throw;
     }
-    MoveIntoPlace(scratch, szData, szIndex);
+    scratch.Keep();
     return {facts.nVersion, static_cast<std::size_t>(facts.nCategories), static_cast<std::size_t>(facts.nMaterials),
             static_cast<std::size_t>(facts.nRecords)};
 }

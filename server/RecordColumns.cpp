@@ -1,5 +1,8 @@
 #include "server/RecordColumns.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
@@ -11,6 +14,25 @@ std::int64_t DaysFromCivil(std::int64_t nYear, std::int64_t nMonth, std::int64_t
     const std::int64_t nDayOfYear = (153 * (nMonth + (nMonth > 2 ? -3 : 9)) + 2) / 5 + nDay - 1;
     const std::int64_t nDayOfEra = nYearOfEra * 365 + nYearOfEra / 4 - nYearOfEra / 100 + nDayOfYear;
     return nEra * 146097 + nDayOfEra - 719468;
+}
+
+// A row's length without its trailing zeros, looked at a word at a time:
+// this runs over every byte of a library's records.
+std::size_t UsedLength(const unsigned char* pRow)
+{
+    static_assert(DATA_ROW_SIZE % sizeof(std::uint64_t) == 0);
+    for (std::size_t nEnd = DATA_ROW_SIZE; nEnd != 0; nEnd -= sizeof(std::uint64_t))
+    {
+        std::uint64_t nWord = 0;
+        std::memcpy(&nWord, pRow + nEnd - sizeof nWord, sizeof nWord);
+        if (nWord == 0)
+            continue;
+        std::size_t nLength = nEnd;
+        while (pRow[nLength - 1] == 0)
+            --nLength;
+        return nLength;
+    }
+    return 0;
 }
 
 constexpr std::int64_t DAYS_1970_TO_2000 = 10957;
@@ -50,5 +72,44 @@ CMatTime TimeFrom(const std::array<std::int32_t, 9>& fields)
     time.m_nDayOfYear = fields[7];
     time.m_nDaylight = fields[8];
     return time;
+}
+
+StoredRows StoredRowsOf(const unsigned char* pBlock)
+{
+    StoredRows rows;
+    for (int nRow = 0; nRow < DATA_ROW_COUNT; ++nRow)
+    {
+        const unsigned char* pRow = pBlock + nRow * DATA_ROW_SIZE;
+        const std::size_t nLength = UsedLength(pRow);
+        if (nLength != 0)
+            rows[nRow] = std::string_view(reinterpret_cast<const char*>(pRow), nLength);
+    }
+    return rows;
+}
+
+bool RestoreBlockFromRows(std::span<const std::optional<std::string_view>> rows, unsigned char* pBlock)
+{
+    if (rows.size() != DATA_ROW_COUNT)
+        return false;
+    for (std::size_t nRow = 0; nRow < rows.size(); ++nRow)
+    {
+        unsigned char* pRow = pBlock + nRow * DATA_ROW_SIZE;
+        const std::string_view row = rows[nRow].value_or(std::string_view());
+        if (row.size() > DATA_ROW_SIZE)
+            return false;
+        if (!row.empty())
+            std::memcpy(pRow, row.data(), row.size());
+        std::fill(pRow + row.size(), pRow + DATA_ROW_SIZE, 0);
+    }
+    return true;
+}
+
+bool RestoreBlock(std::string_view stored, unsigned char* pBlock)
+{
+    if (stored.size() > DATA_BLOCK_SIZE)
+        return false;
+    std::memcpy(pBlock, stored.data(), stored.size());
+    std::fill(pBlock + stored.size(), pBlock + DATA_BLOCK_SIZE, 0);
+    return true;
 }
 }  // namespace RecordColumns

@@ -2,8 +2,13 @@
 
 #include "database/DataFormat.h"
 #include "database/Material.h"
+#include "database/ValueRules.h"
 #include "framework/NumberFormat.h"
+#include "framework/StandardIds.h"
+#include "res/ResourceIds.h"
+#include "sheet/ValueQuestion.h"
 #include "units/UnitConversion.h"
+#include "views/QuestionDlg.h"
 
 #include <charconv>
 #include <string_view>
@@ -82,6 +87,9 @@ CMaterialPage::Value CMaterialPage::ValueAt(int index)
 void CMaterialPage::Fill(const CMaterial& material, CUnitSystem* pStorage, CUnitSystem* pDisplay)
 {
     SetTitle(material.GetType());
+    m_pStorage = pStorage;
+    m_pDisplay = pDisplay;
+    m_bCheckValues = true;
     for (int i = 0; i < VALUE_COUNT; ++i)
     {
         const Value value = ValueAt(i);
@@ -106,18 +114,43 @@ void CMaterialPage::Fill(const CMaterial& material, CUnitSystem* pStorage, CUnit
         *ValueAt(i).pTyped = m_strShown[i];
 }
 
+double CMaterialPage::StoredValue(int index, CUnitSystem* pStorage, CUnitSystem* pDisplay)
+{
+    const Value value = ValueAt(index);
+    if (*value.pTyped == m_strShown[index])
+        return m_dFilled[index];
+    const double typed = TypedValue(*value.pTyped, *value.pShown);
+    return value.nSlot < 0 ? typed : ConvertQuantityValue(pDisplay, pStorage, value.nSlot, typed, nullptr);
+}
+
+CPropertyValues CMaterialPage::StoredValues(CUnitSystem* pStorage, CUnitSystem* pDisplay)
+{
+    CPropertyValues values{};
+    for (int i = 0; i < VALUE_COUNT; ++i)
+    {
+        const int nRow = ValueAt(i).nRow;
+        for (std::size_t n = 0; n < PROPERTY_COUNT; ++n)
+        {
+            if (MATERIAL_PROPERTIES[n].nRow == nRow)
+                values[n] = StoredValue(i, pStorage, pDisplay);
+        }
+    }
+    return values;
+}
+
 void CMaterialPage::Store(CMaterial& material, CUnitSystem* pStorage, CUnitSystem* pDisplay)
 {
     for (int i = 0; i < VALUE_COUNT; ++i)
-    {
-        const Value value = ValueAt(i);
-        double stored = m_dFilled[i];
-        if (*value.pTyped != m_strShown[i])
-        {
-            const double typed = TypedValue(*value.pTyped, *value.pShown);
-            stored = value.nSlot < 0 ? typed
-                                     : ConvertQuantityValue(pDisplay, pStorage, value.nSlot, typed, nullptr);
-        }
-        material.SetValue(value.nRow, stored);
-    }
+        material.SetValue(ValueAt(i).nRow, StoredValue(i, pStorage, pDisplay));
+}
+
+bool CMaterialPage::CanEndWithOK()
+{
+    if (!m_bCheckValues || m_pStorage == nullptr)
+        return true;
+    const std::vector<CValueFinding> findings = CheckValueRules(StoredValues(m_pStorage, m_pDisplay));
+    if (findings.empty())
+        return true;
+    CQuestionDlg question(ValueQuestionText(findings, m_pStorage, m_pDisplay), this, IDD_KEEP_VALUES);
+    return question.DoModal() == ID_OK;
 }

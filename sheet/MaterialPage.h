@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/MaterialProperty.h"
 #include "framework/PropertySheet.h"
 #include "sheet/FatiguePage.h"
 #include "sheet/StructPage.h"
@@ -23,8 +24,12 @@ public:
 
     // Titles the sheet with the material's type name and fills both pages
     // from its loaded block: values converted from pStorage to pDisplay and
-    // narrowed to float, with pDisplay's unit labels.
+    // narrowed to float, with pDisplay's unit labels. OK then asks before it
+    // keeps values that break a rule of physics or of units, unless told
+    // that they will not be kept.
     void Fill(const CMaterial& material, CUnitSystem* pStorage, CUnitSystem* pDisplay);
+    // Whether OK checks the values (on until the next Fill says otherwise).
+    void SetCheckValues(bool bCheck) { m_bCheckValues = bCheck; }
     // Stores the eight values of the pages into the material's loaded block,
     // converted from pDisplay back to pStorage. A value whose text is still
     // the text it was shown with keeps the double it was filled from, bit
@@ -33,6 +38,10 @@ public:
 
     CStructPage m_structPage;
     CFatiguePage m_fatiguePage;
+
+protected:
+    // When a value breaks a rule: "Keep these values?"; No stays on the sheet.
+    bool CanEndWithOK() override;
 
 private:
     struct Value
@@ -43,7 +52,14 @@ private:
         std::string* pTyped;
     };
     Value ValueAt(int index);
+    // The double that Store puts into the value's row.
+    double StoredValue(int index, CUnitSystem* pStorage, CUnitSystem* pDisplay);
+    // The eight values Store would put into the block, as the engine orders them.
+    CPropertyValues StoredValues(CUnitSystem* pStorage, CUnitSystem* pDisplay);
 
     double m_dFilled[VALUE_COUNT] = {};
     std::string m_strShown[VALUE_COUNT];
+    CUnitSystem* m_pStorage = nullptr;
+    CUnitSystem* m_pDisplay = nullptr;
+    bool m_bCheckValues = true;
 };

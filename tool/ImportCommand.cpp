@@ -41,9 +41,9 @@ ImportFormat FormatOf(const CImportArgs& args)
 }
 
 // What became of the library after a failed write, for the message.
-std::string RollBackText(CMatDatabase& database)
+std::string RollBackText(CMatDatabase::RollBack rollBack, const CMatDatabase& database)
 {
-    switch (database.RollBackAppends())
+    switch (rollBack)
     {
     case CMatDatabase::RollBack::Restored: return "; the library is as it was";
     case CMatDatabase::RollBack::IndexReplaced:
@@ -52,6 +52,11 @@ std::string RollBackText(CMatDatabase& database)
     }
     return std::string("; the records written stay unused in ") + database.GetDataFile() +
            " until the next open for writing cuts them off";
+}
+
+std::string RollBackText(CMatDatabase& database)
+{
+    return RollBackText(database.RollBackAppends(), database);
 }
 
 void Summarize(const CImportArgs& args, const CImportCounts& counts, std::ostream& out)
@@ -105,8 +110,16 @@ void RunImport(const CImportArgs& args, std::ostream& out)
         throw CCommandError(args.strLibrary + ": a material record could not be written; " +
                             "nothing was imported" + RollBackText(*pDatabase));
     if (!pDatabase->Save())
-        throw CCommandError(args.strLibrary + ": the index file could not be saved; " +
-                            "nothing was imported" + RollBackText(*pDatabase));
+    {
+        // A new index renamed into place but not flushed holds the import.
+        const CMatDatabase::RollBack rollBack = pDatabase->RollBackAppends();
+        if (rollBack == CMatDatabase::RollBack::IndexReplaced)
+            throw CCommandError(args.strLibrary + ": " + pDatabase->GetLastFailure() +
+                                "; the new index holds the import, but a power loss may still undo it: "
+                                "check the library with vorlin-tool check");
+        throw CCommandError(args.strLibrary + ": the index file could not be saved; nothing was imported" +
+                            RollBackText(rollBack, *pDatabase));
+    }
     Summarize(args, plan.Counts(), out);
 }
 

@@ -5,33 +5,43 @@
 #include "database/MatData.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "database/ValueRules.h"
 #include "tool/MaterialValues.h"
 #include "tool/NumberText.h"
 #include "tool/TreeWalk.h"
 
-#include <cmath>
 #include <string>
 #include <unordered_set>
 
 namespace
 {
-// Below these an elastic modulus, above these a density or an expansion
-// coefficient is far outside any engineering material in SI: most likely
-// typed in MPa or GPa, g/cm3 or microstrain per degree.
-constexpr double MIN_PLAUSIBLE_MODULUS = 1e5;        // Pa
-constexpr double MAX_PLAUSIBLE_DENSITY = 1e5;        // kg/m3
-constexpr double MAX_PLAUSIBLE_EXPANSION = 1e-3;     // 1/C
-constexpr double MIN_POISSON_RATIO = -1.0;
-constexpr double MAX_POISSON_RATIO = 0.5;
+// The rule a finding breaks, as the warnings have always put it.
+std::string RuleText(const CValueFinding& finding)
+{
+    switch (finding.rule)
+    {
+    case EValueRule::NotFinite:
+        return "not a finite number";
+    case EValueRule::Negative:
+        return "below 0";
+    case EValueRule::PoissonOutOfRange:
+        return "outside -1 to 0.5";
+    case EValueRule::YieldAboveUltimate:
+        return std::string("above ") + PROPERTIES[finding.nOther].pszKey + " " + ShortestText(finding.dLimit);
+    case EValueRule::ModulusTooSmall:
+        return "under 1e5 Pa: looks entered in another unit (MPa or GPa?)";
+    case EValueRule::DensityTooLarge:
+        return "over 1e5 kg/m3: looks entered in another unit";
+    case EValueRule::ExpansionTooLarge:
+        return "over 1e-3 per degree: looks entered in another unit (1e-6 per degree?)";
+    }
+    return {};
+}
 
-constexpr std::size_t NOT_NEGATIVE[] = {PROP_ELASTIC_MODULUS, PROP_MASS_DENSITY,
-                                        PROP_TENSILE_YIELD,   PROP_COMPRESSIVE_YIELD,
-                                        PROP_TENSILE_ULTIMATE, PROP_COMPRESSIVE_ULTIMATE};
-
-class CValueRules : public CTreeVisitor
+class CValueVisitor : public CTreeVisitor
 {
 public:
-    explicit CValueRules(const CMatDatabase& database)
+    explicit CValueVisitor(const CMatDatabase& database)
         : m_database(database), m_dataFile(database.GetDataFile(), CBinaryFile::Mode::Read)
     {
         m_dataFile.SetBuffer(0);
@@ -63,49 +73,19 @@ public:
     std::vector<Json> m_warnings;
 
 private:
-    void Warn(std::size_t nProperty, double dValue, const std::string& strRule)
-    {
-        Json warning;
-        warning["kind"] = "value";
-        warning["type"] = m_strType;
-        warning["path"] = m_strPath;
-        warning["property"] = PROPERTIES[nProperty].pszKey;
-        warning["value"] = dValue;
-        warning["rule"] = strRule;
-        m_warnings.push_back(std::move(warning));
-    }
-
-    void CheckYield(const CValues& values, std::size_t nYield, std::size_t nUltimate)
-    {
-        if (values[nYield] != 0.0 && values[nUltimate] != 0.0 && values[nYield] > values[nUltimate])
-            Warn(nYield, values[nYield],
-                 std::string("above ") + PROPERTIES[nUltimate].pszKey + " " +
-                     ShortestText(values[nUltimate]));
-    }
-
     void Check(const CValues& values)
     {
-        for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
-            if (!std::isfinite(values[i]))
-                Warn(i, values[i], "not a finite number");
-        for (const std::size_t nProperty : NOT_NEGATIVE)
-            if (values[nProperty] < 0.0)
-                Warn(nProperty, values[nProperty], "below 0");
-        const double dPoisson = values[PROP_POISSON_RATIO];
-        if (dPoisson < MIN_POISSON_RATIO || dPoisson > MAX_POISSON_RATIO)
-            Warn(PROP_POISSON_RATIO, dPoisson, "outside -1 to 0.5");
-        CheckYield(values, PROP_TENSILE_YIELD, PROP_TENSILE_ULTIMATE);
-        CheckYield(values, PROP_COMPRESSIVE_YIELD, PROP_COMPRESSIVE_ULTIMATE);
-        const double dModulus = values[PROP_ELASTIC_MODULUS];
-        if (dModulus > 0.0 && dModulus < MIN_PLAUSIBLE_MODULUS)
-            Warn(PROP_ELASTIC_MODULUS, dModulus,
-                 "under 1e5 Pa: looks entered in another unit (MPa or GPa?)");
-        if (values[PROP_MASS_DENSITY] > MAX_PLAUSIBLE_DENSITY)
-            Warn(PROP_MASS_DENSITY, values[PROP_MASS_DENSITY],
-                 "over 1e5 kg/m3: looks entered in another unit");
-        if (std::fabs(values[PROP_THERMAL_EXPANSION]) > MAX_PLAUSIBLE_EXPANSION)
-            Warn(PROP_THERMAL_EXPANSION, values[PROP_THERMAL_EXPANSION],
-                 "over 1e-3 per degree: looks entered in another unit (1e-6 per degree?)");
+        for (const CValueFinding& finding : CheckValueRules(values))
+        {
+            Json warning;
+            warning["kind"] = "value";
+            warning["type"] = m_strType;
+            warning["path"] = m_strPath;
+            warning["property"] = PROPERTIES[finding.nProperty].pszKey;
+            warning["value"] = finding.dValue;
+            warning["rule"] = RuleText(finding);
+            m_warnings.push_back(std::move(warning));
+        }
     }
 
     const CMatDatabase& m_database;
@@ -118,7 +98,7 @@ private:
 
 std::vector<Json> CheckValues(const CMatDatabase& database)
 {
-    CValueRules rules(database);
+    CValueVisitor rules(database);
     WalkTree(database.GetRoot(), rules);
     return std::move(rules.m_warnings);
 }

@@ -488,7 +488,9 @@ void CMatListView::EditMaterial()
         return;
 
     m_pSheet->Fill(*material, m_pStorageSystem, m_pDisplaySystem);
-    // A library opened read-only shows its values and keeps them.
+    // A library opened read-only shows its values and keeps them, so it has
+    // nothing to ask about them.
+    m_pSheet->SetCheckValues(!document->IsReadOnly());
     if (m_pSheet->DoModal() != ID_OK || document->IsReadOnly())
     {
         if (loadedHere)

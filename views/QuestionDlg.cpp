@@ -1,10 +1,9 @@
 #include "views/QuestionDlg.h"
 
 #include "framework/DataExchange.h"
-#include "res/ResourceIds.h"
 
-CQuestionDlg::CQuestionDlg(std::string text, fw::Window* pParent)
-    : fw::Dialog(IDD_QUESTION, pParent), m_strText(std::move(text))
+CQuestionDlg::CQuestionDlg(std::string text, fw::Window* pParent, int nTemplateId)
+    : fw::Dialog(nTemplateId, pParent), m_strText(std::move(text))
 {
 }
 

@@ -25,7 +25,47 @@ struct CInode
 {
     std::vector<unsigned char> durable;
     std::vector<unsigned char> current;
+    std::vector<const CEvent*> unsynced;  // writes and resizes since the last sync
 };
+
+void ApplyBytes(std::vector<unsigned char>& bytes, const CEvent& event, std::size_t nLength)
+{
+    if (event.kind == CEvent::Kind::Resize)
+    {
+        bytes.resize(static_cast<std::size_t>(event.nPosition));
+        return;
+    }
+    const auto nEnd = static_cast<std::size_t>(event.nPosition) + nLength;
+    if (bytes.size() < nEnd)
+        bytes.resize(nEnd);
+    std::copy(event.bytes.begin(), event.bytes.begin() + static_cast<std::ptrdiff_t>(nLength),
+              bytes.begin() + event.nPosition);
+}
+
+// What a file may hold when its unsynced writes stopped partway: each
+// prefix of them, the last one cut at each page boundary inside it.
+std::vector<std::vector<unsigned char>> TornContents(const CInode& inode, std::size_t nPageSize)
+{
+    std::vector<std::vector<unsigned char>> contents;
+    std::vector<unsigned char> bytes = inode.durable;
+    for (const CEvent* pEvent : inode.unsynced)
+    {
+        contents.push_back(bytes);
+        if (pEvent->kind == CEvent::Kind::Write)
+        {
+            const auto nStart = static_cast<std::size_t>(pEvent->nPosition);
+            for (std::size_t nCut = (nStart / nPageSize + 1) * nPageSize; nCut < nStart + pEvent->bytes.size();
+                 nCut += nPageSize)
+            {
+                std::vector<unsigned char> torn = bytes;
+                ApplyBytes(torn, *pEvent, nCut - nStart);
+                contents.push_back(std::move(torn));
+            }
+        }
+        ApplyBytes(bytes, *pEvent, pEvent->bytes.size());
+    }
+    return contents;
+}
 
 // What the disk holds after some operations: files, durable names and the
 // name changes not yet made durable by a folder flush.
@@ -52,19 +92,13 @@ struct CModel
             pendingNames.push_back(&event);
             break;
         case CEvent::Kind::Write:
-        {
-            auto& bytes = inodes[event.nInode].current;
-            const auto nEnd = static_cast<std::size_t>(event.nPosition) + event.bytes.size();
-            if (bytes.size() < nEnd)
-                bytes.resize(nEnd);
-            std::copy(event.bytes.begin(), event.bytes.end(), bytes.begin() + event.nPosition);
-            break;
-        }
         case CEvent::Kind::Resize:
-            inodes[event.nInode].current.resize(static_cast<std::size_t>(event.nPosition));
+            ApplyBytes(inodes[event.nInode].current, event, event.bytes.size());
+            inodes[event.nInode].unsynced.push_back(&event);
             break;
         case CEvent::Kind::Sync:
             inodes[event.nInode].durable = inodes[event.nInode].current;
+            inodes[event.nInode].unsynced.clear();
             break;
         case CEvent::Kind::FolderSync:
             if (event.nInode == 0)  // a skipped flush keeps nothing
@@ -192,7 +226,7 @@ std::vector<CFolderState> CCrashSimulator::StatesAt(int nPoints) const
     for (const auto& [name, bytes] : m_initial)
     {
         const int nInode = static_cast<int>(model.inodes.size());
-        model.inodes.push_back({bytes, bytes});
+        model.inodes.push_back({bytes, bytes, {}});
         model.durableNames[name] = nInode;
         model.currentNames[name] = nInode;
     }
@@ -226,6 +260,17 @@ std::vector<CFolderState> CCrashSimulator::StatesAt(int nPoints) const
             }
             states.push_back(std::move(state));
         }
+        if (m_nTearPageSize == 0)
+            continue;
+        // One file torn, the others as they were at their last sync.
+        for (const int nTorn : dirty)
+            for (std::vector<unsigned char>& contents : TornContents(model.inodes[nTorn], m_nTearPageSize))
+            {
+                CFolderState state;
+                for (const auto& [name, nInode] : names)
+                    state[name] = nInode == nTorn ? contents : model.inodes[nInode].durable;
+                states.push_back(std::move(state));
+            }
     }
     return states;
 }

@@ -23,6 +23,9 @@ using CFolderState = std::map<std::string, std::vector<unsigned char>>;
 //    may also land out of order); a rename moves the file it moved, whatever
 //    became of the name it was created under.
 // The folder's files when the simulator is made count as durable.
+// On request it also tears writes: the unsynced writes to a file reach the
+// disk in order up to one that stops at a page boundary inside it, as a
+// power cut in the middle of writing a file can leave it.
 class CCrashSimulator : public CFileSystem
 {
 public:
@@ -32,6 +35,9 @@ public:
     // Lets the n-th (1-based) folder flush succeed without making anything
     // durable, to show what a state would be without it.
     void SkipFolderSync(int nNth) { m_nSkipFolderSync = nNth; }
+    // Also tries, for each file with unsynced writes, every prefix of them
+    // and every cut of a write at a multiple of the page size.
+    void TearWrites(std::size_t nPageSize) { m_nTearPageSize = nPageSize; }
 
     // Operations that changed what a crash could leave: the crash points.
     int GetPointCount() const;
@@ -79,4 +85,5 @@ private:
     int m_nNextInode = 0;
     int m_nFolderSyncs = 0;
     int m_nSkipFolderSync = 0;
+    std::size_t m_nTearPageSize = 0;
 };

@@ -118,6 +118,31 @@ TEST_F(IndexFileTest, OrderAndTextsSurviveAWriteAndARead)
     EXPECT_EQ(ReadBytes(reopened->GetIndexFile()), ReadBytes(db->GetIndexFile()));
 }
 
+TEST_F(IndexFileTest, TextsThatFillTheirFieldsAreWrittenBackByteForByte)
+{
+    // A type of 19 bytes and a description of 83, each with the one zero
+    // its field leaves room for, beside an entry with both texts empty.
+    using namespace IndexBytes;
+    Bytes file = IndexHeader();
+    AppendCategory(file, "Material Category", 0, 0, 1);
+    AppendMaterial(file, std::string(19, 't').c_str(), -1, -1, true);
+    ByteCodec::PutText(file.data() + file.size() - 96, 84, std::string(83, 'd').c_str());
+    AppendMaterial(file, "", -1, -1, false);
+    ByteCodec::PutText(file.data() + file.size() - 96, 84, "");
+    WriteBytes(PathOf("lib.idx"), file);
+    WriteBytes(PathOf("lib.mat"), {});
+
+    auto db = Reopen();
+    const CMaterial* pFull = db->GetRoot()->GetFirstMaterial();
+    ASSERT_TRUE(pFull && pFull->GetNext());
+    EXPECT_EQ(pFull->GetType(), std::string(19, 't'));
+    EXPECT_EQ(pFull->GetDescription(), std::string(83, 'd'));
+    EXPECT_STREQ(pFull->GetNext()->GetType(), "");
+    EXPECT_STREQ(pFull->GetNext()->GetDescription(), "");
+    ASSERT_EQ(db->Save(), 1);
+    EXPECT_EQ(ReadBytes(PathOf("lib.idx")), file);
+}
+
 TEST_F(IndexFileTest, FirstRegisteredEntryOfATypeGivesItsRecord)
 {
     auto db = NewDatabaseWithFiles();

@@ -42,6 +42,48 @@ TEST(MaterialEntry, TypeIsCutTo19AndDescriptionTo80)
     EXPECT_EQ(CMaterial("T", std::string(81, 'd').c_str()).m_szDescription, std::string(80, 'd'));
 }
 
+TEST(MaterialEntry, AnEditReplacesOneTextAndKeepsTheOther)
+{
+    const std::string type19(19, 't'), type20(20, 't'), description80(80, 'd');
+    CMaterial entry("S", "short");
+    struct Edit { const char* pszType; const char* pszDescription; std::string type; std::string description; };
+    const Edit edits[] = {
+        {type19.c_str(), nullptr, type19, "short"},                     // grows to its limit
+        {nullptr, description80.c_str(), type19, description80},        // the other grows
+        {"", nullptr, "", description80},                               // an empty type
+        {nullptr, "", "", ""},                                          // nothing left
+        {"Steel", nullptr, "Steel", ""},
+        {type20.c_str(), "carbon", type19, "carbon"},                   // cut, not overrun
+    };
+    for (const Edit& edit : edits)
+    {
+        if (edit.pszType != nullptr)
+            entry.SetType(edit.pszType);
+        if (edit.pszDescription != nullptr)
+            entry.SetDescription(edit.pszDescription);
+        EXPECT_EQ(entry.GetType(), edit.type);
+        EXPECT_EQ(entry.GetDescription(), edit.description);
+    }
+    // A text set from the entry's own texts.
+    entry.SetType(entry.GetDescription());
+    entry.SetDescription(entry.GetType());
+    EXPECT_STREQ(entry.GetType(), "carbon");
+    EXPECT_STREQ(entry.GetDescription(), "carbon");
+}
+
+TEST(MaterialEntry, TextsAsAnIndexRecordHoldsThemKeepTheWholeField)
+{
+    CMaterial entry;
+    const std::string description83(83, 'd');
+    entry.SetTexts(std::string(25, 't'), description83 + "dd");
+    EXPECT_EQ(entry.GetType(), std::string(19, 't'));
+    EXPECT_EQ(entry.GetDescription(), description83);
+    // A field ends at its first zero byte.
+    entry.SetTexts(std::string("Ste\0el", 6), std::string("a\0b", 3));
+    EXPECT_STREQ(entry.GetType(), "Ste");
+    EXPECT_STREQ(entry.GetDescription(), "a");
+}
+
 TEST(MaterialEntry, ValuesLiveInTheRowsOfTheBlock)
 {
     CMaterial entry("Steel", "");

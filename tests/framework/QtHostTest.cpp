@@ -134,3 +134,18 @@ TEST(QtHost, ADialogWhoseParentIsDestroyedWhileItIsOpenEndsAsCancelAndIsDeletedO
     EXPECT_EQ(result, ID_CANCEL);
     EXPECT_EQ(dialog.NativeWidget(), nullptr);
 }
+
+TEST(QtHost, TheWindowBehindADialogHasTheKeysAgainOnceItEnds)
+{
+    // Not every window system gives the keys back by itself (X without a
+    // window manager does not): the keys and shortcuts of the window behind
+    // must work once a dialog it opened has ended.
+    auto parentWidget = std::make_unique<QWidget>();
+    parentWidget->show();
+    parentWidget->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(parentWidget.get()));
+    WidgetWindow parent(parentWidget.get());
+    fw::Dialog dialog(IDD_TEST_FORM, &parent);
+    EXPECT_EQ(RunWithQtHost(dialog, [](QWidget& window) { PressKey(window, Qt::Key_Escape); }), ID_CANCEL);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(parentWidget.get()));
+}

@@ -61,6 +61,20 @@ std::string ImportRows(int nFirst, int nCount)
                 ",d," + std::to_string(100 + i) + ",0,0.3,0,0,0,0," + std::to_string(2000 + i) + "\n";
     return text;
 }
+// New values for every type of the library built below, in shuffled order,
+// each row in the category of some of the type's entries.
+std::string UpdateRows()
+{
+    std::vector<int> order;
+    for (int i = 0; i < 12; ++i)
+        order.push_back(i);
+    std::shuffle(order.begin(), order.end(), std::mt19937(12));
+    std::string text = CSV_HEADER;
+    for (const int i : order)
+        text += "~\\Material Category\\" + std::string(i % 2 == 0 ? "A" : "B") + "\\,type-" + std::to_string(i) +
+                ",shared," + std::to_string(500 + i) + ",0,0.25,0,0,0,0," + std::to_string(7000 + i) + "\n";
+    return text;
+}
 }  // namespace
 
 class RecoveryCasesTest : public ::testing::Test
@@ -336,36 +350,101 @@ TEST_F(RecoveryCasesTest, EachInterruptedOrFaultyWriteLeavesAWholeLibrary)
     }
 }
 
-// Power loss at every operation of an import of rows in shuffled order:
-// every state opens as the old or the new library, and the next writer
-// leaves the files byte for byte as one or the other.
+// Power loss at every operation of an import of rows in shuffled order, and
+// of an update of existing types' values, with unsynced writes torn at page
+// boundaries: every state opens as the old or the new library, and the next
+// writer leaves the files byte for byte as one or the other.
 TEST_F(RecoveryCasesTest, EveryCrashStateOfAnImportIsTheWholeOldOrNewLibrary)
 {
+    struct CCase
+    {
+        const char* pszName;
+        std::string rows;
+        bool bUpdate;
+    };
+    const CCase cases[] = {{"import", ImportRows(0, 40), false},
+                           {"import --update", UpdateRows() + ImportRows(0, 6).substr(sizeof CSV_HEADER - 1), true}};
+    for (const CCase& c : cases)
+    {
+        std::filesystem::remove_all(Work());
+        std::filesystem::create_directories(Work());
+        BuildLibrary();
+        const CLibraryContent before = ContentOnDisk(PathOf("lib"), CMatDatabase::OpenMode::ReadOnly);
+        const CFolderState oldPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib");
+        WriteText(m_folder / "rows.csv", c.rows);
+        CImportArgs args;
+        args.strLibrary = PathOf("lib");
+        args.strFile = (m_folder / "rows.csv").string();
+        args.bUpdate = c.bUpdate;
+        CCrashSimulator simulator(Work());
+        simulator.TearWrites(4096);
+        {
+            CScopedFileSystem scoped(simulator);
+            std::ostringstream out;
+            RunImport(args, out);
+        }
+        const CLibraryContent after = ContentOnDisk(PathOf("lib"), CMatDatabase::OpenMode::ReadOnly);
+        ASSERT_NE(after, before) << c.pszName;
+        const CFolderState newPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib");
+        std::size_t nTried = 0;
+        std::size_t nDistinct = 0;
+        const auto failures = JudgeCrashStates(simulator, {{"lib", {before, after}, false, {oldPair, newPair}}},
+                                               m_folder / "state", nTried, nDistinct);
+        std::cout << c.pszName << ": " << simulator.GetPointCount() << " crash points, " << nTried
+                  << " crash states (" << nDistinct << " distinct)\n";
+        EXPECT_GT(nDistinct, 4u) << c.pszName;
+        for (const std::string& failure : failures)
+            ADD_FAILURE() << c.pszName << ": " << failure;
+    }
+}
+
+// An update whose any one file operation fails: either it reports the
+// failure and both files are byte for byte as they were, or the library
+// holds every new value and the tool says so (done, or a new index not
+// flushed); check finds it sound either way.
+TEST_F(RecoveryCasesTest, AFailureAtAnyOperationOfAnUpdateLeavesTheOldOrTheNewLibrary)
+{
     BuildLibrary();
-    const CLibraryContent before = ContentOnDisk(PathOf("lib"), CMatDatabase::OpenMode::ReadOnly);
-    const CFolderState oldPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib");
-    WriteText(m_folder / "rows.csv", ImportRows(0, 40));
+    const CFolderState built = CCrashSimulator::ReadFolder(Work());
+    const std::string oldBytes = Bytes();
+    WriteText(m_folder / "rows.csv", UpdateRows());
     CImportArgs args;
     args.strLibrary = PathOf("lib");
     args.strFile = (m_folder / "rows.csv").string();
-    CCrashSimulator simulator(Work());
-    {
-        CScopedFileSystem scoped(simulator);
+    args.bUpdate = true;
+    const auto importThrough = [&](CFaultyFileSystem& fileSystem) {
+        CCrashSimulator::Materialize(built, Work());
+        CScopedFileSystem scoped(fileSystem);
         std::ostringstream out;
-        RunImport(args, out);
+        try
+        {
+            RunImport(args, out);
+            return std::string();
+        }
+        catch (const CCommandError& error)
+        {
+            return std::string(error.what());
+        }
+    };
+    // The values and the tree; an update stamps its records with the time.
+    const auto shownValues = [this] { return std::regex_replace(Shown(), std::regex("updated [0-9/]+ +[0-9:]+|\"updated\":\"[^\"]*\""), ""); };
+    CFaultyFileSystem counting;
+    ASSERT_EQ(importThrough(counting), "");
+    const std::string newShown = shownValues();
+    const int nOperations = counting.GetTotal();
+    ASSERT_GT(nOperations, 10);
+    for (int nFailing = 1; nFailing <= nOperations; ++nFailing)
+    {
+        CFaultyFileSystem faulty;
+        faulty.FailOnlyAt(nFailing);
+        const std::string failure = importThrough(faulty);
+        if (failure.empty() || failure.find("the new index holds the import") != std::string::npos)
+            EXPECT_EQ(shownValues(), newShown) << "operation " << nFailing << ": " << failure;
+        else
+            EXPECT_EQ(Bytes(), oldBytes) << "operation " << nFailing << ": " << failure;
+        const CToolRun check = Run({"check", PathOf("lib")});
+        EXPECT_EQ(check.nExit, 0) << "operation " << nFailing << ": " << check.strOut << check.strErr;
     }
-    const CLibraryContent after = ContentOnDisk(PathOf("lib"), CMatDatabase::OpenMode::ReadOnly);
-    ASSERT_NE(after, before);
-    const CFolderState newPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib");
-    std::size_t nTried = 0;
-    std::size_t nDistinct = 0;
-    const auto failures = JudgeCrashStates(simulator, {{"lib", {before, after}, false, {oldPair, newPair}}},
-                                           m_folder / "state", nTried, nDistinct);
-    std::cout << "import: " << simulator.GetPointCount() << " crash points, " << nTried << " crash states ("
-              << nDistinct << " distinct)\n";
-    EXPECT_GT(nDistinct, 4u);
-    for (const std::string& failure : failures)
-        ADD_FAILURE() << failure;
 }
 
 // A link at any work file's name is someone else's: no command writes

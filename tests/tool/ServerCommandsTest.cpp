@@ -12,6 +12,10 @@
 #include "server/ServerConnection.h"
 #include "server/ServerError.h"
 
+#include "database/testing/CrashSimulator.h"
+#include "database/testing/FaultyFileSystem.h"
+#include "tests/engine/CrashStates.h"
+
 #include "StoredValues.h"
 #include "TestServer.h"
 #include "ToolRunner.h"
@@ -134,9 +138,22 @@ protected:
         steel[0].second = dSteelModulus;
         SetStoredValues(database, pSteel, steel, "alice");
         SetStoredValues(database, pBrass, ValuesOf(1.0e8));
+        SetStrayBytes(database, pBrass);
         database.SetUnitSystem(3);
         EXPECT_EQ(database.Save(), 1);
         return strBase;
+    }
+
+    // Bytes no value uses: inside a row (with zeros before and after it)
+    // and the block's last one.
+    static void SetStrayBytes(CMatDatabase& database, CMaterial* pEntry)
+    {
+        CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
+        ASSERT_TRUE(pEntry->LoadData(file));
+        file.Close();
+        pEntry->m_pData[5 * DATA_ROW_SIZE + 40] = 0x5A;
+        pEntry->m_pData[DATA_BLOCK_SIZE - 1] = 0x7F;
+        ASSERT_EQ(database.WriteMaterialData(pEntry, nullptr), 1);
     }
 
     // One category of nRecords types, each with a record of its own.
@@ -230,6 +247,81 @@ TEST_F(ServerCommandsTest, PulledVersionsEqualWhatWasPublished)
     run = Run({"check", strOld});
     EXPECT_EQ(run.nExit, 0) << run.strOut;
     EXPECT_NE(run.strOut.find("unused records: 0"), std::string::npos) << run.strOut;
+}
+
+// A block travels as its rows, each without its trailing zeros and null
+// when it is all zeros; the pull fills the zeros in again.
+TEST_F(ServerCommandsTest, ABlockIsStoredByItsRowsWithoutTheirTrailingZeros)
+{
+    const std::string strBase = BuildLibrary("lib", 200.0e9);
+    ASSERT_EQ(Publish(strBase).nExit, 0);
+    // Record 0 is all zeros; record 1 holds the eight values of 8 bytes
+    // each; record 2 also a byte inside row 5 and the block's last byte.
+    EXPECT_EQ(m_pDatabase->Query("SELECT string_agg(concat_ws(':', id, array_length(block_rows, 1), "
+                                 "(SELECT string_agg(i - 1 || '=' || length(r), ' ' ORDER BY i) "
+                                 "FROM unnest(block_rows) WITH ORDINALITY AS u(r, i) WHERE r IS NOT NULL)), "
+                                 "', ' ORDER BY id) FROM vorlin.records WHERE block IS NULL"),
+              "0:29, 1:29:0=8 3=8 9=8 15=8 16=8 17=8 18=8 26=8, "
+              "2:29:0=8 3=8 5=41 9=8 15=8 16=8 17=8 18=8 26=8 28=336");
+    const std::string strPulled = PathOf("pulled");
+    const CToolRun run = Run({"pull", Uri(), "team", strPulled});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(BlocksOf(strPulled), BlocksOf(strBase));
+}
+
+// Rows that are not a block's are refused, as is a block longer than one.
+TEST_F(ServerCommandsTest, StoredRowsThatAreNoBlockAreRefused)
+{
+    ASSERT_EQ(Publish(BuildLibrary("lib", 200.0e9)).nExit, 0);
+    m_pDatabase->Exec("CREATE TABLE kept AS SELECT * FROM vorlin.records");
+    for (const char* pszDamage : {"block_rows = block_rows[1:28]", "block_rows = block_rows || NULL::bytea",
+                                  "block_rows[1] = decode(repeat('01', 337), 'hex')",
+                                  "block_rows = NULL, block = decode(repeat('01', 9745), 'hex')"})
+    {
+        m_pDatabase->Exec("DELETE FROM vorlin.records; INSERT INTO vorlin.records SELECT * FROM kept");
+        m_pDatabase->Exec(std::string("UPDATE vorlin.records SET ") + pszDamage + " WHERE id = 2");
+        const CToolRun run = Run({"pull", Uri(), "team", PathOf("out")});
+        EXPECT_EQ(run.nExit, 2) << pszDamage;
+        EXPECT_NE(run.strErr.find("is not whole"), std::string::npos) << pszDamage << ": " << run.strErr;
+        EXPECT_EQ(FilesInFolder().count("out.idx"), 0u) << pszDamage;
+    }
+}
+
+// A server of schema version 1, blocks stored whole: a pull reads it as it
+// is, and the next publish migrates it, after which both versions pull.
+TEST_F(ServerCommandsTest, AVersion1ServerPullsAndIsMigratedByTheNextPublish)
+{
+    const std::string strFirst = BuildLibrary("first", 200.0e9);
+    const std::string strSecond = BuildLibrary("second", 210.0e9);
+    ASSERT_EQ(Publish(strFirst).nExit, 0);
+    // What version 1 held: the block column only, each block whole.
+    m_pDatabase->Exec(R"SQL(
+        UPDATE vorlin.records SET block_rows = NULL, block = (
+            SELECT string_agg(coalesce(r, '') || decode(repeat('00', 336 - coalesce(length(r), 0)), 'hex'),
+                              ''::bytea ORDER BY i)
+            FROM unnest(block_rows) WITH ORDINALITY AS u(r, i));
+        ALTER TABLE vorlin.records DROP CONSTRAINT records_block_stored_once, DROP COLUMN block_rows,
+            ALTER COLUMN block SET NOT NULL;
+        UPDATE vorlin.schema_version SET version = 1)SQL");
+    ASSERT_EQ(m_pDatabase->Query("SELECT min(length(block)) FROM vorlin.records"), "9744");
+
+    CToolRun run = Run({"pull", Uri(), "team", PathOf("from-1")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(Export(PathOf("from-1")), Export(strFirst));
+    EXPECT_EQ(BlocksOf(PathOf("from-1")), BlocksOf(strFirst));
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "1");
+
+    run = Publish(strSecond);
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "2");
+    for (const auto& [strVersion, strPublished] : {std::pair{"1", strFirst}, std::pair{"2", strSecond}})
+    {
+        const std::string strPulled = PathOf("v" + std::string(strVersion));
+        run = Run({"pull", Uri(), "team", strPulled, "--version", strVersion});
+        ASSERT_EQ(run.nExit, 0) << run.strErr;
+        EXPECT_EQ(Export(strPulled), Export(strPublished)) << "version " << strVersion;
+        EXPECT_EQ(BlocksOf(strPulled), BlocksOf(strPublished)) << "version " << strVersion;
+    }
 }
 
 TEST_F(ServerCommandsTest, VersionsListsEachPublishWithItsCounts)
@@ -337,6 +429,91 @@ TEST_F(ServerCommandsTest, APullWritesUnderTheWriterLockOfItsOutput)
     EXPECT_FALSE(std::filesystem::exists(CWriterLock::LockFileName((strOut + ".idx").c_str())));
 }
 
+// Power loss at every local write of a pull: the output is no library at
+// all, or the whole pulled one; never a data file or an index on its own.
+TEST_F(ServerCommandsTest, EveryCrashStateOfAPullIsNoLibraryOrTheWholeOne)
+{
+    // A data file larger than the pull's write buffer.
+    ASSERT_EQ(Publish(BuildBulkLibrary("bulk", 400)).nExit, 0);
+    const std::filesystem::path out = m_folder / "out";
+    std::filesystem::create_directories(out);
+    const std::string strOut = (out / "lib").string();
+    CCrashSimulator simulator(out);
+    {
+        CServerConnection connection{CServerAddress(Uri())};
+        CLibraryPuller puller(connection);
+        CScopedFileSystem scoped(simulator);
+        puller.Pull("team", 0, strOut);
+    }
+    const CLibraryContent pulled = ContentOnDisk(strOut, CMatDatabase::OpenMode::ReadOnly);
+    ASSERT_EQ(pulled.size(), 400u);
+    std::size_t nTried = 0;
+    const std::vector<CFolderState> states = simulator.AllStates(nTried);
+    std::cout << "pull: " << simulator.GetPointCount() << " crash points, " << nTried << " crash states ("
+              << states.size() << " distinct)\n";
+    EXPECT_GT(states.size(), 4u);
+    const std::filesystem::path folder = m_folder / "state";
+    for (const CFolderState& state : states)
+    {
+        std::string files;
+        for (const auto& [name, bytes] : state)
+            files += " " + name + "(" + std::to_string(bytes.size()) + ")";
+        CCrashSimulator::Materialize(state, folder);
+        const bool bNamed = state.contains("lib.idx") || state.contains("lib.mat");
+        if (bNamed && ContentOnDisk((folder / "lib").string(), CMatDatabase::OpenMode::ReadOnly).empty())
+            ADD_FAILURE() << "a half library:" << files;
+        const std::string failure = JudgeCrashState(state, {"lib", {pulled}, true, {}}, folder);
+        if (!failure.empty())
+            ADD_FAILURE() << failure;
+    }
+}
+
+// A pull whose any one local file operation fails: it reports the failure
+// and leaves nothing at the output, or it succeeded with the whole library.
+TEST_F(ServerCommandsTest, AFailedLocalWriteOfAPullIsReportedAndLeavesNothing)
+{
+    const std::string strBase = BuildLibrary("lib", 200.0e9);
+    ASSERT_EQ(Publish(strBase).nExit, 0);
+    const std::string strExport = Export(strBase);
+    const std::filesystem::path out = m_folder / "out";
+    const std::string strOut = (out / "lib").string();
+    const auto pullThrough = [&](CFaultyFileSystem& fileSystem) {
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        CServerConnection connection{CServerAddress(Uri())};
+        CLibraryPuller puller(connection);
+        CScopedFileSystem scoped(fileSystem);
+        try
+        {
+            puller.Pull("team", 0, strOut);
+            return std::string();
+        }
+        catch (const CServerError& error)
+        {
+            return std::string(error.what());
+        }
+    };
+    CFaultyFileSystem counting;
+    ASSERT_EQ(pullThrough(counting), "");
+    const int nOperations = counting.GetTotal();
+    ASSERT_GT(nOperations, 10);
+    for (int nFailing = 1; nFailing <= nOperations; ++nFailing)
+    {
+        SCOPED_TRACE("operation " + std::to_string(nFailing));
+        CFaultyFileSystem faulty;
+        faulty.FailOnlyAt(nFailing);
+        const std::string failure = pullThrough(faulty);
+        if (!failure.empty())
+        {
+            EXPECT_TRUE(std::filesystem::is_empty(out)) << failure;
+            continue;
+        }
+        EXPECT_EQ(Export(strOut), strExport);
+        const CToolRun check = Run({"check", strOut});
+        EXPECT_EQ(check.nExit, 0) << check.strOut << check.strErr;
+    }
+}
+
 TEST_F(ServerCommandsTest, APasswordComesFromThePasswordFileOrTheEnvironment)
 {
     m_pDatabase->Exec("GRANT CREATE ON DATABASE " + m_pDatabase->QuotedName() + " TO vorlin_password");
@@ -371,7 +548,7 @@ TEST_F(ServerCommandsTest, ASchemaNewerThanTheProgramIsRefused)
     {
         const CToolRun run = Run(args);
         EXPECT_EQ(run.nExit, 2);
-        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 1"), std::string::npos)
+        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 2"), std::string::npos)
             << run.strErr;
     }
 }

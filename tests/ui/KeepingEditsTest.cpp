@@ -2,6 +2,7 @@
 // save did not happen is abandoned, and only an explicit "No" drops changes.
 #include "LibraryFixture.h"
 
+#include "database/CategoryWalk.h"
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "document/VorlinDoc.h"
@@ -11,6 +12,8 @@
 #include "res/ResourceIds.h"
 
 #include "database/DataFormat.h"
+#include "database/Material.h"
+#include "database/testing/FaultyFileSystem.h"
 #include "views/MatListModel.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
@@ -43,6 +46,9 @@ protected:
         document->SetChanged();
         return document;
     }
+
+    // Types a modulus into the sheet of S235, a type other categories share.
+    void EditModulus(CVorlinDoc& document, const std::string& typed);
 };
 
 TEST_F(KeepingEditsTest, YesWithTheSaveAsDialogCancelledKeepsTheWindowOpenAndChanged)
@@ -181,44 +187,95 @@ std::string FileBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The bytes of the record each entry of the library on disk points at, in
+// tree order: what closing without saving gives back as it was saved.
+std::vector<std::string> RecordsOnDisk(const std::string& index)
+{
+    CMatDatabase database(index.c_str());
+    EXPECT_EQ(database.Open(index.c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+    const std::string data = FileBytes(database.GetDataFile());
+    std::vector<std::string> records;
+    WalkCategories(database.GetRoot(), [&](CMatCategory* category) {
+        for (CMaterial* entry = category->m_pFirstMaterial; entry; entry = entry->m_pNext)
+            records.push_back(std::string(entry->GetType()) + ":" +
+                              (entry->m_nOffset < 0 ? std::string()
+                                                    : data.substr(entry->m_nOffset, DataFormat::DATA_RECORD_SIZE)));
+        return true;
+    });
+    return records;
+}
+
 } // namespace
+
+void KeepingEditsTest::EditModulus(CVorlinDoc& document, const std::string& typed)
+{
+    Click(Tree(document), Item(Tree(document), "Metals/Steels"));
+    CMatListView& list = List(document);
+    int row = 0;
+    while (row < list.GetItemCount() && list.GetItemText(row, 0) != "S235")
+        ++row;
+    QTest::mouseClick(list.ListCtrl()->viewport(), Qt::LeftButton, {},
+                      list.ListCtrl()->visualRect(list.Model().index(row, 0)).center());
+    m_host.ExpectPropertySheet("S235").Type(IDC_MODULUS, typed).Press(ID_OK);
+    ASSERT_TRUE(list.OnCommand(ID_LIST_EDIT));
+}
 
 TEST_F(KeepingEditsTest, NoOnUpdateConfirmPutsBackTheValuesWrittenSinceTheLastSave)
 {
     const std::string index = SampleLibrary();
-    const std::string data = Folder() + "/steel.mat";
-    const std::string saved = FileBytes(data);
-    const auto editModulus = [this](CVorlinDoc& document, const std::string& typed) {
-        Click(Tree(document), Item(Tree(document), "Metals/Steels"));
-        CMatListView& list = List(document);
-        int row = 0;
-        while (row < list.GetItemCount() && list.GetItemText(row, 0) != "S235")
-            ++row;
-        QTest::mouseClick(list.ListCtrl()->viewport(), Qt::LeftButton, {},
-                          list.ListCtrl()->visualRect(list.Model().index(row, 0)).center());
-        m_host.ExpectPropertySheet("S235").Type(IDC_MODULUS, typed).Press(ID_OK);
-        ASSERT_TRUE(list.OnCommand(ID_LIST_EDIT));
-    };
+    const auto saved = RecordsOnDisk(index);
 
     CVorlinDoc* document = Open(index);
     ASSERT_NE(document, nullptr);
-    editModulus(*document, "1e11");
-    ASSERT_TRUE(FileBytes(data) != saved);
+    EditModulus(*document, "1e11");
+    ASSERT_TRUE(RecordsOnDisk(index) != saved) << "the record was rewritten in place";
     m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL); // "No"
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
-    EXPECT_TRUE(FileBytes(data) == saved) << "the old value and the old time";
+    EXPECT_TRUE(RecordsOnDisk(index) == saved) << "the old value and the old time";
 
     // After a save, "No" goes back to what was saved.
     document = Open(index);
-    editModulus(*document, "1e11");
+    EditModulus(*document, "1e11");
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
-    const std::string afterSave = FileBytes(data);
-    editModulus(*document, "3e11");
+    const auto afterSave = RecordsOnDisk(index);
+    EditModulus(*document, "3e11");
     m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL);
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
-    EXPECT_TRUE(FileBytes(data) == afterSave);
+    EXPECT_TRUE(RecordsOnDisk(index) == afterSave);
     std::unique_ptr<CMatDatabase> stored = std::make_unique<CMatDatabase>(index.c_str());
     ASSERT_EQ(stored->Open(index.c_str()), 1);
     EXPECT_EQ(StoredValue(*stored, *FindCategory(*stored, "Shared")->m_pFirstMaterial, ROW_ELASTIC_MODULUS), 1e11);
     EXPECT_TRUE(m_host.Done());
+}
+
+// A "No" whose records cannot be given back says so, and the library stays
+// whole: each record as it was saved or as it was edited.
+TEST_F(KeepingEditsTest, NoWhoseRecordsCannotBePutBackSaysSo)
+{
+    struct CFault
+    {
+        const char* name;
+        CFileSystem::Op op;
+    };
+    for (const CFault& fault : {CFault{"writes", CFileSystem::Op::Write}, CFault{"renames", CFileSystem::Op::Rename}})
+    {
+        SCOPED_TRACE(fault.name);
+        const std::string index = SampleLibrary();
+        const auto saved = RecordsOnDisk(index);
+        CVorlinDoc* document = Open(index);
+        ASSERT_NE(document, nullptr);
+        EditModulus(*document, "1e11");
+        const auto edited = RecordsOnDisk(index);
+        m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL); // "No"
+        m_host.ExpectMessage(msg::RESTORE_FAILED + Folder() + "/steel.mat");
+        {
+            CFaultyFileSystem faulty;
+            faulty.FailAll(fault.op);
+            CScopedFileSystem scoped(faulty);
+            ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
+        }
+        EXPECT_TRUE(m_host.Done());
+        const auto after = RecordsOnDisk(index);
+        EXPECT_TRUE(after == saved || after == edited);
+    }
 }

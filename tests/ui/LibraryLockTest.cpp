@@ -10,9 +10,12 @@
 #include "database/WriterLock.h"
 #include "document/VorlinDoc.h"
 #include "framework/CommandRoute.h"
+#include "framework/testing/UserInput.h"
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
+
+#include <QTreeView>
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +80,16 @@ TEST_F(LibraryLockTest, ALibraryAnotherProcessHoldsOpensReadOnlyAndTheOthersSave
     EXPECT_TRUE(Enabled(*document, List(*document), ID_LIST_COPY));
     EXPECT_TRUE(Frame().QueryCommand(ID_FILE_PRINT_PREVIEW).IsEnabled());
     EXPECT_EQ(LockHolderOf(index).m_nProcess, holder.Id()) << "a read-only window takes no lock";
+
+    // The sheet shows the values and keeps them, so it asks nothing about
+    // values that break a rule.
+    Click(tree, Item(tree, "Metals/Steels"));
+    const std::string dataBefore = ReadText(document->GetDatabase()->GetDataFile());
+    m_host.ExpectPropertySheet("S235").Type(IDC_DENSITY, "-5").Press(ID_OK);
+    QTreeView& rows = *List(*document).ListCtrl();
+    fw::testing::DoubleClickAt(*rows.viewport(), rows.visualRect(rows.model()->index(0, 0)).center());
+    EXPECT_TRUE(m_host.Done());
+    EXPECT_EQ(ReadText(document->GetDatabase()->GetDataFile()), dataBefore);
 
     // The holder saves while the window is open; closing the window leaves
     // its lock and its library alone.

@@ -559,3 +559,85 @@ TEST_F(MaterialListTest, AStoredValueNoFloatHoldsKeepsItselfAndLetsTheOthersBeEd
     EXPECT_EQ(stored.modulus, 1e300);
     EXPECT_EQ(stored.density, 8000.0);
 }
+
+// ---------------------------------------------------------------- implausible values on OK
+
+TEST_F(MaterialListTest, ANegativeDensityAsksOnceAndYesKeepsIt)
+{
+    ShowSteels();
+    ScriptedHost host;
+    host.ExpectPropertySheet("A36").Type(IDC_DENSITY, "-5").Press(ID_OK);
+    host.ExpectDialog("Implausible Values")
+        .ExpectText(IDC_QUESTION_TEXT, "Some of these values look implausible:\n"
+                                       "Mass Density -5 (kg)/(m)(m)(m) is below zero.\n"
+                                       "\n"
+                                       "Keep these values?")
+        .Press(ID_OK);
+    DoubleClickRow(RowOf("A36"));
+    EXPECT_TRUE(host.Done());
+    EXPECT_TRUE(m_pDoc->IsChanged());
+    EXPECT_EQ(ReadStored(m_strBase, "A36").density, -5.0);
+}
+
+TEST_F(MaterialListTest, NoOrEscapeOnTheQuestionReturnsToTheSheetWithTheValuesAsTyped)
+{
+    ShowSteels();
+    const std::vector<char> before = Bytes(m_strBase + ".mat");
+    ScriptedHost host;
+    host.ExpectPropertySheet("A36")
+        .Type(IDC_DENSITY, "-5")
+        .SelectPage(1)
+        .Type(IDC_TENS_YIELD, "5e8")
+        .Press(ID_OK)
+        .ExpectPage(1)
+        .ExpectText(IDC_TENS_YIELD, "5e8")
+        .Press(ID_OK)
+        .Press(ID_OK)
+        .SelectPage(0)
+        .ExpectText(IDC_DENSITY, "-5")
+        .Press(ID_CANCEL);
+    // No, then Escape, then Enter, which answers No as the default button.
+    host.ExpectDialog("Implausible Values").Press(ID_CANCEL);
+    host.ExpectDialog("Implausible Values").PressEscape();
+    host.ExpectDialog("Implausible Values").PressEnter();
+    DoubleClickRow(RowOf("A36"));
+    EXPECT_TRUE(host.Done());
+    EXPECT_EQ(Bytes(m_strBase + ".mat"), before);
+    EXPECT_FALSE(m_pDoc->IsChanged());
+}
+
+TEST_F(MaterialListTest, TheQuestionListsEachFindingInTheLibrarysUnits)
+{
+    // In psi (6894.755 Pa): 400 MPa is 58015.113 psi, 1e5 Pa is 14.503778
+    // psi; 1e-3 per C is 1e-3 x 0.5555556 C per F = 0.0005555556 per F (each
+    // narrowed to float and written shortest, as the sheet writes values).
+    Database()->SetUnitSystem(4);
+    ShowSteels();
+    ScriptedHost host;
+    host.ExpectPropertySheet("A36")
+        .Type(IDC_MODULUS, "10")
+        .Type(IDC_POISSON, "0.7")
+        .Type(IDC_EXPANSION, "7")
+        .SelectPage(1)
+        .Type(IDC_TENS_YIELD, "60000")
+        .Type(IDC_COMP_YIELD, "-1")
+        .Press(ID_OK);
+    host.ExpectDialog("Implausible Values")
+        .ExpectText(IDC_QUESTION_TEXT,
+                    "Some of these values look implausible:\n"
+                    "Compressive yield strength -1 (psi) is below zero.\n"
+                    "Poisson's Ratio 0.7 is outside -1 to 0.5.\n"
+                    "Tensile yield strength 60000 (psi) is above the tensile ultimate strength 58015.113 (psi).\n"
+                    "Modulus of elasticity 10 (psi) is below 14.503778 (psi): it looks entered in another unit.\n"
+                    "Coefficient of thermal expansion 7 1/(F) is outside -0.0005555556 to 0.0005555556 1/(F): "
+                    "it looks entered in another unit.\n"
+                    "\n"
+                    "Keep these values?")
+        .Snapshot("implausible-values")
+        .Press(ID_OK);
+    DoubleClickRow(RowOf("A36"));
+    EXPECT_TRUE(host.Done());
+    const StoredValues stored = ReadStored(m_strBase, "A36");
+    EXPECT_EQ(stored.poisson, 0.7);
+    EXPECT_DOUBLE_EQ(stored.compYield, -6894.755);
+}

@@ -101,6 +101,7 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionSizeAndFont)
         {44011, "Publish", 277, 92, "MS Sans Serif"},
         {42100, "Find by Property", 380, 152, "MS Sans Serif"},
         {40000, "Please Confirm", 280, 136, "MS Sans Serif"},
+        {40100, "Implausible Values", 320, 176, "MS Sans Serif"},
         {40002, "Confirmation of Data Sharing", 203, 74, "MS Sans Serif"},
     };
     EXPECT_EQ(DialogTemplates().size(), std::size(cases));
