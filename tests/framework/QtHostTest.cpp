@@ -38,11 +38,11 @@ TEST(QtHost, TypingAndEnterEndWithOkAndTheTypedText)
         EXPECT_EQ(QApplication::focusWidget(), ControlOf(window, IDC_TEST_NAME)) << "the first tab stop has the focus";
         auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(name, nullptr);
-        fw::testing::TypeKeys(*name, "abcdefgh");
+        fw::testing::TypeKeys(*name, "abcde");
         PressKey(window, Qt::Key_Return);
     });
     EXPECT_EQ(result, ID_OK);
-    EXPECT_EQ(dialog.m_strName, "abcde") << "typing stops at the limit";
+    EXPECT_EQ(dialog.m_strName, "abcde");
 }
 
 TEST(QtHost, EscapeEndsWithCancel)
@@ -92,6 +92,31 @@ TEST(QtHost, ARefusedTextShowsAMessageAndKeepsTheDialogOpen)
     EXPECT_EQ(message, TooLongMessage(5));
     EXPECT_EQ(result, ID_OK);
     EXPECT_EQ(dialog.m_strName, "ok");
+}
+
+TEST(QtHost, AKeyPastTheLimitShowsTheLimitMessageAndTypingGoesOn)
+{
+    FormDlg dialog;
+    std::string message;
+    const int result = RunWithQtHost(dialog, [&message](QWidget& window) {
+        auto* name = qobject_cast<QLineEdit*>(ControlOf(window, IDC_TEST_NAME));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, "abcde");
+        WhenNextModalOpens([&message](QWidget& box) {
+            message = fw::testing::MessageTextOf(box);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        QTest::keyClick(name, Qt::Key_F);
+        EXPECT_EQ(name->text().toStdString(), "abcde");
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the dialog is active again";
+        EXPECT_EQ(QApplication::focusWidget(), name) << "the edit box keeps the focus";
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QTest::keyClick(name, Qt::Key_X);
+        PressKey(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(message, TooLongMessage(5));
+    EXPECT_EQ(result, ID_OK);
+    EXPECT_EQ(dialog.m_strName, "abcdx");
 }
 
 TEST(QtHost, ADoubleClickWithTheMouseReachesTheHandler)
