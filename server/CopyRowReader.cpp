@@ -150,3 +150,38 @@ std::vector<std::int32_t> CCopyRowReader::Int32Array(int nField) const
     }
     return values;
 }
+
+std::vector<std::optional<std::string_view>> CCopyRowReader::ByteaArray(int nField) const
+{
+    const std::string_view bytes = Bytes(nField);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 12)
+        Malformed();
+    const std::uint32_t nDimensions = Decode32(p);
+    if (nDimensions == 0)
+        return {};
+    if (nDimensions != 1 || bytes.size() < 20)
+        Malformed();
+    const std::uint32_t nCount = Decode32(p + 12);
+    std::vector<std::optional<std::string_view>> elements;
+    std::size_t nAt = 20;
+    for (std::uint32_t i = 0; i < nCount; ++i)
+    {
+        if (bytes.size() - nAt < 4)
+            Malformed();
+        const std::uint32_t nLength = Decode32(p + nAt);
+        nAt += 4;
+        if (nLength == 0xFFFFFFFFu)
+        {
+            elements.emplace_back();
+            continue;
+        }
+        if (bytes.size() - nAt < nLength)
+            Malformed();
+        elements.emplace_back(bytes.substr(nAt, nLength));
+        nAt += nLength;
+    }
+    if (nAt != bytes.size())
+        Malformed();
+    return elements;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,8 @@ public:
     std::int32_t Int32(int nField) const;
     // A one-dimensional int4[] without nulls.
     std::vector<std::int32_t> Int32Array(int nField) const;
+    // A one-dimensional bytea[]; a null element has no value.
+    std::vector<std::optional<std::string_view>> ByteaArray(int nField) const;
 
 private:
     [[noreturn]] static void Malformed();

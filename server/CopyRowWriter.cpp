@@ -9,13 +9,25 @@ namespace
 constexpr std::size_t FLUSH_SIZE = 1 << 18;
 constexpr char SIGNATURE[] = {'P', 'G', 'C', 'O', 'P', 'Y', '\n', '\377', '\r', '\n', '\0'};
 constexpr std::uint32_t INT4_TYPE_OID = 23;
+constexpr std::uint32_t BYTEA_TYPE_OID = 17;
+constexpr std::uint32_t ARRAY_HEADER_SIZE = 5 * 4;  // one dimension
 }  // namespace
 
 CCopyRowWriter::CCopyRowWriter(CServerConnection& connection, const char* pszCopySql)
-    : m_connection(connection)
+    : m_pConnection(&connection)
+{
+    m_pConnection->BeginCopyIn(pszCopySql);
+    Start();
+}
+
+CCopyRowWriter::CCopyRowWriter(Sink sink) : m_sink(std::move(sink))
+{
+    Start();
+}
+
+void CCopyRowWriter::Start()
 {
     m_buffer.reserve(FLUSH_SIZE + (1 << 15));
-    m_connection.BeginCopyIn(pszCopySql);
     m_buffer.append(SIGNATURE, sizeof SIGNATURE);
     Put32(0);  // flags
     Put32(0);  // header extension length
@@ -23,20 +35,21 @@ CCopyRowWriter::CCopyRowWriter(CServerConnection& connection, const char* pszCop
 
 void CCopyRowWriter::Put16(std::uint16_t n)
 {
-    m_buffer += static_cast<char>(n >> 8);
-    m_buffer += static_cast<char>(n);
+    const char bytes[] = {static_cast<char>(n >> 8), static_cast<char>(n)};
+    m_buffer.append(bytes, sizeof bytes);
 }
 
 void CCopyRowWriter::Put32(std::uint32_t n)
 {
-    for (int nShift = 24; nShift >= 0; nShift -= 8)
-        m_buffer += static_cast<char>(n >> nShift);
+    const char bytes[] = {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+                          static_cast<char>(n)};
+    m_buffer.append(bytes, sizeof bytes);
 }
 
 void CCopyRowWriter::Put64(std::uint64_t n)
 {
-    for (int nShift = 56; nShift >= 0; nShift -= 8)
-        m_buffer += static_cast<char>(n >> nShift);
+    Put32(static_cast<std::uint32_t>(n >> 32));
+    Put32(static_cast<std::uint32_t>(n));
 }
 
 void CCopyRowWriter::FlushIfFull()
@@ -47,10 +60,10 @@ void CCopyRowWriter::FlushIfFull()
 
 void CCopyRowWriter::Flush()
 {
-    if (m_sink)
+    if (m_pConnection == nullptr)
         m_sink(m_buffer);
     else
-        m_connection.PutCopyData(m_buffer);
+        m_pConnection->PutCopyData(m_buffer);
     m_buffer.clear();
     m_buffer.reserve(FLUSH_SIZE + (1 << 15));
 }
@@ -95,16 +108,23 @@ void CCopyRowWriter::Bytes(const void* pBytes, std::size_t nBytes)
     Bytes(std::string_view(static_cast<const char*>(pBytes), nBytes));
 }
 
-void CCopyRowWriter::Int32Array(const std::int32_t* pValues, int nCount)
+// An array's field: its length, then dimensions, null flag, element type,
+// then length and lower bound of the one dimension; each element follows
+// with its length (-1 for null).
+void CCopyRowWriter::PutArrayHeader(std::size_t nElementBytes, bool bHasNulls, std::uint32_t nElementType,
+                                    std::size_t nCount)
 {
-    // Dimensions, null flag, element type, then length and lower bound of
-    // the one dimension, then each element with its length.
-    Put32(static_cast<std::uint32_t>(5 * 4 + nCount * 8));
+    Put32(static_cast<std::uint32_t>(ARRAY_HEADER_SIZE + nElementBytes));
     Put32(1);
-    Put32(0);
-    Put32(INT4_TYPE_OID);
+    Put32(bHasNulls ? 1 : 0);
+    Put32(nElementType);
     Put32(static_cast<std::uint32_t>(nCount));
     Put32(1);
+}
+
+void CCopyRowWriter::Int32Array(const std::int32_t* pValues, int nCount)
+{
+    PutArrayHeader(static_cast<std::size_t>(nCount) * 8, false, INT4_TYPE_OID, static_cast<std::size_t>(nCount));
     for (int i = 0; i < nCount; ++i)
     {
         Put32(4);
@@ -112,10 +132,29 @@ void CCopyRowWriter::Int32Array(const std::int32_t* pValues, int nCount)
     }
 }
 
+void CCopyRowWriter::ByteaArray(std::span<const std::optional<std::string_view>> elements)
+{
+    std::size_t nElementBytes = 0;
+    bool bHasNulls = false;
+    for (const std::optional<std::string_view>& element : elements)
+    {
+        nElementBytes += 4 + (element ? element->size() : 0);
+        bHasNulls = bHasNulls || !element;
+    }
+    PutArrayHeader(nElementBytes, bHasNulls, BYTEA_TYPE_OID, elements.size());
+    for (const std::optional<std::string_view>& element : elements)
+    {
+        if (element)
+            Bytes(*element);
+        else
+            Null();
+    }
+}
+
 void CCopyRowWriter::Finish()
 {
     Put16(0xFFFF);
-    m_connection.PutCopyData(m_buffer);
-    m_buffer.clear();
-    m_connection.EndCopyIn();
+    Flush();
+    if (m_pConnection != nullptr)
+        m_pConnection->EndCopyIn();
 }

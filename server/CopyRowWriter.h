@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,11 @@ class CCopyRowWriter
 public:
     // Starts the copy with the given COPY ... FROM STDIN statement.
     CCopyRowWriter(CServerConnection& connection, const char* pszCopySql);
+    // Rows made ahead of their copy (on a thread of their own, say): each
+    // full piece goes to the sink, the last one with the trailer, and the
+    // sink's owner sends them once the copy has begun.
+    using Sink = std::function<void(std::string& piece)>;
+    explicit CCopyRowWriter(Sink sink);
     CCopyRowWriter(const CCopyRowWriter&) = delete;
     CCopyRowWriter& operator=(const CCopyRowWriter&) = delete;
 
@@ -27,26 +34,25 @@ public:
     void Bytes(const void* pBytes, std::size_t nBytes);
     // A one-dimensional int4[] without nulls.
     void Int32Array(const std::int32_t* pValues, int nCount);
+    // A one-dimensional bytea[]; an element without a value is null.
+    void ByteaArray(std::span<const std::optional<std::string_view>> elements);
     // A timestamp without time zone, in microseconds since 2000-01-01.
     void Timestamp(std::int64_t nMicroseconds) { Int64(nMicroseconds); }
 
-    // Where full pieces go instead of straight to the server (another
-    // thread's queue, while this writer is filled on a thread of its own);
-    // none sends them again. Flush hands on what is buffered.
-    using Sink = std::function<void(std::string& piece)>;
-    void SetSink(Sink sink) { m_sink = std::move(sink); }
-    void Flush();
-
-    // Sends the trailer and waits for the server to store the rows.
+    // Sends the trailer; a copy of its own then waits for the server to
+    // store the rows.
     void Finish();
 
 private:
     void Put16(std::uint16_t n);
     void Put32(std::uint32_t n);
     void Put64(std::uint64_t n);
+    void PutArrayHeader(std::size_t nElementBytes, bool bHasNulls, std::uint32_t nElementType, std::size_t nCount);
+    void Start();
+    void Flush();
     void FlushIfFull();
 
-    CServerConnection& m_connection;
+    CServerConnection* m_pConnection = nullptr;
     std::string m_buffer;
     Sink m_sink;
 };

@@ -25,7 +25,9 @@
 namespace
 {
 constexpr std::size_t READ_AHEAD_SIZE = 1 << 20;
-constexpr std::size_t QUEUED_PIECES = 8;
+// Pieces of record rows made ahead, while the materials are stored: a
+// piece is about 256 KiB.
+constexpr std::size_t QUEUED_PIECES = 64;
 
 struct CCategoryRow
 {
@@ -151,7 +153,7 @@ void WriteRecordRow(CCopyRowWriter& copy, const CMatData& record, const unsigned
     copy.Bytes(record.m_szCheckIn, TextLength(record.m_szCheckIn, DataFormat::NAME_SIZE));
     for (const int nRow : RecordColumns::VALUE_ROWS)
         copy.Double(ByteCodec::GetDouble(pBlock + nRow * DATA_ROW_SIZE));
-    copy.Bytes(pBlock, RecordColumns::StoredBlockLength(pBlock));
+    copy.ByteaArray(RecordColumns::StoredRowsOf(pBlock));
 }
 
 // Reads each record's block through its reader entry and makes its row.
@@ -173,50 +175,66 @@ void MakeRecordRows(CCopyRowWriter& copy, CMatDatabase& database, const CLibrary
         WriteRecordRow(copy, *pEntry->GetShared(), pEntry->HasData(), nLibrary, nVersion, static_cast<std::int32_t>(i));
         pEntry->FreeData();
     }
-    copy.Flush();
-}
-
-// The rows are made on a thread of their own while this one sends the
-// pieces made so far, so that reading the data file and the server's
-// storing overlap.
-void CopyRecords(CServerConnection& connection, CMatDatabase& database, const CLibraryRows& rows,
-                 std::int64_t nLibrary, std::int32_t nVersion)
-{
-    CCopyRowWriter copy(connection, ServerSql::COPY_RECORDS_IN);
-    CChunkQueue queue(QUEUED_PIECES);
-    copy.SetSink([&queue](std::string& piece) {
-        if (!queue.Push(std::move(piece)))
-            throw CServerError("the copy was abandoned");
-    });
-    std::exception_ptr failure;
-    std::thread maker([&] {
-        try
-        {
-            MakeRecordRows(copy, database, rows, nLibrary, nVersion);
-        }
-        catch (...)
-        {
-            failure = std::current_exception();
-        }
-        queue.Finish();
-    });
-    try
-    {
-        while (std::optional<std::string> piece = queue.Pop())
-            connection.PutCopyData(*piece);
-    }
-    catch (...)
-    {
-        queue.Abandon();
-        maker.join();
-        throw;
-    }
-    maker.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    copy.SetSink(nullptr);
     copy.Finish();
 }
+
+// The record rows, made on a thread of their own from the moment the
+// version is known: reading the data file overlaps the copies of the
+// categories and materials, and the sending of the rows made so far.
+// That thread touches only the records (their blocks and headers); the
+// others read only names.
+class CRecordRowMaker
+{
+public:
+    CRecordRowMaker(CMatDatabase& database, const CLibraryRows& rows, std::int64_t nLibrary, std::int32_t nVersion)
+        : m_queue(QUEUED_PIECES),
+          m_copy([this](std::string& piece) {
+              if (!m_queue.Push(std::move(piece)))
+                  throw CServerError("the copy was abandoned");
+          }),
+          m_maker([&, nLibrary, nVersion] {
+              try
+              {
+                  MakeRecordRows(m_copy, database, rows, nLibrary, nVersion);
+              }
+              catch (...)
+              {
+                  m_failure = std::current_exception();
+              }
+              m_queue.Finish();
+          })
+    {
+    }
+    CRecordRowMaker(const CRecordRowMaker&) = delete;
+    CRecordRowMaker& operator=(const CRecordRowMaker&) = delete;
+
+    // A publish that fails elsewhere stops the maker at its next piece.
+    ~CRecordRowMaker()
+    {
+        if (m_maker.joinable())
+        {
+            m_queue.Abandon();
+            m_maker.join();
+        }
+    }
+
+    void SendTo(CServerConnection& connection)
+    {
+        connection.BeginCopyIn(ServerSql::COPY_RECORDS_IN);
+        while (std::optional<std::string> piece = m_queue.Pop())
+            connection.PutCopyData(*piece);
+        m_maker.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        connection.EndCopyIn();
+    }
+
+private:
+    CChunkQueue m_queue;
+    CCopyRowWriter m_copy;
+    std::exception_ptr m_failure;
+    std::thread m_maker;  // last: it starts once the rest is ready
+};
 
 std::int64_t LockLibrary(CServerConnection& connection, const std::string& strName)
 {
@@ -268,9 +286,10 @@ CPublishedVersion CLibraryPublisher::Publish(const std::string& strName)
                            std::to_string(m_database.GetUnitSystem()), std::to_string(m_database.m_nVersion),
                            std::to_string(published.nCategories), std::to_string(published.nMaterials),
                            std::to_string(published.nRecords)});
+        CRecordRowMaker records(m_database, rows, nLibrary, published.nVersion);
         CopyCategories(m_connection, rows, nLibrary, published.nVersion);
         CopyMaterials(m_connection, rows, nLibrary, published.nVersion);
-        CopyRecords(m_connection, m_database, rows, nLibrary, published.nVersion);
+        records.SendTo(m_connection);
         Commit(published.nVersion);
     }
     catch (...)

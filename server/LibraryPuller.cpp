@@ -30,6 +30,7 @@ constexpr std::size_t WRITE_BUFFER_SIZE = 1 << 20;
 
 struct CVersionFacts
 {
+    int nSchema = 0;
     std::int64_t nLibrary = 0;
     int nVersion = 0;
     std::int32_t nUnitSystem = 0;
@@ -56,6 +57,7 @@ CVersionFacts ChooseVersion(CServerConnection& connection, const std::string& st
 {
     CVersionFacts facts;
     facts.nLibrary = ServerSchema::RequireLibrary(connection, strName);
+    facts.nSchema = ServerSchema::Version(connection);
     const std::string strLibrary = std::to_string(facts.nLibrary);
     const CPgResult latest = connection.Exec(ServerSql::LATEST_VERSION, {strLibrary});
     if (latest.IsNull(0, 0))
@@ -182,7 +184,8 @@ public:
         if (!dataFile.IsOpen())
             throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be created");
         dataFile.SetBuffer(WRITE_BUFFER_SIZE);
-        CCopyRowReader copy(m_connection, ServerSql::COPY_RECORDS_OUT, 5);
+        CCopyRowReader copy(m_connection,
+                            m_facts.nSchema < 2 ? ServerSql::COPY_RECORDS_OUT_1 : ServerSql::COPY_RECORDS_OUT, 6);
         std::size_t nWritten = 0;
         while (copy.NextRow())
         {
@@ -270,7 +273,6 @@ private:
         CMaterial* pWriter = m_writers[nRecord];
         if (pRecord == nullptr)
             Fail();
-        const std::string_view block = copy.Bytes(4);
         const std::vector<std::int32_t> fields = copy.Int32Array(2);
         if (fields.size() != 9)
             Fail();
@@ -285,7 +287,10 @@ private:
             m_database.GetDataList()->Index(pRecord);
         }
         pWriter->m_pData = AllocDataBlock();
-        if (!RecordColumns::RestoreBlock(block, pWriter->m_pData.get()))
+        const bool bRestored = copy.IsNull(5) ? RecordColumns::RestoreBlock(copy.Bytes(4), pWriter->m_pData.get())
+                                              : RecordColumns::RestoreBlockFromRows(copy.ByteaArray(5),
+                                                                                   pWriter->m_pData.get());
+        if (!bRestored)
             Fail();
         if (!pWriter->WriteDataTo(dataFile))
             throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be written");

@@ -16,6 +16,25 @@ std::int64_t DaysFromCivil(std::int64_t nYear, std::int64_t nMonth, std::int64_t
     return nEra * 146097 + nDayOfEra - 719468;
 }
 
+// A row's length without its trailing zeros, looked at a word at a time:
+// this runs over every byte of a library's records.
+std::size_t UsedLength(const unsigned char* pRow)
+{
+    static_assert(DATA_ROW_SIZE % sizeof(std::uint64_t) == 0);
+    for (std::size_t nEnd = DATA_ROW_SIZE; nEnd != 0; nEnd -= sizeof(std::uint64_t))
+    {
+        std::uint64_t nWord = 0;
+        std::memcpy(&nWord, pRow + nEnd - sizeof nWord, sizeof nWord);
+        if (nWord == 0)
+            continue;
+        std::size_t nLength = nEnd;
+        while (pRow[nLength - 1] == 0)
+            --nLength;
+        return nLength;
+    }
+    return 0;
+}
+
 constexpr std::int64_t DAYS_1970_TO_2000 = 10957;
 constexpr std::int64_t MICROSECONDS_PER_SECOND = 1000000;
 }  // namespace
@@ -55,12 +74,34 @@ CMatTime TimeFrom(const std::array<std::int32_t, 9>& fields)
     return time;
 }
 
-std::size_t StoredBlockLength(const unsigned char* pBlock)
+StoredRows StoredRowsOf(const unsigned char* pBlock)
 {
-    const unsigned char* pEnd = pBlock + DATA_BLOCK_SIZE;
-    while (pEnd != pBlock && pEnd[-1] == 0)
-        --pEnd;
-    return static_cast<std::size_t>(pEnd - pBlock);
+    StoredRows rows;
+    for (int nRow = 0; nRow < DATA_ROW_COUNT; ++nRow)
+    {
+        const unsigned char* pRow = pBlock + nRow * DATA_ROW_SIZE;
+        const std::size_t nLength = UsedLength(pRow);
+        if (nLength != 0)
+            rows[nRow] = std::string_view(reinterpret_cast<const char*>(pRow), nLength);
+    }
+    return rows;
+}
+
+bool RestoreBlockFromRows(std::span<const std::optional<std::string_view>> rows, unsigned char* pBlock)
+{
+    if (rows.size() != DATA_ROW_COUNT)
+        return false;
+    for (std::size_t nRow = 0; nRow < rows.size(); ++nRow)
+    {
+        unsigned char* pRow = pBlock + nRow * DATA_ROW_SIZE;
+        const std::string_view row = rows[nRow].value_or(std::string_view());
+        if (row.size() > DATA_ROW_SIZE)
+            return false;
+        if (!row.empty())
+            std::memcpy(pRow, row.data(), row.size());
+        std::fill(pRow + row.size(), pRow + DATA_ROW_SIZE, 0);
+    }
+    return true;
 }
 
 bool RestoreBlock(std::string_view stored, unsigned char* pBlock)

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace RecordColumns
@@ -27,12 +28,17 @@ std::optional<std::int64_t> TimestampOf(const CMatTime& time);
 
 std::array<std::int32_t, 9> FieldsOf(const CMatTime& time);
 
-// A block is stored as a prefix: its bytes up to the last one that is not
-// zero (none for a block of zeros). The rest of the block is zeros.
-std::size_t StoredBlockLength(const unsigned char* pBlock);
+// A block is stored as its rows, each up to its last byte that is not
+// zero, the rest of the row being zeros; a row of zeros is null.
+using StoredRows = std::array<std::optional<std::string_view>, DATA_ROW_COUNT>;
+StoredRows StoredRowsOf(const unsigned char* pBlock);
 
-// The whole block from its stored prefix; false when the prefix is longer
-// than a block. A block stored whole is a prefix too.
+// The whole block from its stored rows; false unless they are a block's
+// rows, each no longer than a row.
+bool RestoreBlockFromRows(std::span<const std::optional<std::string_view>> rows, unsigned char* pBlock);
+
+// The whole block from a prefix of it, as blocks were once stored; false
+// when the prefix is longer than a block. A block stored whole is a prefix.
 bool RestoreBlock(std::string_view stored, unsigned char* pBlock);
 CMatTime TimeFrom(const std::array<std::int32_t, 9>& fields);
 }  // namespace RecordColumns

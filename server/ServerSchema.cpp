@@ -8,7 +8,7 @@ namespace
 {
 constexpr std::size_t MAX_NAME_LENGTH = 200;
 
-void CheckVersion(CServerConnection& connection)
+int CheckedVersion(CServerConnection& connection)
 {
     const CPgResult result = connection.Exec(ServerSql::READ_SCHEMA_VERSION);
     const std::int64_t nVersion = result.IsNull(0, 0) ? 0 : result.Integer(0, 0);
@@ -17,26 +17,11 @@ void CheckVersion(CServerConnection& connection)
                            " are stored in schema version " + std::to_string(nVersion) +
                            ", newer than this program's " +
                            std::to_string(ServerSql::SCHEMA_VERSION) + "; update Vorlin");
-}
-}  // namespace
-
-namespace ServerSchema
-{
-bool Exists(CServerConnection& connection)
-{
-    if (!connection.Exec(ServerSql::SCHEMA_EXISTS).Boolean(0, 0))
-        return false;
-    CheckVersion(connection);
-    return true;
+    return static_cast<int>(nVersion);
 }
 
-void Ensure(CServerConnection& connection)
+void PreferLz4(CServerConnection& connection)
 {
-    connection.Exec(ServerSql::LOCK_SCHEMA);
-    if (Exists(connection))
-        return;
-    connection.ExecScript(ServerSql::CREATE_SCHEMA);
-    connection.Exec(ServerSql::SET_SCHEMA_VERSION, {std::to_string(ServerSql::SCHEMA_VERSION)});
     connection.Exec(ServerSql::SAVEPOINT_COMPRESSION);
     try
     {
@@ -46,6 +31,38 @@ void Ensure(CServerConnection& connection)
     catch (const CServerError&)
     {
         connection.Exec(ServerSql::UNDO_COMPRESSION);
+    }
+}
+}  // namespace
+
+namespace ServerSchema
+{
+int Version(CServerConnection& connection)
+{
+    if (!connection.Exec(ServerSql::SCHEMA_EXISTS).Boolean(0, 0))
+        return 0;
+    return CheckedVersion(connection);
+}
+
+bool Exists(CServerConnection& connection)
+{
+    return Version(connection) != 0;
+}
+
+void Ensure(CServerConnection& connection)
+{
+    connection.Exec(ServerSql::LOCK_SCHEMA);
+    int nVersion = Version(connection);
+    if (nVersion == 0)
+    {
+        connection.ExecScript(ServerSql::CREATE_SCHEMA);
+        connection.Exec(ServerSql::SET_SCHEMA_VERSION, {"1"});
+        nVersion = 1;
+    }
+    if (nVersion < 2)
+    {
+        connection.ExecScript(ServerSql::MIGRATE_TO_2);
+        PreferLz4(connection);
     }
 }
 

@@ -10,9 +10,14 @@ class CServerConnection;
 // "vorlin", with a version number of their own for later migrations.
 namespace ServerSchema
 {
-// Inside a transaction: creates the tables when they are missing. Throws
-// when the server's schema is newer than this program knows.
+// Inside a transaction: creates the tables when they are missing and
+// migrates older ones. Throws when the server's schema is newer than this
+// program knows.
 void Ensure(CServerConnection& connection);
+
+// The version of the server's tables, 0 when it holds none of ours;
+// throws when they are newer than this program knows.
+int Version(CServerConnection& connection);
 
 // False when the server holds no tables of ours; throws when they are newer.
 bool Exists(CServerConnection& connection);

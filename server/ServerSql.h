@@ -5,8 +5,9 @@
 
 namespace ServerSql
 {
-// The schema's own version, for later migrations.
-inline constexpr int SCHEMA_VERSION = 1;
+// The schema's own version, for later migrations. A server is made at
+// version 1 and migrated from there, so that every server has one shape.
+inline constexpr int SCHEMA_VERSION = 2;
 
 // Serializes the creation of the schema between publishers.
 inline constexpr char LOCK_SCHEMA[] = "SELECT pg_advisory_xact_lock(7370161027312)";
@@ -15,9 +16,9 @@ inline constexpr char SCHEMA_EXISTS[] = "SELECT to_regclass('vorlin.schema_versi
 
 inline constexpr char READ_SCHEMA_VERSION[] = "SELECT max(version) FROM vorlin.schema_version";
 
-// Names, descriptions and check-in names are byte strings that need not be
-// UTF-8, hence bytea. Rows of one version are written in one transaction,
-// so the bulk tables carry no foreign keys of their own.
+// Version 1. Names, descriptions and check-in names are byte strings that
+// need not be UTF-8, hence bytea. Rows of one version are written in one
+// transaction, so the bulk tables carry no foreign keys of their own.
 inline constexpr char CREATE_SCHEMA[] = R"SQL(
 CREATE SCHEMA IF NOT EXISTS vorlin;
 CREATE TABLE vorlin.schema_version (
@@ -79,11 +80,24 @@ CREATE TABLE vorlin.records (
 )
 )SQL";
 
-// Blocks are mostly zeros: lz4 stores them in a fraction of the space at a
-// fraction of the default compression's cost. Servers without it (before
-// version 14, or built without lz4) keep the default.
+// Version 2: a block is stored as its rows, each without its trailing
+// zeros and null when it is all zeros, since most of a block is. Records
+// stored whole by version 1 stay as they are.
+inline constexpr char MIGRATE_TO_2[] = R"SQL(
+ALTER TABLE vorlin.records
+    ALTER COLUMN block DROP NOT NULL,
+    ADD COLUMN block_rows bytea[],
+    ADD CONSTRAINT records_block_stored_once CHECK ((block IS NULL) <> (block_rows IS NULL));
+UPDATE vorlin.schema_version SET version = 2
+)SQL";
+
+// lz4 stores a long block in a fraction of the space at a fraction of the
+// default compression's cost. Servers without it (before version 14, or
+// built without lz4) keep the default.
 inline constexpr char SAVEPOINT_COMPRESSION[] = "SAVEPOINT vorlin_compression";
-inline constexpr char COMPRESS_BLOCKS[] = "ALTER TABLE vorlin.records ALTER COLUMN block SET COMPRESSION lz4";
+inline constexpr char COMPRESS_BLOCKS[] =
+    "ALTER TABLE vorlin.records ALTER COLUMN block SET COMPRESSION lz4, "
+    "ALTER COLUMN block_rows SET COMPRESSION lz4";
 inline constexpr char RELEASE_COMPRESSION[] = "RELEASE SAVEPOINT vorlin_compression";
 inline constexpr char UNDO_COMPRESSION[] = "ROLLBACK TO SAVEPOINT vorlin_compression";
 
@@ -128,7 +142,7 @@ inline constexpr char COPY_MATERIALS_IN[] =
 inline constexpr char COPY_RECORDS_IN[] =
     "COPY vorlin.records (library_id, version, id, type, updated, updated_fields, check_in, "
     "elastic_modulus, thermal_expansion, poisson_ratio, tensile_yield, compressive_yield, "
-    "tensile_ultimate, compressive_ultimate, mass_density, block) FROM STDIN (FORMAT binary)";
+    "tensile_ultimate, compressive_ultimate, mass_density, block_rows) FROM STDIN (FORMAT binary)";
 
 // COPY takes no parameters: the version to read is set as two settings
 // of the transaction (parameters of set_config), which the COPY queries
@@ -148,8 +162,17 @@ inline constexpr char COPY_MATERIALS_OUT[] =
     "AND version = current_setting('vorlin.version')::integer ORDER BY category_id, position) "
     "TO STDOUT (FORMAT binary)";
 
+// A record's block is either column: whole (or a prefix, the rest zeros)
+// in block, or by rows in block_rows.
 inline constexpr char COPY_RECORDS_OUT[] =
-    "COPY (SELECT id, type, updated_fields, check_in, block FROM vorlin.records "
+    "COPY (SELECT id, type, updated_fields, check_in, block, block_rows FROM vorlin.records "
+    "WHERE library_id = current_setting('vorlin.library_id')::bigint "
+    "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
+    "TO STDOUT (FORMAT binary)";
+
+// The same from a server still at version 1, which a reader leaves as it is.
+inline constexpr char COPY_RECORDS_OUT_1[] =
+    "COPY (SELECT id, type, updated_fields, check_in, block, NULL::bytea[] FROM vorlin.records "
     "WHERE library_id = current_setting('vorlin.library_id')::bigint "
     "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
     "TO STDOUT (FORMAT binary)";

@@ -138,9 +138,22 @@ protected:
         steel[0].second = dSteelModulus;
         SetStoredValues(database, pSteel, steel, "alice");
         SetStoredValues(database, pBrass, ValuesOf(1.0e8));
+        SetStrayBytes(database, pBrass);
         database.SetUnitSystem(3);
         EXPECT_EQ(database.Save(), 1);
         return strBase;
+    }
+
+    // Bytes no value uses: inside a row (with zeros before and after it)
+    // and the block's last one.
+    static void SetStrayBytes(CMatDatabase& database, CMaterial* pEntry)
+    {
+        CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
+        ASSERT_TRUE(pEntry->LoadData(file));
+        file.Close();
+        pEntry->m_pData[5 * DATA_ROW_SIZE + 40] = 0x5A;
+        pEntry->m_pData[DATA_BLOCK_SIZE - 1] = 0x7F;
+        ASSERT_EQ(database.WriteMaterialData(pEntry, nullptr), 1);
     }
 
     // One category of nRecords types, each with a record of its own.
@@ -236,29 +249,79 @@ TEST_F(ServerCommandsTest, PulledVersionsEqualWhatWasPublished)
     EXPECT_NE(run.strOut.find("unused records: 0"), std::string::npos) << run.strOut;
 }
 
-// A block is stored up to its last byte that is not zero; a pull fills in
-// the zeros, also for a block stored whole.
-TEST_F(ServerCommandsTest, ABlockIsStoredWithoutItsTrailingZeros)
+// A block travels as its rows, each without its trailing zeros and null
+// when it is all zeros; the pull fills the zeros in again.
+TEST_F(ServerCommandsTest, ABlockIsStoredByItsRowsWithoutTheirTrailingZeros)
 {
     const std::string strBase = BuildLibrary("lib", 200.0e9);
     ASSERT_EQ(Publish(strBase).nExit, 0);
-    const std::string strDensityEnd = std::to_string(ROW_MASS_DENSITY * DATA_ROW_SIZE + 8);
-    EXPECT_EQ(m_pDatabase->Query("SELECT string_agg(length(block)::text, ',' ORDER BY id) FROM vorlin.records"),
-              "0," + strDensityEnd + "," + strDensityEnd);
-
-    const std::string strPadWhole = "UPDATE vorlin.records SET block = block || "
-                                    "decode(repeat('00', 9744 - length(block)), 'hex')";
-    m_pDatabase->Exec(strPadWhole);
-    const std::string strWhole = PathOf("whole");
-    CToolRun run = Run({"pull", Uri(), "team", strWhole});
+    // Record 0 is all zeros; record 1 holds the eight values of 8 bytes
+    // each; record 2 also a byte inside row 5 and the block's last byte.
+    EXPECT_EQ(m_pDatabase->Query("SELECT string_agg(concat_ws(':', id, array_length(block_rows, 1), "
+                                 "(SELECT string_agg(i - 1 || '=' || length(r), ' ' ORDER BY i) "
+                                 "FROM unnest(block_rows) WITH ORDINALITY AS u(r, i) WHERE r IS NOT NULL)), "
+                                 "', ' ORDER BY id) FROM vorlin.records WHERE block IS NULL"),
+              "0:29, 1:29:0=8 3=8 9=8 15=8 16=8 17=8 18=8 26=8, "
+              "2:29:0=8 3=8 5=41 9=8 15=8 16=8 17=8 18=8 26=8 28=336");
+    const std::string strPulled = PathOf("pulled");
+    const CToolRun run = Run({"pull", Uri(), "team", strPulled});
     ASSERT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(Export(strWhole), Export(strBase));
-    EXPECT_EQ(BlocksOf(strWhole), BlocksOf(strBase));
+    EXPECT_EQ(BlocksOf(strPulled), BlocksOf(strBase));
+}
 
-    m_pDatabase->Exec("UPDATE vorlin.records SET block = block || '\\x00'::bytea WHERE id = 1");
-    run = Run({"pull", Uri(), "team", PathOf("overlong")});
-    EXPECT_EQ(run.nExit, 2);
-    EXPECT_NE(run.strErr.find("is not whole"), std::string::npos) << run.strErr;
+// Rows that are not a block's are refused, as is a block longer than one.
+TEST_F(ServerCommandsTest, StoredRowsThatAreNoBlockAreRefused)
+{
+    ASSERT_EQ(Publish(BuildLibrary("lib", 200.0e9)).nExit, 0);
+    m_pDatabase->Exec("CREATE TABLE kept AS SELECT * FROM vorlin.records");
+    for (const char* pszDamage : {"block_rows = block_rows[1:28]", "block_rows = block_rows || NULL::bytea",
+                                  "block_rows[1] = decode(repeat('01', 337), 'hex')",
+                                  "block_rows = NULL, block = decode(repeat('01', 9745), 'hex')"})
+    {
+        m_pDatabase->Exec("DELETE FROM vorlin.records; INSERT INTO vorlin.records SELECT * FROM kept");
+        m_pDatabase->Exec(std::string("UPDATE vorlin.records SET ") + pszDamage + " WHERE id = 2");
+        const CToolRun run = Run({"pull", Uri(), "team", PathOf("out")});
+        EXPECT_EQ(run.nExit, 2) << pszDamage;
+        EXPECT_NE(run.strErr.find("is not whole"), std::string::npos) << pszDamage << ": " << run.strErr;
+        EXPECT_EQ(FilesInFolder().count("out.idx"), 0u) << pszDamage;
+    }
+}
+
+// A server of schema version 1, blocks stored whole: a pull reads it as it
+// is, and the next publish migrates it, after which both versions pull.
+TEST_F(ServerCommandsTest, AVersion1ServerPullsAndIsMigratedByTheNextPublish)
+{
+    const std::string strFirst = BuildLibrary("first", 200.0e9);
+    const std::string strSecond = BuildLibrary("second", 210.0e9);
+    ASSERT_EQ(Publish(strFirst).nExit, 0);
+    // What version 1 held: the block column only, each block whole.
+    m_pDatabase->Exec(R"SQL(
+        UPDATE vorlin.records SET block_rows = NULL, block = (
+            SELECT string_agg(coalesce(r, '') || decode(repeat('00', 336 - coalesce(length(r), 0)), 'hex'),
+                              ''::bytea ORDER BY i)
+            FROM unnest(block_rows) WITH ORDINALITY AS u(r, i));
+        ALTER TABLE vorlin.records DROP CONSTRAINT records_block_stored_once, DROP COLUMN block_rows,
+            ALTER COLUMN block SET NOT NULL;
+        UPDATE vorlin.schema_version SET version = 1)SQL");
+    ASSERT_EQ(m_pDatabase->Query("SELECT min(length(block)) FROM vorlin.records"), "9744");
+
+    CToolRun run = Run({"pull", Uri(), "team", PathOf("from-1")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(Export(PathOf("from-1")), Export(strFirst));
+    EXPECT_EQ(BlocksOf(PathOf("from-1")), BlocksOf(strFirst));
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "1");
+
+    run = Publish(strSecond);
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "2");
+    for (const auto& [strVersion, strPublished] : {std::pair{"1", strFirst}, std::pair{"2", strSecond}})
+    {
+        const std::string strPulled = PathOf("v" + std::string(strVersion));
+        run = Run({"pull", Uri(), "team", strPulled, "--version", strVersion});
+        ASSERT_EQ(run.nExit, 0) << run.strErr;
+        EXPECT_EQ(Export(strPulled), Export(strPublished)) << "version " << strVersion;
+        EXPECT_EQ(BlocksOf(strPulled), BlocksOf(strPublished)) << "version " << strVersion;
+    }
 }
 
 TEST_F(ServerCommandsTest, VersionsListsEachPublishWithItsCounts)
@@ -485,7 +548,7 @@ TEST_F(ServerCommandsTest, ASchemaNewerThanTheProgramIsRefused)
     {
         const CToolRun run = Run(args);
         EXPECT_EQ(run.nExit, 2);
-        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 1"), std::string::npos)
+        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 2"), std::string::npos)
             << run.strErr;
     }
 }
