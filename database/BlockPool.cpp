@@ -8,13 +8,16 @@
 #include <sys/mman.h>
 #endif
 
-void* AllocPoolChunk()
+void* AllocPoolChunk(bool bHugePage)
 {
     void* pChunk = std::aligned_alloc(POOL_CHUNK_SIZE, POOL_CHUNK_SIZE);
     if (pChunk == nullptr)
         throw std::bad_alloc();
 #if defined(__linux__)
-    ::madvise(pChunk, POOL_CHUNK_SIZE, MADV_HUGEPAGE);  // a hint; without it, normal pages
+    if (bHugePage)
+        ::madvise(pChunk, POOL_CHUNK_SIZE, MADV_HUGEPAGE);  // a hint; without it, normal pages
+#else
+    (void)bHugePage;
 #endif
     return pChunk;
 }
@@ -36,10 +39,10 @@ CBlockPool::~CBlockPool()
     ReleaseChunks();
 }
 
-void CBlockPool::AddChunk()
+void CBlockPool::AddChunk(std::size_t nExpectedBytes)
 {
     m_chunks.reserve(m_chunks.size() + 1);
-    void* pChunk = AllocPoolChunk();
+    void* pChunk = AllocPoolChunk(WorthAHugePage(nExpectedBytes));
     m_chunks.push_back(pChunk);
     m_pNextFresh = static_cast<char*>(pChunk);
     m_pChunkEnd = m_pNextFresh + POOL_CHUNK_SIZE;
@@ -51,6 +54,10 @@ void* CBlockPool::Allocate()
     return ::operator new(m_nObjectSize);
 #else
     ++m_nLive;
+    // Objects of a plan still to come, this one included (none: no plan).
+    const std::size_t nPlanned = m_nExpected;
+    if (m_nExpected > 0)
+        --m_nExpected;
     if (m_pFree != nullptr)
     {
         CFreeBlock* pBlock = m_pFree;
@@ -61,7 +68,7 @@ void* CBlockPool::Allocate()
     {
         try
         {
-            AddChunk();
+            AddChunk(nPlanned * m_nObjectSize);
         }
         catch (...)
         {

@@ -14,11 +14,20 @@
 #endif
 #endif
 
-// The pools' memory comes in chunks of this size, each asked to be backed by
-// one huge page; ReleasePoolChunk gives one back.
+// The pools' memory comes in chunks of this size. A chunk the pool expects
+// to fill is asked to be backed by one huge page (one page fault instead of
+// 512); any other takes memory only for the pages it touches, so that the
+// last chunk of a library does not hold a whole huge page for a few objects.
+// ReleasePoolChunk gives a chunk back.
 inline constexpr std::size_t POOL_CHUNK_SIZE = std::size_t{2} << 20;
-void* AllocPoolChunk();
+void* AllocPoolChunk(bool bHugePage);
 void ReleasePoolChunk(void* pChunk) noexcept;
+// Whether a chunk is worth a huge page when about nExpectedBytes more are
+// expected (none: nothing is known, and a pool that grows keeps growing).
+inline bool WorthAHugePage(std::size_t nExpectedBytes)
+{
+    return nExpectedBytes == 0 || nExpectedBytes >= POOL_CHUNK_SIZE;
+}
 
 // Memory for many small objects of one size, taken from large chunks: a
 // library of 100,000 entries then costs a few dozen chunk allocations (each
@@ -37,13 +46,15 @@ public:
 
     void* Allocate();
     void Free(void* pObject) noexcept;
+    // About this many objects are about to be made (a library being read).
+    void Expect(std::size_t nObjects) { m_nExpected = nObjects; }
 
 private:
     struct CFreeBlock
     {
         CFreeBlock* pNext;
     };
-    void AddChunk();
+    void AddChunk(std::size_t nExpectedBytes);
     void ReleaseChunks() noexcept;
 
     std::size_t m_nObjectSize;
@@ -52,6 +63,7 @@ private:
     char* m_pNextFresh = nullptr;
     char* m_pChunkEnd = nullptr;
     std::size_t m_nLive = 0;
+    std::size_t m_nExpected = 0;
 };
 
 // The pool of one object size and alignment, never destroyed: objects that
@@ -64,19 +76,25 @@ CBlockPool& PoolOfSize()
     return *pPool;
 }
 
+template <typename T>
+CBlockPool& PoolOf()
+{
+    return PoolOfSize<sizeof(T), alignof(T)>();
+}
+
 // A class's own operator new and delete: objects of exactly its size come
 // from its pool, anything larger (a derived class) from the heap.
 template <typename T>
 void* PooledNew(std::size_t nBytes)
 {
-    return nBytes == sizeof(T) ? PoolOfSize<sizeof(T), alignof(T)>().Allocate() : ::operator new(nBytes);
+    return nBytes == sizeof(T) ? PoolOf<T>().Allocate() : ::operator new(nBytes);
 }
 
 template <typename T>
 void PooledDelete(void* pObject, std::size_t nBytes) noexcept
 {
     if (nBytes == sizeof(T))
-        PoolOfSize<sizeof(T), alignof(T)>().Free(pObject);
+        PoolOf<T>().Free(pObject);
     else
         ::operator delete(pObject);
 }

@@ -1,5 +1,6 @@
 #include "database/MatDataList.h"
 
+#include "database/BlockPool.h"
 #include "database/HeaderBatch.h"
 #include "database/MatData.h"
 #include "database/Material.h"
@@ -14,6 +15,12 @@ CMatDataList::~CMatDataList()
         delete pRecord;
         pRecord = pNext;
     }
+}
+
+void CMatDataList::Reserve(std::size_t nRecords)
+{
+    m_index.Reserve(nRecords);
+    PoolOf<CMatData>().Expect(nRecords);
 }
 
 CMatData* CMatDataList::Register(CMaterial* pEntry)

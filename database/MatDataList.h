@@ -37,7 +37,7 @@ public:
     // once but handed to a batch (none: read at once again).
     void SetHeaderBatch(CHeaderBatch* pBatch) { m_pHeaderBatch = pBatch; }
     // Room for about this many records without the name index growing.
-    void Reserve(std::size_t nRecords) { m_index.Reserve(nRecords); }
+    void Reserve(std::size_t nRecords);
 
     // Keep the name index in step when a record's type name changes.
     void Unindex(CMatData* pRecord);

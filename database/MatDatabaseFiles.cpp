@@ -30,6 +30,9 @@ using namespace IndexFormat;
 namespace
 {
 constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 20;
+// Reading needs less: the buffer is held while the whole library is built,
+// and a larger one saves only a few calls.
+constexpr std::size_t INDEX_READ_BUFFER_SIZE = 256 << 10;
 constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
 constexpr char NOT_AN_INDEX[] = "not a library index file";
 // No version of the format will be numbered this high; a header claiming
@@ -56,13 +59,20 @@ bool CopyName(const std::string& name, char* pszOut)
 // About how many shared records a library will hold, from the sizes of its
 // files: no more than its materials (each takes a record of the index) nor
 // than the records of its data file. 0 when either size is unknown.
-std::size_t ExpectedRecords(CBinaryFile& indexFile, CBinaryFile& dataFile)
+// An index of this size holds at most this many entries.
+std::size_t ExpectedEntries(std::int64_t nIndexSize)
 {
-    const std::int64_t nIndexSize = indexFile.GetSize();
+    return nIndexSize < INDEX_RESERVED_SIZE
+               ? 0
+               : static_cast<std::size_t>((nIndexSize - INDEX_RESERVED_SIZE) / MATERIAL_RECORD_SIZE);
+}
+
+std::size_t ExpectedRecords(std::int64_t nIndexSize, CBinaryFile& dataFile)
+{
     const std::int64_t nDataSize = dataFile.IsOpen() ? dataFile.GetSize() : -1;
     if (nIndexSize < INDEX_RESERVED_SIZE || nDataSize < 0)
         return 0;
-    const std::int64_t nMaterials = (nIndexSize - INDEX_RESERVED_SIZE) / MATERIAL_RECORD_SIZE;
+    const auto nMaterials = static_cast<std::int64_t>(ExpectedEntries(nIndexSize));
     return static_cast<std::size_t>(std::min(nMaterials, nDataSize / DataFormat::DATA_RECORD_SIZE + 1));
 }
 }  // namespace
@@ -170,7 +180,7 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
     CBinaryFile file(pszIndexFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen())
         return Fail(std::string(pszIndexFile) + ": cannot be opened");
-    file.SetBuffer(INDEX_BUFFER_SIZE);
+    file.SetBuffer(INDEX_READ_BUFFER_SIZE);
     unsigned char headerBytes[INDEX_HEADER_SIZE];
     if (file.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
         return Fail(std::string(pszIndexFile) + (file.HasFailed() ? ": read error" : ": too short; " + std::string(NOT_AN_INDEX)));
@@ -191,7 +201,9 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
         // The record headers are read through one open data file, on
         // threads while the tree is still being read where the file allows.
         CBinaryFile dataFile(m_szDataFile, CBinaryFile::Mode::Read);
-        m_pDataList->Reserve(ExpectedRecords(file, dataFile));
+        const std::int64_t nIndexSize = file.GetSize();
+        CMaterial::ExpectEntries(ExpectedEntries(nIndexSize));
+        m_pDataList->Reserve(ExpectedRecords(nIndexSize, dataFile));
         CHeaderBatch batch(dataFile, m_szDataFile);
         m_pDataList->SetHeaderBatch(&batch);
         try

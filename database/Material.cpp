@@ -60,6 +60,12 @@ static_assert(MAX_TYPE_BYTES + MAX_STORED_DESCRIPTION_BYTES + 2 <= CTextPool::MA
 
 const char CMaterial::s_szNoText[1] = {};
 
+void CMaterial::ExpectEntries(std::size_t nEntries)
+{
+    PoolOf<CMaterial>().Expect(nEntries);
+    CTextPool::Shared().Expect(nEntries);
+}
+
 CMaterial::CMaterial() = default;
 
 CMaterial::CMaterial(const char* pszType, const char* pszDescription)

@@ -31,6 +31,8 @@ public:
     // Entries come from one pool: a large library has very many of them.
     static void* operator new(std::size_t nBytes);
     static void operator delete(void* pEntry, std::size_t nBytes) noexcept;
+    // About this many entries, with their texts, are about to be made.
+    static void ExpectEntries(std::size_t nEntries);
 
     double GetValue(int nRow) const;
     int SetValue(int nRow, double dValue);

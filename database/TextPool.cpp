@@ -16,10 +16,22 @@ CTextPool::~CTextPool()
     ReleaseChunks();
 }
 
-void CTextPool::AddChunk()
+void CTextPool::Expect(std::size_t nTexts)
+{
+    m_nExpected = nTexts;
+    m_nPlanTexts = m_nPlanBytes = 0;
+}
+
+std::size_t CTextPool::BytesFor(std::size_t nTexts) const
+{
+    const std::size_t nMean = m_nPlanTexts > 0 ? m_nPlanBytes / m_nPlanTexts : MIN_BLOCK;
+    return nTexts * nMean;
+}
+
+void CTextPool::AddChunk(std::size_t nExpectedBytes)
 {
     m_chunks.reserve(m_chunks.size() + 1);
-    void* pChunk = AllocPoolChunk();
+    void* pChunk = AllocPoolChunk(WorthAHugePage(nExpectedBytes));
     m_chunks.push_back(pChunk);
     m_pNextFresh = static_cast<char*>(pChunk);
     m_pChunkEnd = m_pNextFresh + POOL_CHUNK_SIZE;
@@ -31,6 +43,14 @@ char* CTextPool::Allocate(std::size_t nBytes)
     return new char[nBytes];
 #else
     const std::size_t nBlock = BlockSize(nBytes);
+    // Texts of a plan still to come, this one included (none: no plan).
+    const std::size_t nPlanned = m_nExpected;
+    if (m_nExpected > 0)
+    {
+        --m_nExpected;
+        ++m_nPlanTexts;
+        m_nPlanBytes += nBlock;
+    }
     if (char* pText = m_free[nBlock])
     {
         // Texts lie at any byte: the link is copied, not loaded in place.
@@ -39,7 +59,7 @@ char* CTextPool::Allocate(std::size_t nBytes)
         return pText;
     }
     if (m_pNextFresh == nullptr || m_pNextFresh + nBlock > m_pChunkEnd)
-        AddChunk();
+        AddChunk(BytesFor(nPlanned));
     char* pText = m_pNextFresh;
     m_pNextFresh += nBlock;
     ++m_nLive;

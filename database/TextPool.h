@@ -27,6 +27,9 @@ public:
     char* Allocate(std::size_t nBytes);
     void Free(char* pText, std::size_t nBytes) noexcept;
 
+    // About this many texts are about to be made (a library being read).
+    void Expect(std::size_t nTexts);
+
     // Chunks taken from the system (none in sanitizer builds, whose texts
     // come from the plain heap).
     std::size_t GetChunkCount() const { return m_chunks.size(); }
@@ -35,7 +38,9 @@ private:
     // A freed text holds the link of its free list; shorter texts take this much.
     static constexpr std::size_t MIN_BLOCK = sizeof(char*);
     static std::size_t BlockSize(std::size_t nBytes) { return nBytes < MIN_BLOCK ? MIN_BLOCK : nBytes; }
-    void AddChunk();
+    // The bytes nTexts will take at the mean size of the texts of the plan so far.
+    std::size_t BytesFor(std::size_t nTexts) const;
+    void AddChunk(std::size_t nExpectedBytes);
     void ReleaseChunks() noexcept;
 
     std::array<char*, MAX_TEXT_SIZE + 1> m_free{};
@@ -43,4 +48,7 @@ private:
     char* m_pNextFresh = nullptr;
     char* m_pChunkEnd = nullptr;
     std::size_t m_nLive = 0;
+    std::size_t m_nExpected = 0;
+    std::size_t m_nPlanTexts = 0;
+    std::size_t m_nPlanBytes = 0;
 };

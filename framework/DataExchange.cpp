@@ -1,5 +1,6 @@
 #include "framework/DataExchange.h"
 
+#include "framework/DialogEdit.h"
 #include "framework/DialogWindow.h"
 #include "framework/MessageBox.h"
 #include "framework/NumberFormat.h"
@@ -13,15 +14,7 @@ namespace fw
 namespace
 {
 
-// The framework's own validation messages. The limit counts bytes of UTF-8
-// (the text must fit a field of maxBytes + 1 bytes), which the message says
-// in words a user can act on.
-std::string TooLongMessage(int maxBytes)
-{
-    return "Enter no more than " + std::to_string(maxBytes) +
-           " bytes: a letter such as \"a\" takes 1 byte, a letter such as \"\u00e4\" takes 2.";
-}
-
+// The framework's own validation message.
 const char* const kNotANumberMessage = "Enter a number.";
 
 } // namespace
@@ -54,7 +47,7 @@ void DataExchange::Text(int id, std::string& value, int maxChars)
     std::string text = m_window.ControlText(id);
     if (text.size() > static_cast<std::size_t>(maxChars))
     {
-        Fail(id, TooLongMessage(maxChars));
+        Fail(id, DialogEdit::LimitMessage(maxChars));
         return;
     }
     value = std::move(text);

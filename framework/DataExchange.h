@@ -26,8 +26,9 @@ public:
     void Text(int id, std::string& value);
     // Text of an edit box that holds at most maxChars bytes of UTF-8 (one per
     // character of plain ASCII), so that it always fits a field of maxChars + 1
-    // bytes: typing and pasting take what fits, and on saving a longer text
-    // (set by the program) is refused with a message that says bytes.
+    // bytes: typing and pasting that would pass it are refused with the limit
+    // message, and on saving a longer text (set by the program) is refused
+    // with the same message.
     void Text(int id, std::string& value, int maxChars);
     // A float in the framework's number format (see NumberFormat.h); on saving
     // a text that is not a number is refused.

@@ -2,6 +2,7 @@
 
 #include "framework/BitmapLoader.h"
 #include "framework/Dialog.h"
+#include "framework/DialogEdit.h"
 #include "framework/DialogFont.h"
 #include "framework/StandardIds.h"
 
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QValidator>
 
 #include <algorithm>
 #include <string>
@@ -32,83 +32,6 @@ const char* const kFullTextProperty = "fwFullText";
 // between it and the edge of the dialog (dialog units).
 constexpr int kNeighbourGap = 2;
 constexpr int kEdgeMarginUnits = 4;
-
-qsizetype Utf8Size(const QString& text)
-{
-    return text.toUtf8().size();
-}
-
-// Keeps what a user types or pastes into an edit box within a number of
-// bytes of UTF-8, as an edit box with a maximum length does: an insertion
-// takes as many of its characters as fit, and an edit that does not make
-// the text longer is always taken, so that a text the program set over the
-// limit can still be shortened (the check on OK refuses it until then).
-class ByteLimitValidator final : public QValidator
-{
-public:
-    ByteLimitValidator(int maxBytes, QLineEdit& edit)
-        : QValidator(&edit), m_nMaxBytes(maxBytes), m_strCurrent(edit.text())
-    {
-        connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_strCurrent = text; });
-    }
-
-    void SetLimit(int maxBytes) { m_nMaxBytes = maxBytes; }
-
-    // Sets the text as the program gives it, whatever its length.
-    void SetTextUncut(QLineEdit& edit, const QString& text)
-    {
-        m_bUncut = true;
-        edit.setText(text);
-        m_bUncut = false;
-    }
-
-    State validate(QString& input, int& pos) const override
-    {
-        if (m_bUncut || Utf8Size(input) <= m_nMaxBytes || Utf8Size(input) <= Utf8Size(m_strCurrent))
-            return Acceptable;
-        const QString fitted = FitInsertion(input, pos);
-        if (fitted == m_strCurrent)
-            return Invalid; // nothing of the insertion fits: the key or paste does nothing
-        input = fitted;
-        return Acceptable;
-    }
-
-private:
-    // The edited text with its insertion cut to the characters that fit;
-    // pos moves to the end of what was kept. Compared by characters (code
-    // points), so that no character is ever split.
-    QString FitInsertion(const QString& input, int& pos) const
-    {
-        const std::u32string before = m_strCurrent.toStdU32String();
-        const std::u32string after = input.toStdU32String();
-        const auto size = [](const std::u32string& text) { return static_cast<qsizetype>(text.size()); };
-        qsizetype prefix = 0;
-        while (prefix < size(before) && prefix < size(after) && before[prefix] == after[prefix])
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < size(before) - prefix && suffix < size(after) - prefix &&
-               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-            ++suffix;
-        const QString head = QString::fromStdU32String(after.substr(0, prefix));
-        const QString tail = QString::fromStdU32String(after.substr(after.size() - suffix));
-        qsizetype budget = m_nMaxBytes - Utf8Size(head) - Utf8Size(tail);
-        QString taken;
-        for (qsizetype i = prefix; i < size(after) - suffix; ++i)
-        {
-            const QString character = QString::fromStdU32String(after.substr(i, 1));
-            budget -= Utf8Size(character);
-            if (budget < 0)
-                break;
-            taken += character;
-        }
-        pos = static_cast<int>(head.size() + taken.size());
-        return head + taken + tail;
-    }
-
-    int m_nMaxBytes;
-    QString m_strCurrent;
-    bool m_bUncut = false;
-};
 
 // A radio button that tells where a click selects it: on its mark and its
 // text, not in the empty rest of its rectangle.
@@ -253,8 +176,8 @@ void DialogWindow::SetControlText(int id, const std::string& text)
     QWidget* control = Control(id);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
     {
-        if (auto* limit = dynamic_cast<ByteLimitValidator*>(const_cast<QValidator*>(edit->validator())))
-            limit->SetTextUncut(*edit, value);
+        if (auto* dialogEdit = dynamic_cast<DialogEdit*>(edit))
+            dialogEdit->SetTextUncut(value);
         else
             edit->setText(value);
     }
@@ -296,13 +219,8 @@ void DialogWindow::SetListSelection(int id, int index)
 
 void DialogWindow::SetTextLimit(int id, int maxBytes)
 {
-    auto* edit = qobject_cast<QLineEdit*>(Control(id));
-    if (edit == nullptr)
-        return;
-    if (auto* limit = dynamic_cast<ByteLimitValidator*>(const_cast<QValidator*>(edit->validator())))
-        limit->SetLimit(maxBytes);
-    else
-        edit->setValidator(new ByteLimitValidator(maxBytes, *edit)); // owned by the edit box
+    if (auto* edit = dynamic_cast<DialogEdit*>(Control(id)))
+        edit->SetByteLimit(maxBytes);
 }
 
 bool DialogWindow::IsChecked(int id) const
@@ -431,7 +349,7 @@ QWidget* DialogWindow::CreateStaticText(const ControlTemplate& line)
 
 QWidget* DialogWindow::CreateEditBox(const ControlTemplate& line)
 {
-    auto* edit = new QLineEdit(QString::fromUtf8(line.text), this);
+    auto* edit = new DialogEdit(QString::fromUtf8(line.text), this);
     edit->setFrame(true);
     SetFocusPolicy(edit, line);
     PlaceControl(edit, line);

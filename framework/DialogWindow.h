@@ -39,10 +39,9 @@ public:
 
     std::string ControlText(int id) const;
     void SetControlText(int id, const std::string& text);
-    // An edit box takes typing and pasting only as far as its text stays
-    // within this many bytes of UTF-8 (characters, for plain ASCII); an edit
-    // that shortens the text is always taken. Text that the program sets is
-    // not cut.
+    // An edit box refuses typing and pasting that would take its text past
+    // this many bytes of UTF-8 (characters, for plain ASCII), with the limit
+    // message; see DialogEdit. Text that the program sets is not cut.
     void SetTextLimit(int id, int maxBytes);
     bool IsChecked(int id) const;
     // Drop-down lists: their items and the one chosen (-1: none). Setting

@@ -351,6 +351,30 @@ void CMatListView::OnContextMenuKey()
     ShowRowMenu(MenuPointOf(current.row()));
 }
 
+namespace
+{
+
+// -1 for a key that moves the focus towards the first row, +1 towards the
+// last, 0 for any other.
+int MoveDirection(int key)
+{
+    switch (key)
+    {
+    case Qt::Key_Up:
+    case Qt::Key_Home:
+    case Qt::Key_PageUp:
+        return -1;
+    case Qt::Key_Down:
+    case Qt::Key_End:
+    case Qt::Key_PageDown:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 bool CMatListView::OnControlKey(QKeyEvent& key)
 {
     // As a desktop list: the arrows select (the control's own), Space
@@ -358,6 +382,16 @@ bool CMatListView::OnControlKey(QKeyEvent& key)
     const QModelIndex current = m_pList->currentIndex();
     if (!current.isValid() || key.modifiers() != Qt::NoModifier)
         return false;
+    // A key that cannot move the focus on selects the row it stays on, as
+    // it selects a row it moves to (the control's own does nothing there).
+    if (const int direction = MoveDirection(key.key()); direction != 0)
+    {
+        const int edge = direction < 0 ? 0 : m_pModel->rowCount() - 1;
+        if (current.row() != edge)
+            return false;
+        m_pList->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return true;
+    }
     switch (key.key())
     {
     case Qt::Key_Space:

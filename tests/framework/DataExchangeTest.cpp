@@ -43,14 +43,17 @@ TEST(DataExchange, OkMovesTheControlsBackIntoTheMembers)
     EXPECT_EQ(dialog.m_strLabel, "From member") << "a static gives back what it shows";
 }
 
-TEST(DataExchange, TypingStopsAtTheLimit)
+TEST(DataExchange, TypingPastTheLimitIsRefusedWithTheLimitMessage)
 {
     ScriptedHost host;
     FormDlg dialog;
     host.ExpectDialog("Test Form")
-        .Type(IDC_TEST_NAME, "abcdefgh")
+        .Type(IDC_TEST_NAME, "abcdefg")
         .ExpectText(IDC_TEST_NAME, "abcde")
         .Press(ID_OK);
+    // One refusal for each key past the limit.
+    host.ExpectMessage(TooLongMessage(5));
+    host.ExpectMessage(TooLongMessage(5));
     EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_strName, "abcde");
 }
@@ -59,10 +62,15 @@ TEST(DataExchange, TheLimitCountsBytesSoTheTextFitsItsField)
 {
     ScriptedHost host;
     FormDlg dialog;
-    // "é" takes two bytes: two of them and one letter fill five.
-    host.ExpectDialog("Test Form").Type(IDC_TEST_NAME, "\u00e9\u00e9ab").ExpectText(IDC_TEST_NAME, "\u00e9\u00e9a").Press(ID_OK);
+    // "é" takes two bytes: "abé" fills four of five, so a second one
+    // is refused while a letter still fits.
+    host.ExpectDialog("Test Form")
+        .Type(IDC_TEST_NAME, "abééc")
+        .ExpectText(IDC_TEST_NAME, "abéc")
+        .Press(ID_OK);
+    host.ExpectMessage(TooLongMessage(5));
     EXPECT_EQ(dialog.DoModal(), ID_OK);
-    EXPECT_EQ(dialog.m_strName, "\u00e9\u00e9a");
+    EXPECT_EQ(dialog.m_strName, "abéc");
     EXPECT_EQ(dialog.m_strName.size(), 5u);
 }
 
@@ -109,14 +117,15 @@ namespace
 {
 
 // The name box of an open form (limit 5 bytes) after the program set a text,
-// the cursor was placed and a text was pasted.
+// the cursor was placed (or the whole text selected) and a text was pasted.
 struct PasteCase
 {
     const char* what;
     std::string programText;
-    int cursor; // -1: at the end
+    int cursor; // -1: at the end; -2: the whole text selected
     std::string pasted;
     std::string expected;
+    bool refused; // with the limit message
 };
 
 QLineEdit& NameBox(fw::testing::OpenedDialog& window)
@@ -124,35 +133,51 @@ QLineEdit& NameBox(fw::testing::OpenedDialog& window)
     return *qobject_cast<QLineEdit*>(window.Control(IDC_TEST_NAME));
 }
 
+void PlaceCursor(QLineEdit& edit, int cursor)
+{
+    if (cursor == -2)
+        edit.selectAll();
+    else
+        edit.setCursorPosition(cursor < 0 ? static_cast<int>(edit.text().size()) : cursor);
+}
+
 } // namespace
 
-TEST(DataExchange, ALimitedBoxTakesWhatFitsOfAPaste)
+TEST(DataExchange, APasteThatDoesNotFitIsRefusedWhole)
 {
     const PasteCase cases[] = {
-        {"into an empty box", "", -1, "abcdefg", "abcde"},
-        {"at the end", "abc", -1, "xyz", "abcxy"},
-        {"in the middle", "abcd", 2, "XYZ", "abXcd"},
-        {"a character of two bytes that does not fit", "abcd", -1, "\u00e4", "abcd"},
-        {"characters of two bytes", "", -1, "\u00e4\u00e4\u00e4", "\u00e4\u00e4"},
-        {"characters of four bytes, never half of one", "a", -1, "\U0001F600\U0001F600", "a\U0001F600"},
-        {"before a character of four bytes", "\U0001F600", 0, "b\U0001F601", "b\U0001F600"},
-        {"into a text over the limit", "toolong", -1, "x", "toolong"},
+        {"into an empty box, exactly filling it", "", -1, "abcde", "abcde", false},
+        {"into an empty box, one letter too many", "", -1, "abcdef", "", true},
+        {"at the end", "abc", -1, "xyz", "abc", true},
+        {"in the middle, fitting", "abc", 1, "XY", "aXYbc", false},
+        {"in the middle, not fitting", "abcd", 2, "XY", "abcd", true},
+        {"over a selection it replaces", "abcde", -2, "vwxyz", "vwxyz", false},
+        {"a character of two bytes into the last byte", "abcd", -1, "\u00e4", "abcd", true},
+        {"characters of two bytes", "", -1, "\u00e4\u00e4\u00e4", "", true},
+        {"a character of four bytes that fits", "a", -1, "\U0001F600", "a\U0001F600", false},
+        {"two characters of four bytes", "a", -1, "\U0001F600\U0001F600", "a", true},
+        {"into a text over the limit", "toolong", -1, "x", "toolong", true},
     };
     for (const PasteCase& c : cases)
     {
+        ScriptedHost host;
+        if (c.refused)
+            host.ExpectMessage(TooLongMessage(5));
         FormDlg dialog;
         dialog.m_strName = c.programText;
         fw::testing::OpenedDialog window(dialog);
         QLineEdit& name = NameBox(window);
-        name.setCursorPosition(c.cursor < 0 ? static_cast<int>(name.text().size()) : c.cursor);
+        PlaceCursor(name, c.cursor);
         QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
         QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(name.text().toStdString(), c.expected) << c.what;
+        EXPECT_TRUE(host.Done()) << c.what << ": the limit message did not show";
     }
 }
 
 TEST(DataExchange, ATextOverTheLimitCanBeShortened)
 {
+    ScriptedHost host;
     FormDlg dialog;
     dialog.m_strName = "toolong"; // set by the program over the limit of 5
     fw::testing::OpenedDialog window(dialog);
@@ -163,8 +188,10 @@ TEST(DataExchange, ATextOverTheLimitCanBeShortened)
     name.setCursorPosition(0);
     QTest::keyClick(&name, Qt::Key_Delete);
     EXPECT_EQ(name.text().toStdString(), "oolon");
+    host.ExpectMessage(TooLongMessage(5));
     QTest::keyClick(&name, Qt::Key_X);
     EXPECT_EQ(name.text().toStdString(), "oolon") << "typing that would lengthen it is refused";
+    EXPECT_TRUE(host.Done());
     name.selectAll();
     QTest::keyClicks(&name, "ok");
     EXPECT_EQ(name.text().toStdString(), "ok") << "typing over a selection that shortens it";

@@ -627,6 +627,23 @@ TEST_F(EditCommandsTest, ArrowKeysSelectTheRowTheyMoveToAndEnterOpensIt)
     EXPECT_TRUE(m_host.Done());
 }
 
+TEST_F(EditCommandsTest, AnArrowThatCannotMoveSelectsTheFocusedRow)
+{
+    // One row: the focus comes in on it, and no arrow can move away from it.
+    Show(*m_pSteel, "Polymers");
+    CMatListView& list = List(*m_pSteel);
+    QWidget* control = list.ListCtrl();
+    control->setFocus();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_PageUp})
+    {
+        list.ListCtrl()->clearSelection();
+        QTest::keyClick(control, key);
+        EXPECT_EQ(list.GetSelectedMaterials().size(), 1u) << "key " << key;
+    }
+    QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Buffer().GetKind(), CMatClipboard::KIND_COPY);
+}
+
 TEST_F(EditCommandsTest, APasteAskingSeveralTimesOffersYesToAllAndNoToAll)
 {
     CVorlinDoc* stock = OpenStock();

@@ -1,5 +1,5 @@
-// The material list's property columns (View > Property Columns) and its
-// sorting by a click on a column's header.
+// The material list's property columns (View > Property Columns), its
+// sorting by a click on a column's header, and the tooltips of its cells.
 #include "LibraryFixture.h"
 
 #include "database/BinaryFile.h"
@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace
@@ -84,6 +85,18 @@ void ClickHeader(const CMatListView& list, int column)
     const QPoint point(header.sectionViewportPosition(column) + header.sectionSize(column) / 2, header.height() / 2);
     QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, point);
     QCoreApplication::processEvents();
+}
+
+// The tooltip that a pause of the mouse over a cell shows; empty: none.
+std::string TipOverCell(QTreeView& rows, int row, int column)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        return "(the tooltip before did not go)";
+    const QPoint point = rows.visualRect(rows.model()->index(row, column)).center();
+    QHelpEvent pause(QEvent::ToolTip, point, rows.viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(rows.viewport(), &pause);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
 }
 
 } // namespace
@@ -265,4 +278,31 @@ TEST_F(MaterialListColumnsTest, TimesSortAsTimes)
     ClickHeader(list, 2);
     EXPECT_EQ(Types(list), (std::vector<std::string>{"S355", "a36", "S235"}));
     EXPECT_EQ(list.GetItemText(0, 2), "12/24/2025  09:00:00");
+}
+
+TEST_F(MaterialListColumnsTest, ACellCutShortShowsItsWholeTextAsATooltipAndACellThatFitsShowsNone)
+{
+    CVorlinDoc* document = Open(SampleLibrary());
+    ASSERT_NE(document, nullptr);
+    CMatListView& list = List(*document);
+    CMatTreeView& tree = Tree(*document);
+    QTreeView& rows = *list.ListCtrl();
+    Frame().resize(900, 500);
+    Click(tree, Item(tree, "Metals/Steels"));
+    ASSERT_EQ(Types(list), (std::vector<std::string>{"S235", "S355", "a36"}));
+    rows.header()->resizeSection(0, 120);
+    rows.header()->resizeSection(1, 60);
+    EXPECT_EQ(TipOverCell(rows, 1, 1), "High-strength structural steel");
+    EXPECT_EQ(TipOverCell(rows, 1, 0), "") << "S355 fits its cell";
+    rows.header()->resizeSection(1, 400);
+    EXPECT_EQ(TipOverCell(rows, 1, 1), "") << "the same text once its column is wide enough";
+
+    // The path column of a search result.
+    DatabaseCommand(tree, ID_TREE_SEARCH_MATERIAL,
+                    [this] { m_host.ExpectDialog("Material Search").Type(IDC_SEARCH_NAME, "PTFE").Press(ID_OK); });
+    ASSERT_EQ(list.GetItemCount(), 1);
+    rows.header()->resizeSection(1, 60);
+    EXPECT_EQ(TipOverCell(rows, 0, 1), "~\\Material Category\\Polymers\\");
+    rows.header()->resizeSection(1, 400);
+    EXPECT_EQ(TipOverCell(rows, 0, 1), "");
 }

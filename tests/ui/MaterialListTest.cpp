@@ -577,6 +577,12 @@ TEST_F(MaterialListTest, ANegativeDensityAsksOnceAndYesKeepsIt)
     EXPECT_TRUE(host.Done());
     EXPECT_TRUE(m_pDoc->IsChanged());
     EXPECT_EQ(ReadStored(m_strBase, "A36").density, -5.0);
+
+    // Corrected, the values pass without a question.
+    host.ExpectPropertySheet("A36").ExpectText(IDC_DENSITY, "-5").Type(IDC_DENSITY, "7800").Press(ID_OK);
+    DoubleClickRow(RowOf("A36"));
+    EXPECT_TRUE(host.Done());
+    EXPECT_EQ(ReadStored(m_strBase, "A36").density, 7800.0);
 }
 
 TEST_F(MaterialListTest, NoOrEscapeOnTheQuestionReturnsToTheSheetWithTheValuesAsTyped)

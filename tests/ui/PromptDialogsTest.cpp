@@ -156,17 +156,21 @@ std::string Letters(int count)
 
 } // namespace
 
-TEST_P(PromptDialogLimit, TakesTheLimitButNoCharacterMore)
+TEST_P(PromptDialogLimit, TakesTheLimitInBytesAndRefusesEveryKeyPastIt)
 {
     const LimitCase& c = GetParam();
     auto [dialog, member] = c.make();
     ScriptedHost host;
+    // One byte is left for "\u00e9", which takes two: it is refused, a letter
+    // then fills the box, and the letter after it is refused too.
     host.ExpectDialog(c.caption)
-        .Type(c.control, Letters(c.limit + 1))
-        .ExpectText(c.control, Letters(c.limit))
+        .Type(c.control, Letters(c.limit - 1) + "\u00e9zy")
+        .ExpectText(c.control, Letters(c.limit - 1) + "z")
         .Press(ID_OK);
+    host.ExpectMessage(TooLongMessage(c.limit));
+    host.ExpectMessage(TooLongMessage(c.limit));
     EXPECT_EQ(dialog->DoModal(), ID_OK);
-    EXPECT_EQ(*member, Letters(c.limit));
+    EXPECT_EQ(*member, Letters(c.limit - 1) + "z");
 }
 
 TEST_P(PromptDialogLimit, RefusesALongerTextOnOkAndStaysOpen)
