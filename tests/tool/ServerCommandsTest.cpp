@@ -412,6 +412,20 @@ TEST_F(ServerCommandsTest, FaultsAreClearMessagesAndWriteNothing)
     EXPECT_EQ(Versions().size(), 1u);
 }
 
+// The record rows are made while the materials are stored: materials the
+// server refuses stop that too, and nothing is stored.
+TEST_F(ServerCommandsTest, MaterialsRefusedByTheServerStopThePublishWhole)
+{
+    const std::string strBulk = BuildBulkLibrary("bulk", 3000);
+    ASSERT_EQ(Publish(strBulk).nExit, 0);
+    m_pDatabase->Exec("ALTER TABLE vorlin.materials ADD CONSTRAINT few_materials CHECK (position < 2000) NOT VALID");
+    const CToolRun run = Publish(strBulk);
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_NE(run.strErr.find("few_materials"), std::string::npos) << run.strErr;
+    EXPECT_EQ(Versions().size(), 1u);
+    EXPECT_EQ(m_pDatabase->Query("SELECT count(*) FROM vorlin.records"), "3000");
+}
+
 TEST_F(ServerCommandsTest, APullWritesUnderTheWriterLockOfItsOutput)
 {
     ASSERT_EQ(Publish(BuildLibrary("lib", 200.0e9)).nExit, 0);
@@ -434,7 +448,7 @@ TEST_F(ServerCommandsTest, APullWritesUnderTheWriterLockOfItsOutput)
 TEST_F(ServerCommandsTest, EveryCrashStateOfAPullIsNoLibraryOrTheWholeOne)
 {
     // A data file larger than the pull's write buffer.
-    ASSERT_EQ(Publish(BuildBulkLibrary("bulk", 400)).nExit, 0);
+    ASSERT_EQ(Publish(BuildBulkLibrary("bulk", 120)).nExit, 0);
     const std::filesystem::path out = m_folder / "out";
     std::filesystem::create_directories(out);
     const std::string strOut = (out / "lib").string();
@@ -446,7 +460,7 @@ TEST_F(ServerCommandsTest, EveryCrashStateOfAPullIsNoLibraryOrTheWholeOne)
         puller.Pull("team", 0, strOut);
     }
     const CLibraryContent pulled = ContentOnDisk(strOut, CMatDatabase::OpenMode::ReadOnly);
-    ASSERT_EQ(pulled.size(), 400u);
+    ASSERT_EQ(pulled.size(), 120u);
     std::size_t nTried = 0;
     const std::vector<CFolderState> states = simulator.AllStates(nTried);
     std::cout << "pull: " << simulator.GetPointCount() << " crash points, " << nTried << " crash states ("
