@@ -221,7 +221,7 @@ int ProbeResidentMemory(const char* pszBase)
 }  // namespace
 
 // Arguments: materials, record order (0 traversal, 1 shuffled).
-BENCHMARK(BM_Open)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadIndexAndHeaders)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenResidentMemory)->Args({100000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);

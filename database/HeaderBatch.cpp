@@ -11,6 +11,8 @@ namespace
 // Below this many headers a thread costs more than it saves; it is also the
 // size of the chunks handed to the threads.
 constexpr std::size_t CHUNK_SIZE = 4096;
+// More threads (6, 8 or 12, in chunks of 512 to 4096) measured no faster at
+// 100,000 materials, and slower on a busy machine.
 constexpr unsigned MAX_THREADS = 4;
 }  // namespace
 

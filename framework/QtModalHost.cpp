@@ -3,6 +3,7 @@
 #include "framework/Dialog.h"
 #include "framework/DialogWindow.h"
 #include "framework/FileDialog.h"
+#include "framework/MessageBoxWindow.h"
 #include "framework/PopupMenu.h"
 #include "framework/PrintJob.h"
 #include "framework/PropertySheet.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPointer>
@@ -90,9 +90,7 @@ int QtModalHost::ShowMessage(const std::string& caption, const std::string& text
 {
     QWidget* parent = MessageParent();
     const QPointer<QWidget> behind = WindowBehind(parent);
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
+    MessageBoxWindow box(caption, text, parent);
     box.exec();
     GiveKeysBack(behind);
     return ID_OK;

@@ -3,14 +3,20 @@
 #include "TestDialogs.h"
 
 #include "framework/MessageBox.h"
+#include "framework/QtModalHost.h"
 #include "framework/Window.h"
+#include "framework/testing/OpenedDialog.h"
 #include "framework/testing/QtHostDriver.h"
 #include "framework/testing/UserInput.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -173,4 +179,63 @@ TEST(QtHost, TheWindowBehindADialogHasTheKeysAgainOnceItEnds)
     fw::Dialog dialog(IDD_TEST_FORM, &parent);
     EXPECT_EQ(RunWithQtHost(dialog, [](QWidget& window) { PressKey(window, Qt::Key_Escape); }), ID_CANCEL);
     EXPECT_TRUE(QTest::qWaitForWindowActive(parentWidget.get()));
+}
+
+namespace
+{
+
+struct MessageBoxLook
+{
+    int width = 0;
+    QSize buttonSize;
+    QFont buttonFont;
+    bool buttonHasIcon = true;
+    bool buttonIsDefault = false;
+};
+
+// Shows a message with the program's own host and notes how the box looks.
+MessageBoxLook ShowAndLook(const std::string& caption, const std::string& text)
+{
+    MessageBoxLook look;
+    WhenNextModalOpens([&look](QWidget& window) {
+        auto* box = qobject_cast<QMessageBox*>(&window);
+        ASSERT_NE(box, nullptr);
+        look.width = box->width();
+        auto* ok = qobject_cast<QPushButton*>(box->button(QMessageBox::Ok));
+        ASSERT_NE(ok, nullptr);
+        look.buttonSize = ok->size();
+        look.buttonFont = ok->font();
+        look.buttonHasIcon = !ok->icon().isNull();
+        look.buttonIsDefault = ok->isDefault();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(fw::QtModalHost::Instance().ShowMessage(caption, text), ID_OK);
+    return look;
+}
+
+} // namespace
+
+TEST(QtHost, AMessageBoxIsWideEnoughForItsWholeCaption)
+{
+    const std::string caption = "Structural steels of the bridge project, revision 12 (checked in)";
+    const MessageBoxLook look = ShowAndLook(caption, "Saved.");
+    // The caption's text in the title font, and beside it the window's icon
+    // and its close box, each at least as wide as the title bar is high.
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    const int barHeight = std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), title.height());
+    EXPECT_GE(look.width, title.horizontalAdvance(QString::fromStdString(caption)) + 3 * barHeight);
+}
+
+TEST(QtHost, AMessageBoxButtonLooksLikeTheDialogsButtons)
+{
+    FormDlg dialog;
+    fw::testing::OpenedDialog form(dialog);
+    auto* dialogOk = qobject_cast<QPushButton*>(form.Control(ID_OK)); // 50 x 14 units, as the dialogs' buttons
+    ASSERT_NE(dialogOk, nullptr);
+    const MessageBoxLook look = ShowAndLook(kTestAppTitle, "Saved.");
+    EXPECT_EQ(look.buttonSize.width(), dialogOk->width());
+    EXPECT_EQ(look.buttonSize.height(), dialogOk->height());
+    EXPECT_EQ(look.buttonFont.toString().toStdString(), dialogOk->font().toString().toStdString());
+    EXPECT_FALSE(look.buttonHasIcon) << "the dialogs' buttons show no picture";
+    EXPECT_TRUE(look.buttonIsDefault) << "drawn as the default button, as a dialog's OK is";
 }

@@ -412,6 +412,20 @@ TEST_F(ServerCommandsTest, FaultsAreClearMessagesAndWriteNothing)
     EXPECT_EQ(Versions().size(), 1u);
 }
 
+// The record rows are made while the materials are stored: materials the
+// server refuses stop that too, and nothing is stored.
+TEST_F(ServerCommandsTest, MaterialsRefusedByTheServerStopThePublishWhole)
+{
+    const std::string strBulk = BuildBulkLibrary("bulk", 3000);
+    ASSERT_EQ(Publish(strBulk).nExit, 0);
+    m_pDatabase->Exec("ALTER TABLE vorlin.materials ADD CONSTRAINT few_materials CHECK (position < 2000) NOT VALID");
+    const CToolRun run = Publish(strBulk);
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_NE(run.strErr.find("few_materials"), std::string::npos) << run.strErr;
+    EXPECT_EQ(Versions().size(), 1u);
+    EXPECT_EQ(m_pDatabase->Query("SELECT count(*) FROM vorlin.records"), "3000");
+}
+
 TEST_F(ServerCommandsTest, APullWritesUnderTheWriterLockOfItsOutput)
 {
     ASSERT_EQ(Publish(BuildLibrary("lib", 200.0e9)).nExit, 0);
