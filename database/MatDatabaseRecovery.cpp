@@ -37,7 +37,6 @@
 #include "database/RecordCopyMap.h"
 #include "database/RecoveryRecord.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -194,7 +193,6 @@ int CMatDatabase::PutBackRecords(const std::map<std::int32_t, std::vector<unsign
     if (!BeginAppending())
         return 0;
     const CLocationSnapshot before(m_pRoot);
-    const std::int32_t nDeletedBefore = m_nDeleted;
     bool bWritten = false;
     {
         CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
@@ -213,15 +211,13 @@ int CMatDatabase::PutBackRecords(const std::map<std::int32_t, std::vector<unsign
         bWritten = file.Close() && bWritten;
     }
     NoteDataWritten();
-    // The records left behind count towards the next compaction.
-    m_nDeleted = static_cast<std::int32_t>(
-        std::min<std::int64_t>(MAX_DELETED_COUNT, std::int64_t{m_nDeleted} + static_cast<std::int64_t>(users.size())));
+    // Saved as it was read: the records left behind wait for a compaction,
+    // as an import's updated ones do, and closing never starts one.
     if (bWritten && Save())
         return 1;
     const std::string reason =
         bWritten ? m_strLastFailure : std::string(m_szDataFile) + ": the saved records cannot be appended";
     before.Restore();
-    m_nDeleted = nDeletedBefore;
     RollBackAppends();
     return Fail(reason.empty() ? std::string(m_szIndexFile) + ": cannot be written" : reason);
 }

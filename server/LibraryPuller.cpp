@@ -18,7 +18,6 @@
 #include "server/ServerSchema.h"
 #include "server/ServerSql.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <memory>

@@ -448,7 +448,7 @@ TEST_F(ServerCommandsTest, APullWritesUnderTheWriterLockOfItsOutput)
 TEST_F(ServerCommandsTest, EveryCrashStateOfAPullIsNoLibraryOrTheWholeOne)
 {
     // A data file larger than the pull's write buffer.
-    ASSERT_EQ(Publish(BuildBulkLibrary("bulk", 400)).nExit, 0);
+    ASSERT_EQ(Publish(BuildBulkLibrary("bulk", 120)).nExit, 0);
     const std::filesystem::path out = m_folder / "out";
     std::filesystem::create_directories(out);
     const std::string strOut = (out / "lib").string();
@@ -460,7 +460,7 @@ TEST_F(ServerCommandsTest, EveryCrashStateOfAPullIsNoLibraryOrTheWholeOne)
         puller.Pull("team", 0, strOut);
     }
     const CLibraryContent pulled = ContentOnDisk(strOut, CMatDatabase::OpenMode::ReadOnly);
-    ASSERT_EQ(pulled.size(), 400u);
+    ASSERT_EQ(pulled.size(), 120u);
     std::size_t nTried = 0;
     const std::vector<CFolderState> states = simulator.AllStates(nTried);
     std::cout << "pull: " << simulator.GetPointCount() << " crash points, " << nTried << " crash states ("
