@@ -243,8 +243,10 @@ CMaterial* CMatDatabase::RenameMaterial(CMaterial* pEntry, const char* pszType,
     NoteDataWritten();
     if (!file.IsOpen() || !pEntry->LoadData(file) || pEntry->m_pShared == nullptr)
         return nullptr;
+    // The description may be the entry's own, which the rename replaces.
+    const std::string description = pszDescription != nullptr ? pszDescription : "";
     pEntry->m_pShared->Rename(szNewType, pszCheckIn);
-    pEntry->SetDescription(pszDescription);
+    pEntry->SetDescription(description.c_str());
     // A rename whose record could not be rewritten is reported as a failure.
     if (!pEntry->WriteData(file, pszCheckIn))
         return nullptr;

@@ -112,22 +112,27 @@ void CMaterial::FreeTexts() noexcept
 
 void CMaterial::PutTexts(std::string_view type, std::string_view description)
 {
+    // The old block, which the texts may come from, is freed last.
+    char* pOld = m_szType != s_szNoText ? const_cast<char*>(m_szType) : nullptr;
+    const std::size_t nOld = pOld != nullptr ? TextBlockSize() : 0;
     if (type.empty() && description.empty())
     {
-        FreeTexts();
-        return;
+        m_szType = m_szDescription = s_szNoText;
     }
-    // Type, zero, description, zero: the new block is filled before the old
-    // one, which the texts may come from, is freed.
-    char* pBlock = CTextPool::Shared().Allocate(type.size() + description.size() + 2);
-    std::memcpy(pBlock, type.data(), type.size());
-    pBlock[type.size()] = '\0';
-    char* pDescription = pBlock + type.size() + 1;
-    std::memcpy(pDescription, description.data(), description.size());
-    pDescription[description.size()] = '\0';
-    FreeTexts();
-    m_szType = pBlock;
-    m_szDescription = pDescription;
+    else
+    {
+        // Type, zero, description, zero.
+        char* pBlock = CTextPool::Shared().Allocate(type.size() + description.size() + 2);
+        std::memcpy(pBlock, type.data(), type.size());
+        pBlock[type.size()] = '\0';
+        char* pDescription = pBlock + type.size() + 1;
+        std::memcpy(pDescription, description.data(), description.size());
+        pDescription[description.size()] = '\0';
+        m_szType = pBlock;
+        m_szDescription = pDescription;
+    }
+    if (pOld != nullptr)
+        CTextPool::Shared().Free(pOld, nOld);
 }
 
 double CMaterial::GetValue(int nRow) const

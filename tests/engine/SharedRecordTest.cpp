@@ -102,6 +102,15 @@ TEST_F(SharedRecordTest, RenameReachesEveryMemberAndRewritesTheRecord)
     EXPECT_EQ(TextAt(bytes, 0), "Steel 1045");
 }
 
+TEST_F(SharedRecordTest, RenameKeepsADescriptionGivenFromTheEntryItself)
+{
+    // The rename replaces the entry's texts before the description is set.
+    CMaterial* pEntry = m_db->NewMaterial(m_pMetals, "Steel", "carbon steel, annealed");
+    ASSERT_EQ(m_db->RenameMaterial(pEntry, "Steel 1045", pEntry->GetDescription()), pEntry);
+    EXPECT_STREQ(pEntry->GetType(), "Steel 1045");
+    EXPECT_STREQ(pEntry->GetDescription(), "carbon steel, annealed");
+}
+
 TEST_F(SharedRecordTest, RenameToTheSameTypeOrFailingChangesNothing)
 {
     CMaterial* pEntry = m_db->NewMaterial(m_pMetals, "Steel", "desc");
