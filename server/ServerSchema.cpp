@@ -64,6 +64,8 @@ void Ensure(CServerConnection& connection)
         connection.ExecScript(ServerSql::MIGRATE_TO_2);
         PreferLz4(connection);
     }
+    if (nVersion < 3)
+        connection.ExecScript(ServerSql::MIGRATE_TO_3);
 }
 
 std::optional<std::int64_t> FindLibrary(CServerConnection& connection, const std::string& strName)

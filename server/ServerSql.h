@@ -7,7 +7,7 @@ namespace ServerSql
 {
 // The schema's own version, for later migrations. A server is made at
 // version 1 and migrated from there, so that every server has one shape.
-inline constexpr int SCHEMA_VERSION = 2;
+inline constexpr int SCHEMA_VERSION = 3;
 
 // Serializes the creation of the schema between publishers.
 inline constexpr char LOCK_SCHEMA[] = "SELECT pg_advisory_xact_lock(7370161027312)";
@@ -89,6 +89,28 @@ ALTER TABLE vorlin.records
     ADD COLUMN block_rows bytea[],
     ADD CONSTRAINT records_block_stored_once CHECK ((block IS NULL) <> (block_rows IS NULL));
 UPDATE vorlin.schema_version SET version = 2
+)SQL";
+
+// Version 3: every record's whole block of 9744 bytes, whichever way it is
+// stored, for those who read the server with SQL: its rows each filled up
+// with zeros to 336 bytes (a null row is 336 zeros), or the block stored
+// whole, filled up with zeros when it is a prefix. Stored rows that are
+// not a block's, which a pull refuses, show as a null block. The view
+// depends on both columns: a migration that changes them replaces it.
+inline constexpr char MIGRATE_TO_3[] = R"SQL(
+CREATE VIEW vorlin.record_blocks AS
+SELECT library_id, version, id,
+    CASE
+        WHEN block_rows IS NULL AND length(block) <= 9744 THEN
+            block || decode(repeat('00', 9744 - length(block)), 'hex')
+        WHEN array_ndims(block_rows) = 1 AND cardinality(block_rows) = 29 THEN (
+            SELECT string_agg(coalesce(r, ''::bytea) || decode(repeat('00', 336 - coalesce(length(r), 0)), 'hex'),
+                              ''::bytea ORDER BY i)
+            FROM unnest(block_rows) WITH ORDINALITY AS u (r, i)
+            HAVING every(coalesce(length(r), 0) <= 336))
+    END AS block
+FROM vorlin.records;
+UPDATE vorlin.schema_version SET version = 3
 )SQL";
 
 // lz4 stores a long block in a fraction of the space at a fraction of the

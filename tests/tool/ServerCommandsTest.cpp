@@ -197,6 +197,35 @@ protected:
         return blocks;
     }
 
+    // Each record's block of one published version as the view
+    // record_blocks gives it, by type name; an empty block for null.
+    Blocks BlocksOnServer(int nVersion) const
+    {
+        const std::string strRows = m_pDatabase->Query(
+            "SELECT string_agg(encode(r.type, 'hex') || ':' || coalesce(encode(b.block, 'hex'), ''), ',') "
+            "FROM vorlin.record_blocks b JOIN vorlin.records r USING (library_id, version, id) "
+            "WHERE b.version = " + std::to_string(nVersion));
+        Blocks blocks;
+        std::size_t nAt = 0;
+        while (nAt < strRows.size())
+        {
+            const std::size_t nEnd = std::min(strRows.find(',', nAt), strRows.size());
+            const std::size_t nColon = strRows.find(':', nAt);
+            const std::vector<unsigned char> type = FromHex(strRows.substr(nAt, nColon - nAt));
+            blocks[std::string(type.begin(), type.end())] = FromHex(strRows.substr(nColon + 1, nEnd - nColon - 1));
+            nAt = nEnd + 1;
+        }
+        return blocks;
+    }
+
+    static std::vector<unsigned char> FromHex(const std::string& strHex)
+    {
+        std::vector<unsigned char> bytes;
+        for (std::size_t i = 0; i + 1 < strHex.size(); i += 2)
+            bytes.push_back(static_cast<unsigned char>(std::stoi(strHex.substr(i, 2), nullptr, 16)));
+        return bytes;
+    }
+
     CToolRun Publish(const std::string& strBase, const std::string& strName = "team") const
     {
         return Run({"publish", strBase, "--to", Uri(), "--name", strName});
@@ -269,6 +298,23 @@ TEST_F(ServerCommandsTest, ABlockIsStoredByItsRowsWithoutTheirTrailingZeros)
     EXPECT_EQ(BlocksOf(strPulled), BlocksOf(strBase));
 }
 
+// Whoever reads the server with SQL finds each record's whole block in the
+// view record_blocks, assembled from its rows; a server at schema version
+// 2, which has no such view, gets it from the next publish.
+TEST_F(ServerCommandsTest, TheViewOfBlocksGivesEachRecordItsWholeBlock)
+{
+    const std::string strFirst = BuildLibrary("first", 200.0e9);
+    const std::string strSecond = BuildLibrary("second", 210.0e9);
+    ASSERT_EQ(Publish(strFirst).nExit, 0);
+    EXPECT_EQ(BlocksOnServer(1), BlocksOf(strFirst));
+
+    m_pDatabase->Exec("DROP VIEW vorlin.record_blocks; UPDATE vorlin.schema_version SET version = 2");
+    ASSERT_EQ(Publish(strSecond).nExit, 0);
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "3");
+    EXPECT_EQ(BlocksOnServer(1), BlocksOf(strFirst));
+    EXPECT_EQ(BlocksOnServer(2), BlocksOf(strSecond));
+}
+
 // Rows that are not a block's are refused, as is a block longer than one.
 TEST_F(ServerCommandsTest, StoredRowsThatAreNoBlockAreRefused)
 {
@@ -284,6 +330,9 @@ TEST_F(ServerCommandsTest, StoredRowsThatAreNoBlockAreRefused)
         EXPECT_EQ(run.nExit, 2) << pszDamage;
         EXPECT_NE(run.strErr.find("is not whole"), std::string::npos) << pszDamage << ": " << run.strErr;
         EXPECT_EQ(FilesInFolder().count("out.idx"), 0u) << pszDamage;
+        // The view shows no block for them rather than a wrong one.
+        EXPECT_EQ(m_pDatabase->Query("SELECT block IS NULL FROM vorlin.record_blocks WHERE id = 2"), "t")
+            << pszDamage;
     }
 }
 
@@ -300,10 +349,15 @@ TEST_F(ServerCommandsTest, AVersion1ServerPullsAndIsMigratedByTheNextPublish)
             SELECT string_agg(coalesce(r, '') || decode(repeat('00', 336 - coalesce(length(r), 0)), 'hex'),
                               ''::bytea ORDER BY i)
             FROM unnest(block_rows) WITH ORDINALITY AS u(r, i));
+        DROP VIEW vorlin.record_blocks;
         ALTER TABLE vorlin.records DROP CONSTRAINT records_block_stored_once, DROP COLUMN block_rows,
             ALTER COLUMN block SET NOT NULL;
         UPDATE vorlin.schema_version SET version = 1)SQL");
     ASSERT_EQ(m_pDatabase->Query("SELECT min(length(block)) FROM vorlin.records"), "9744");
+    // Older programs stored a block's prefix, the rest being zeros: here
+    // the all-zero block as nothing and another without its last two rows.
+    m_pDatabase->Exec("UPDATE vorlin.records SET block = ''::bytea WHERE id = 0; "
+                      "UPDATE vorlin.records SET block = substring(block from 1 for 9072) WHERE id = 1");
 
     CToolRun run = Run({"pull", Uri(), "team", PathOf("from-1")});
     ASSERT_EQ(run.nExit, 0) << run.strErr;
@@ -313,7 +367,9 @@ TEST_F(ServerCommandsTest, AVersion1ServerPullsAndIsMigratedByTheNextPublish)
 
     run = Publish(strSecond);
     ASSERT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "2");
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "3");
+    EXPECT_EQ(BlocksOnServer(1), BlocksOf(strFirst));
+    EXPECT_EQ(BlocksOnServer(2), BlocksOf(strSecond));
     for (const auto& [strVersion, strPublished] : {std::pair{"1", strFirst}, std::pair{"2", strSecond}})
     {
         const std::string strPulled = PathOf("v" + std::string(strVersion));
@@ -562,7 +618,7 @@ TEST_F(ServerCommandsTest, ASchemaNewerThanTheProgramIsRefused)
     {
         const CToolRun run = Run(args);
         EXPECT_EQ(run.nExit, 2);
-        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 2"), std::string::npos)
+        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 3"), std::string::npos)
             << run.strErr;
     }
 }
