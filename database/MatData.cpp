@@ -50,7 +50,6 @@ CMatData* CMatData::Attach(CMaterial* pEntry)
     }
     m_pFirst = pEntry;
     pEntry->m_pShared = this;
-    pEntry->UseRecordName();
     return this;
 }
 

@@ -180,9 +180,9 @@ void CMaterial::PutDescriptionOnly(std::string_view description)
 
 void CMaterial::UseRecordName()
 {
-    if (m_pShared == nullptr || ShowsRecordName())
+    if (m_pShared == nullptr || ShowsRecordName() || std::strcmp(m_szType, m_pShared->m_szType) != 0)
         return;
-    // A type outside the block (a name being read) is only pointed at.
+    // A type outside the block (none, or a name being read) is only pointed at.
     if (TextBlock() != m_szType)
         m_szType = m_pShared->m_szType;
     else
@@ -497,6 +497,7 @@ int CMaterial::ReadIndex(CBinaryFile& file)
     std::vector<CMaterial*> chain;
     std::vector<std::array<char, NAME_SIZE>> types;
     int nResult = 1;
+    FreeTexts();  // the entries that follow are new
     for (CMaterial* pEntry = this; pEntry != nullptr;)
     {
         chain.push_back(pEntry);
@@ -508,7 +509,6 @@ int CMaterial::ReadIndex(CBinaryFile& file)
         }
         types.emplace_back();
         ByteCodec::GetText(types.back().data(), NAME_SIZE, record, NAME_SIZE);
-        pEntry->FreeTexts();
         pEntry->PutDescriptionOnly(FieldText(record + OFFSET_DESCRIPTION, MAX_STORED_DESCRIPTION_BYTES));
         pEntry->m_nStoredSize = ByteCodec::GetInt32(record + OFFSET_STORED_SIZE);
         pEntry->m_nOffset = ByteCodec::GetInt32(record + OFFSET_DATA_OFFSET);
@@ -529,10 +529,16 @@ int CMaterial::ReadIndex(CBinaryFile& file)
     try
     {
         RegisterChain(chain);
-        // A name no record took is copied before the buffer goes.
+        // An entry registered under the name joined a record of that name;
+        // a name no record took is copied before the buffer goes.
         for (std::size_t i = 0; i < nNamed; ++i)
-            if (chain[i]->m_szType == types[i].data())
-                chain[i]->PutTexts(chain[i]->m_szType, chain[i]->m_szDescription, TypeText::Own);
+        {
+            CMaterial* pEntry = chain[i];
+            if (pEntry->m_pShared != nullptr)
+                pEntry->m_szType = pEntry->m_pShared->m_szType;
+            else
+                pEntry->PutTexts(pEntry->m_szType, pEntry->m_szDescription, TypeText::Own);
+        }
     }
     catch (...)
     {

@@ -58,8 +58,9 @@ public:
     // Both texts as an index record holds them: each up to its first zero
     // byte and cut to its field (19 and 83 bytes).
     void SetTexts(std::string_view type, std::string_view description);
-    // After joining a record of the entry's own type name: the entry shows
-    // the record's name instead of a copy.
+    // An entry in a record of its own type name shows the record's name
+    // instead of a copy (one that keeps its copy is as right, and takes
+    // more memory).
     void UseRecordName();
     // Before leaving its record, or before the record's name changes under
     // it: the entry takes a copy of the name it shows.
