@@ -41,6 +41,8 @@ constexpr const char* kWindowListProperty = "vorlinWindowList";
 constexpr const char* kRecentFileProperty = "vorlinRecentFile";
 // A recent file's path is cut in its middle beyond this many characters.
 constexpr int kRecentFileChars = 60;
+// The key that closes the active document window.
+const QKeySequence kCloseWindowKey(Qt::CTRL | Qt::Key_F4);
 
 int CommandOf(const QAction& action)
 {
@@ -78,6 +80,7 @@ MdiFrame::MdiFrame()
         QTimer::singleShot(0, this, [this] { UpdateCommandUI(); });
     });
     AddCommands();
+    AddCloseWindowKey();
 }
 
 MdiFrame::~MdiFrame()
@@ -177,6 +180,7 @@ ChildFrame* MdiFrame::AddChildFrame(std::unique_ptr<ChildFrame> frame, int menuR
     const int step = static_cast<int>((m_pMdiArea->subWindowList().size() - 1) % 6) * kCascadeStep;
     window->move(step, step);
     window->setWindowIcon(IconOf(menuResourceId));
+    LeaveCloseWindowKeyToFrame(*window);
     m_childMenus[window] = menuResourceId;
     connect(window, &QObject::destroyed, this, [this, window] {
         m_childMenus.erase(window);
@@ -473,6 +477,31 @@ bool MdiFrame::LoadAcceleratorTable(int resourceId)
         m_keyActions.push_back(action);
     }
     return true;
+}
+
+void MdiFrame::AddCloseWindowKey()
+{
+    // Qt's document windows take Ctrl+F4 only where the platform's keys for
+    // closing include it (not on X11, whose key is Ctrl+W); the frame takes
+    // it everywhere.
+    auto* closeWindow = new QAction(this); // owned by the frame
+    closeWindow->setShortcut(kCloseWindowKey);
+    closeWindow->setShortcutContext(Qt::WindowShortcut);
+    connect(closeWindow, &QAction::triggered, m_pMdiArea, &QMdiArea::closeActiveSubWindow);
+    addAction(closeWindow);
+}
+
+void MdiFrame::LeaveCloseWindowKeyToFrame(QMdiSubWindow& window)
+{
+    // Two holders of one key would make it ambiguous, and neither would act.
+    if (window.systemMenu() == nullptr)
+        return;
+    for (QAction* action : window.systemMenu()->actions())
+    {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(kCloseWindowKey) > 0)
+            action->setShortcuts(keys);
+    }
 }
 
 QAction* MdiFrame::NewCommandAction(int id, const QString& text, QObject* parent)

@@ -101,6 +101,8 @@ private:
     void BuildMenu(int resourceId);
     void ShowMenu(int resourceId);
     bool LoadAcceleratorTable(int resourceId);
+    void AddCloseWindowKey();
+    static void LeaveCloseWindowKeyToFrame(QMdiSubWindow& window);
     QAction* NewCommandAction(int id, const QString& text, QObject* parent);
     void ApplyState(QAction& action, const CommandState& state);
     void UpdateStatusPanes();

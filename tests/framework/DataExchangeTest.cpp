@@ -185,6 +185,9 @@ TEST(DataExchange, ATextOverTheLimitCanBeShortened)
     name.setCursorPosition(static_cast<int>(name.text().size()));
     QTest::keyClick(&name, Qt::Key_Backspace);
     EXPECT_EQ(name.text().toStdString(), "toolon");
+    QTest::keyClick(&name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(name.text().toStdString(), "toolong") << "an undo is taken, without the limit message";
+    QTest::keyClick(&name, Qt::Key_Backspace);
     name.setCursorPosition(0);
     QTest::keyClick(&name, Qt::Key_Delete);
     EXPECT_EQ(name.text().toStdString(), "oolon");

@@ -199,6 +199,13 @@ TEST_F(LayoutAndFilesTest, CtrlF4ClosesTheActiveLibraryWindow)
     ASSERT_NE(document, nullptr);
     ASSERT_TRUE(Frame().ExecuteCommand(ID_WINDOW_NEW));
     ASSERT_EQ(Frame().ChildFrames().size(), 2u);
+    // The frame holds the key itself, whatever keys the platform gives Qt's
+    // windows for closing (X11's are Ctrl+W alone), so no window's own menu
+    // may hold it too.
+    for (const fw::ChildFrame* frame : Frame().ChildFrames())
+        for (const QAction* action : frame->SubWindow()->systemMenu()->actions())
+            EXPECT_FALSE(action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4)))
+                << action->text().toStdString();
     Frame().activateWindow();
     QTest::keyClick(Frame().ActiveView(), Qt::Key_F4, Qt::ControlModifier);
     QCoreApplication::processEvents();
