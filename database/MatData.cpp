@@ -57,6 +57,7 @@ int CMatData::Detach(CMaterial* pEntry)
 {
     if (pEntry == nullptr || pEntry->m_pShared != this)
         return 0;
+    pEntry->KeepOwnName();
     if (pEntry->m_pPrevShared != nullptr)
         pEntry->m_pPrevShared->m_pNextShared = pEntry->m_pNextShared;
     else
@@ -94,6 +95,12 @@ int CMatData::LoadHeader(CMaterial* pEntry)
         return 0;
     CBinaryFile file(pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
     return file.IsOpen() && pEntry->ReadRecordHeaderAt(file, pEntry->m_nOffset);
+}
+
+void CMatData::KeepMemberNames()
+{
+    for (CMaterial* pMember = m_pFirst; pMember; pMember = pMember->m_pNextShared)
+        pMember->KeepOwnName();
 }
 
 void CMatData::TakeHeader(const unsigned char* pPrefix)

@@ -24,6 +24,8 @@ public:
     CMatData* Attach(CMaterial* pEntry);
     int Detach(CMaterial* pEntry);
     int Rename(const char* pszType, const char* pszCheckIn = nullptr);
+    // Before m_szType is changed directly: the members keep the name they show.
+    void KeepMemberNames();
     int LoadHeader(CMaterial* pEntry);
     // Takes the time and check-in name from a record's 256-byte prefix.
     void TakeHeader(const unsigned char* pPrefix);

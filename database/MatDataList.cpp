@@ -27,7 +27,10 @@ CMatData* CMatDataList::Register(CMaterial* pEntry)
 {
     if (pEntry == nullptr)
         return nullptr;
-    return Register(pEntry, CTypeNameIndex::Hash(pEntry->m_szType));
+    CMatData* pRecord = Register(pEntry, CTypeNameIndex::Hash(pEntry->m_szType));
+    if (pRecord != nullptr)
+        pEntry->UseRecordName();
+    return pRecord;
 }
 
 void CMatDataList::RegisterAll(CMaterial* const* ppEntries, std::size_t nEntries)

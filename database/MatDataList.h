@@ -22,7 +22,8 @@ public:
 
     CMatData* Register(CMaterial* pEntry);
     // Registers entries one after another, as Register does, fetching the
-    // names' slots and records ahead of the lookups (a library being read).
+    // names' slots and records ahead of the lookups (a library being read);
+    // the entries keep the type texts they have.
     void RegisterAll(CMaterial* const* ppEntries, std::size_t nEntries);
     CMatData* FindFor(const CMaterial* pEntry) const;
     CMatData* Find(const char* pszType) const;

@@ -12,6 +12,7 @@
 #include "database/TextPool.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -98,24 +99,52 @@ void CMaterial::SetTexts(std::string_view type, std::string_view description)
     PutTexts(FieldText(type, MAX_TYPE_BYTES), FieldText(description, MAX_STORED_DESCRIPTION_BYTES));
 }
 
-std::size_t CMaterial::TextBlockSize() const
+bool CMaterial::ShowsRecordName() const
 {
-    return static_cast<std::size_t>(m_szDescription - m_szType) + std::strlen(m_szDescription) + 1;
+    return m_pShared != nullptr && m_szType == m_pShared->m_szType;
+}
+
+char* CMaterial::TextBlock() const
+{
+    // An own type is followed by the description in the same block.
+    const bool bTypeInBlock = m_szType != s_szNoText && !ShowsRecordName() &&
+                              m_szDescription == m_szType + std::strlen(m_szType) + 1;
+    if (bTypeInBlock)
+        return const_cast<char*>(m_szType);
+    return m_szDescription != s_szNoText ? const_cast<char*>(m_szDescription) : nullptr;
+}
+
+std::size_t CMaterial::TextBlockSize(const char* pBlock) const
+{
+    return static_cast<std::size_t>(m_szDescription - pBlock) + std::strlen(m_szDescription) + 1;
 }
 
 void CMaterial::FreeTexts() noexcept
 {
-    if (m_szType != s_szNoText)
-        CTextPool::Shared().Free(const_cast<char*>(m_szType), TextBlockSize());
+    if (char* pBlock = TextBlock())
+        CTextPool::Shared().Free(pBlock, TextBlockSize(pBlock));
     m_szType = m_szDescription = s_szNoText;
 }
 
-void CMaterial::PutTexts(std::string_view type, std::string_view description)
+void CMaterial::PutTexts(std::string_view type, std::string_view description, TypeText typeText)
 {
+    const bool bRecordsName = typeText == TypeText::RecordsWhenSame && m_pShared != nullptr &&
+                              type == std::string_view(m_pShared->m_szType);
+    // Nothing to copy when only the type moves over to the record's name.
+    if (bRecordsName && TextBlock() != m_szType && description.data() == m_szDescription)
+    {
+        m_szType = m_pShared->m_szType;
+        return;
+    }
     // The old block, which the texts may come from, is freed last.
-    char* pOld = m_szType != s_szNoText ? const_cast<char*>(m_szType) : nullptr;
-    const std::size_t nOld = pOld != nullptr ? TextBlockSize() : 0;
-    if (type.empty() && description.empty())
+    char* pOld = TextBlock();
+    const std::size_t nOld = pOld != nullptr ? TextBlockSize(pOld) : 0;
+    if (bRecordsName)
+    {
+        PutDescriptionOnly(description);
+        m_szType = m_pShared->m_szType;
+    }
+    else if (type.empty() && description.empty())
     {
         m_szType = m_szDescription = s_szNoText;
     }
@@ -133,6 +162,37 @@ void CMaterial::PutTexts(std::string_view type, std::string_view description)
     }
     if (pOld != nullptr)
         CTextPool::Shared().Free(pOld, nOld);
+}
+
+void CMaterial::PutDescriptionOnly(std::string_view description)
+{
+    // Sets the description without freeing the one it replaces.
+    if (description.empty())
+    {
+        m_szDescription = s_szNoText;
+        return;
+    }
+    char* pDescription = CTextPool::Shared().Allocate(description.size() + 1);
+    std::memcpy(pDescription, description.data(), description.size());
+    pDescription[description.size()] = '\0';
+    m_szDescription = pDescription;
+}
+
+void CMaterial::UseRecordName()
+{
+    if (m_pShared == nullptr || ShowsRecordName() || std::strcmp(m_szType, m_pShared->m_szType) != 0)
+        return;
+    // A type outside the block (none, or a name being read) is only pointed at.
+    if (TextBlock() != m_szType)
+        m_szType = m_pShared->m_szType;
+    else
+        PutTexts(m_szType, m_szDescription);
+}
+
+void CMaterial::KeepOwnName()
+{
+    if (ShowsRecordName())
+        PutTexts(m_szType, m_szDescription, TypeText::Own);
 }
 
 double CMaterial::GetValue(int nRow) const
@@ -431,8 +491,13 @@ int CMaterial::ReadIndex(CBinaryFile& file)
     using namespace IndexFormat;
     // Read the chain first, then register from the last entry back to the
     // first, so that the first entry of a name in file order founds its record.
+    // The type names wait in a buffer of the chain's own while the entries
+    // register; each entry then shows its record's name, the same text, and
+    // holds its description alone.
     std::vector<CMaterial*> chain;
+    std::vector<std::array<char, NAME_SIZE>> types;
     int nResult = 1;
+    FreeTexts();  // the entries that follow are new
     for (CMaterial* pEntry = this; pEntry != nullptr;)
     {
         chain.push_back(pEntry);
@@ -442,8 +507,9 @@ int CMaterial::ReadIndex(CBinaryFile& file)
             nResult = pEntry == this ? 0 : 1;
             break;  // a short record ends the chain; the entry keeps an empty type
         }
-        pEntry->PutTexts(FieldText(record, MAX_TYPE_BYTES),
-                         FieldText(record + OFFSET_DESCRIPTION, MAX_STORED_DESCRIPTION_BYTES));
+        types.emplace_back();
+        ByteCodec::GetText(types.back().data(), NAME_SIZE, record, NAME_SIZE);
+        pEntry->PutDescriptionOnly(FieldText(record + OFFSET_DESCRIPTION, MAX_STORED_DESCRIPTION_BYTES));
         pEntry->m_nStoredSize = ByteCodec::GetInt32(record + OFFSET_STORED_SIZE);
         pEntry->m_nOffset = ByteCodec::GetInt32(record + OFFSET_DATA_OFFSET);
         if (record[OFFSET_FOLLOWS] == 0)
@@ -454,10 +520,41 @@ int CMaterial::ReadIndex(CBinaryFile& file)
         pEntry->m_pNext = pNext;
         pEntry = pNext;
     }
+    // A spare name at the end: no name in use ends where the buffer does, so
+    // that none is taken for an own type followed by its description.
+    const std::size_t nNamed = types.size();
+    types.emplace_back();
+    for (std::size_t i = 0; i < nNamed; ++i)
+        chain[i]->m_szType = types[i].data();
+    try
+    {
+        RegisterChain(chain);
+        // An entry registered under the name joined a record of that name;
+        // a name no record took is copied before the buffer goes.
+        for (std::size_t i = 0; i < nNamed; ++i)
+        {
+            CMaterial* pEntry = chain[i];
+            if (pEntry->m_pShared != nullptr)
+                pEntry->m_szType = pEntry->m_pShared->m_szType;
+            else
+                pEntry->PutTexts(pEntry->m_szType, pEntry->m_szDescription, TypeText::Own);
+        }
+    }
+    catch (...)
+    {
+        for (std::size_t i = 0; i < nNamed; ++i)
+            if (chain[i]->m_szType == types[i].data())
+                chain[i]->m_szType = s_szNoText;
+        throw;
+    }
+    return nResult;
+}
 
+void CMaterial::RegisterChain(std::vector<CMaterial*>& chain)
+{
     CMatDatabase* pDatabase = GetDatabase();
     if (pDatabase == nullptr)
-        return nResult;
+        return;
     // Even an entry whose record was cut short joins a record, so that every
     // placed entry has one.
     // Every entry of the chain is in one category and so has one path.
@@ -465,7 +562,7 @@ int CMaterial::ReadIndex(CBinaryFile& file)
     std::reverse(chain.begin(), chain.end());
     if (pDatabase->GetDataList() != nullptr)
         pDatabase->GetDataList()->RegisterAll(chain.data(), chain.size());
+    std::reverse(chain.begin(), chain.end());
     for (CMaterial* pEntry : chain)
         pEntry->m_szPath = m_szPath;
-    return nResult;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class CBinaryFile;
 class CMatCategory;
@@ -57,6 +58,13 @@ public:
     // Both texts as an index record holds them: each up to its first zero
     // byte and cut to its field (19 and 83 bytes).
     void SetTexts(std::string_view type, std::string_view description);
+    // An entry in a record of its own type name shows the record's name
+    // instead of a copy (one that keeps its copy is as right, and takes
+    // more memory).
+    void UseRecordName();
+    // Before leaving its record, or before the record's name changes under
+    // it: the entry takes a copy of the name it shows.
+    void KeepOwnName();
 
     // Data file records.
     int WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime);
@@ -72,8 +80,10 @@ public:
     int ReadIndex(CBinaryFile& file);
 
     // The type and the description, zero-terminated, within the byte limits
-    // of their fields. Both lie in one exactly sized block of the shared text
-    // pool (none while both are empty); they change through the setters only.
+    // of their fields; they change through the setters only. They lie in one
+    // exactly sized block of the shared text pool, the type first (none while
+    // both are empty); an entry whose type is its record's name shows the
+    // record's and its block holds the description alone.
     const char* m_szType = s_szNoText;
     const char* m_szDescription = s_szNoText;
     DataBlock m_pData;
@@ -93,10 +103,22 @@ public:
 
 private:
     static const char s_szNoText[1];
-    // Replaces both texts with copies of these (which may lie in the old block).
-    void PutTexts(std::string_view type, std::string_view description);
+    enum class TypeText { RecordsWhenSame, Own };
+    // Replaces both texts with copies of these (which may lie in the old
+    // block); a type equal to the record's name shows the record's unless
+    // an own copy is asked for.
+    void PutTexts(std::string_view type, std::string_view description,
+                  TypeText typeText = TypeText::RecordsWhenSame);
+    void PutDescriptionOnly(std::string_view description);
+    // Places the entries of a chain just read with their records.
+    void RegisterChain(std::vector<CMaterial*>& chain);
     void FreeTexts() noexcept;
-    std::size_t TextBlockSize() const;
+    // Whether the type is the record's name (told by address alone: the
+    // record may be gone while its entries are destroyed).
+    bool ShowsRecordName() const;
+    // The block the texts own (none: nothing to free) and its size.
+    char* TextBlock() const;
+    std::size_t TextBlockSize(const char* pBlock) const;
     void TakeRecordHeader(const unsigned char* pPrefix);
     void EncodeRecordPrefix(unsigned char* pPrefix, const char* pszCheckIn,
                             const CMatTime& time) const;

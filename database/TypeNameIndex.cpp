@@ -41,82 +41,89 @@ std::uint64_t CTypeNameIndex::Hash(const char* pszType)
 void CTypeNameIndex::Reserve(std::size_t nRecords)
 {
     const std::size_t nSlots = SlotsFor(nRecords);
-    if (nSlots > m_slots.size())
+    if (nSlots > m_tags.size())
         Rehash(nSlots);
 }
 
 void CTypeNameIndex::Rehash(std::size_t nSlots)
 {
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(nSlots, Slot{});
-    for (const Slot& slot : old)
-        if (slot.pRecord != nullptr)
-            Place(slot);
+    std::vector<std::uint32_t> oldTags = std::move(m_tags);
+    std::vector<CMatData*> oldRecords = std::move(m_records);
+    m_tags.assign(nSlots, 0);
+    m_records.assign(nSlots, nullptr);
+    for (std::size_t i = 0; i < oldTags.size(); ++i)
+        if (oldTags[i] != 0)
+            Place(oldTags[i], oldRecords[i]);
 }
 
-void CTypeNameIndex::Place(Slot slot)
+void CTypeNameIndex::Place(std::uint32_t nTag, CMatData* pRecord)
 {
-    std::size_t i = slot.nHash & Mask();
-    while (m_slots[i].pRecord != nullptr)
+    std::size_t i = HomeOf(nTag);
+    while (m_tags[i] != 0)
     {
         // An older record of the same name gives way and moves on down the run.
-        Slot& here = m_slots[i];
-        if (here.nHash == slot.nHash && here.pRecord->m_nSequence < slot.pRecord->m_nSequence &&
-            std::strcmp(here.pRecord->m_szType, slot.pRecord->m_szType) == 0)
-            std::swap(here, slot);
+        if (m_tags[i] == nTag && m_records[i]->m_nSequence < pRecord->m_nSequence &&
+            std::strcmp(m_records[i]->m_szType, pRecord->m_szType) == 0)
+            std::swap(m_records[i], pRecord);
         i = (i + 1) & Mask();
     }
-    m_slots[i] = slot;
+    m_tags[i] = nTag;
+    m_records[i] = pRecord;
 }
 
 void CTypeNameIndex::Insert(CMatData* pRecord)
 {
-    if ((m_nCount + 1) * 4 > m_slots.size() * 3)
+    if ((m_nCount + 1) * 4 > m_tags.size() * 3)
         Rehash(SlotsFor(m_nCount + 1));
-    Place({Hash(pRecord->m_szType), pRecord});
+    Place(TagOf(Hash(pRecord->m_szType)), pRecord);
     ++m_nCount;
 }
 
 void CTypeNameIndex::Erase(const CMatData* pRecord)
 {
-    if (m_slots.empty())
+    if (m_tags.empty())
         return;
-    std::size_t i = Hash(pRecord->m_szType) & Mask();
-    while (m_slots[i].pRecord != pRecord)
+    std::size_t i = HomeOf(TagOf(Hash(pRecord->m_szType)));
+    while (m_records[i] != pRecord)
     {
-        if (m_slots[i].pRecord == nullptr)
+        if (m_tags[i] == 0)
             return;
         i = (i + 1) & Mask();
     }
     // Shift later members of the probe run back so that no gap breaks it;
     // the members keep their order, so the newest of a name stays first.
     std::size_t nHole = i;
-    for (std::size_t j = (i + 1) & Mask(); m_slots[j].pRecord != nullptr; j = (j + 1) & Mask())
+    for (std::size_t j = (i + 1) & Mask(); m_tags[j] != 0; j = (j + 1) & Mask())
     {
-        const std::size_t nHome = m_slots[j].nHash & Mask();
+        const std::size_t nHome = HomeOf(m_tags[j]);
         const bool bMovable = ((j - nHome) & Mask()) >= ((j - nHole) & Mask());
         if (bMovable)
         {
-            m_slots[nHole] = m_slots[j];
+            m_tags[nHole] = m_tags[j];
+            m_records[nHole] = m_records[j];
             nHole = j;
         }
     }
-    m_slots[nHole] = Slot{};
+    m_tags[nHole] = 0;
+    m_records[nHole] = nullptr;
     --m_nCount;
 }
 
 void CTypeNameIndex::PrefetchSlot(std::uint64_t nHash) const
 {
-    if (!m_slots.empty())
-        Prefetch(&m_slots[nHash & Mask()]);
+    if (m_tags.empty())
+        return;
+    const std::size_t nHome = HomeOf(TagOf(nHash));
+    Prefetch(&m_tags[nHome]);
+    Prefetch(&m_records[nHome]);
 }
 
 void CTypeNameIndex::PrefetchRecord(std::uint64_t nHash) const
 {
-    if (m_slots.empty())
+    if (m_tags.empty())
         return;
     // The name and the member links of a record span its first two lines.
-    if (const CMatData* pRecord = m_slots[nHash & Mask()].pRecord)
+    if (const CMatData* pRecord = m_records[HomeOf(TagOf(nHash))])
     {
         Prefetch(pRecord);
         Prefetch(reinterpret_cast<const char*>(pRecord) + 64);
@@ -125,13 +132,13 @@ void CTypeNameIndex::PrefetchRecord(std::uint64_t nHash) const
 
 CMatData* CTypeNameIndex::Find(const char* pszType, std::uint64_t nHash) const
 {
-    if (m_slots.empty())
+    if (m_tags.empty())
         return nullptr;
-    for (std::size_t i = nHash & Mask(); m_slots[i].pRecord != nullptr; i = (i + 1) & Mask())
+    const std::uint32_t nTag = TagOf(nHash);
+    for (std::size_t i = HomeOf(nTag); m_tags[i] != 0; i = (i + 1) & Mask())
     {
-        CMatData* pRecord = m_slots[i].pRecord;
-        if (m_slots[i].nHash == nHash && std::strcmp(pRecord->m_szType, pszType) == 0)
-            return pRecord;
+        if (m_tags[i] == nTag && std::strcmp(m_records[i]->m_szType, pszType) == 0)
+            return m_records[i];
     }
     return nullptr;
 }

@@ -7,11 +7,13 @@
 class CMatData;
 
 // Finds shared records by type name in constant time. Open addressing with
-// linear probing: one array of (hash, record) slots, so that a lookup costs
-// about one cache miss for the slot and one for the record's name. Several
-// records of one name may be held; they lie in their probe run newest first
-// (the largest sequence number, nearest the head of the list), so that Find
-// stops at the first record of the name.
+// linear probing over two arrays: the low 32 bits of each record's name hash
+// (its tag; 0 marks a free slot) and the record, so that a slot costs 12
+// bytes and a lookup about one cache miss for the tags, one for the record
+// pointer and one for the record's name. Several records of one name may be
+// held; they lie in their probe run newest first (the largest sequence
+// number, nearest the head of the list), so that Find stops at the first
+// record of the name.
 class CTypeNameIndex
 {
 public:
@@ -32,17 +34,18 @@ public:
     void PrefetchRecord(std::uint64_t nHash) const;
 
 private:
-    struct Slot
+    static std::uint32_t TagOf(std::uint64_t nHash)
     {
-        std::uint64_t nHash = 0;
-        CMatData* pRecord = nullptr;
-    };
-
-    // Puts a slot into the table in its run, ahead of older records of its name.
-    void Place(Slot slot);
+        const auto nTag = static_cast<std::uint32_t>(nHash);
+        return nTag != 0 ? nTag : 1;
+    }
+    std::size_t HomeOf(std::uint32_t nTag) const { return nTag & Mask(); }
+    // Puts a record into the table in its run, ahead of older records of its name.
+    void Place(std::uint32_t nTag, CMatData* pRecord);
     void Rehash(std::size_t nSlots);
-    std::size_t Mask() const { return m_slots.size() - 1; }
+    std::size_t Mask() const { return m_tags.size() - 1; }
 
-    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_tags;
+    std::vector<CMatData*> m_records;
     std::size_t m_nCount = 0;
 };

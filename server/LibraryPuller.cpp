@@ -283,6 +283,7 @@ private:
         if (pRecord->m_szType != copy.Bytes(1))
         {
             m_database.GetDataList()->Unindex(pRecord);
+            pRecord->KeepMemberNames();
             CopyField(pRecord->m_szType, copy.Bytes(1));
             m_database.GetDataList()->Index(pRecord);
         }

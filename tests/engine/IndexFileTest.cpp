@@ -137,6 +137,7 @@ TEST_F(IndexFileTest, TextsThatFillTheirFieldsAreWrittenBackByteForByte)
     ASSERT_TRUE(pFull && pFull->GetNext());
     EXPECT_EQ(pFull->GetType(), std::string(19, 't'));
     EXPECT_EQ(pFull->GetDescription(), std::string(83, 'd'));
+    EXPECT_EQ(pFull->GetType(), pFull->GetShared()->GetType());
     EXPECT_STREQ(pFull->GetNext()->GetType(), "");
     EXPECT_STREQ(pFull->GetNext()->GetDescription(), "");
     ASSERT_EQ(db->Save(), 1);

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "database/BinaryFile.h"
+#include "database/ByteCodec.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
 #include "database/MatDataList.h"
@@ -109,6 +110,25 @@ TEST_F(SharedRecordTest, RenameKeepsADescriptionGivenFromTheEntryItself)
     ASSERT_EQ(m_db->RenameMaterial(pEntry, "Steel 1045", pEntry->GetDescription()), pEntry);
     EXPECT_STREQ(pEntry->GetType(), "Steel 1045");
     EXPECT_STREQ(pEntry->GetDescription(), "carbon steel, annealed");
+}
+
+TEST_F(SharedRecordTest, MembersShowTheRecordsNameAndKeepItWhenTheyLeave)
+{
+    CMaterial* pFirst = m_db->NewMaterial(m_pMetals, "Steel", "first");
+    CMaterial* pSecond = m_db->NewMaterial(m_pAlloys, "Steel", "second");
+    CMatData* pRecord = pFirst->GetShared();
+    ASSERT_EQ(pSecond->GetShared(), pRecord);
+    EXPECT_EQ(pFirst->GetType(), pRecord->GetType());  // the record's text, not a copy
+
+    ASSERT_EQ(pRecord->Detach(pSecond), 1);
+    pRecord->KeepMemberNames();
+    ByteCodec::CopyText(pRecord->m_szType, "Iron");
+    for (const CMaterial* pEntry : {pFirst, pSecond})
+        EXPECT_STREQ(pEntry->GetType(), "Steel");
+    EXPECT_STREQ(pFirst->GetDescription(), "first");
+    EXPECT_STREQ(pSecond->GetDescription(), "second");
+    ByteCodec::CopyText(pRecord->m_szType, "Steel");
+    ASSERT_EQ(pRecord->Attach(pSecond), pRecord);
 }
 
 TEST_F(SharedRecordTest, RenameToTheSameTypeOrFailingChangesNothing)
