@@ -9,6 +9,7 @@
 # compares like with like. Peak memory is the largest resident size of the
 # process (/usr/bin/time %M); bytes per material divide it by the materials.
 # Times come from bash's own clock and rusage, to the millisecond.
+# Last, the start-up that every command pays: info of an empty library.
 #
 #   bench/compare-info-with-sqlite.sh [-n RUNS] [-m "100000 1000000"] BUILD_DIR
 #
@@ -117,3 +118,15 @@ if [ $# -ge 2 ]; then
         'BEGIN { printf "info wall %s / %s materials, %s order: %.2f\n", l, s, o, b / a }'
   done
 fi
+
+# The tool's own start-up, which every command pays: info of an empty library.
+"$TOOL" new "$TIMES/empty" >/dev/null
+: >"$TIMES/empty.info"
+i=0
+while [ $i -le "$RUNS" ]; do
+  suffix=; [ $i -eq 0 ] && suffix=.warm
+  timed "$TIMES/empty.info$suffix" "$TOOL" info "$TIMES/empty" --json
+  i=$((i + 1))
+done
+awk -v w="$(column "$TIMES/empty.info" 1 | median)" -v p="$(column "$TIMES/empty.info" 4 | median)" \
+    'BEGIN { printf "start-up (info of an empty library): %.1f ms wall, %.1f MiB peak\n", w * 1000, p / 1024 }'
