@@ -99,17 +99,19 @@ UPDATE vorlin.schema_version SET version = 2
 // depends on both columns: a migration that changes them replaces it.
 inline constexpr char MIGRATE_TO_3[] = R"SQL(
 CREATE VIEW vorlin.record_blocks AS
-SELECT library_id, version, id,
+SELECT r.library_id, r.version, r.id,
     CASE
-        WHEN block_rows IS NULL AND length(block) <= 9744 THEN
-            block || decode(repeat('00', 9744 - length(block)), 'hex')
-        WHEN array_ndims(block_rows) = 1 AND cardinality(block_rows) = 29 THEN (
-            SELECT string_agg(coalesce(r, ''::bytea) || decode(repeat('00', 336 - coalesce(length(r), 0)), 'hex'),
-                              ''::bytea ORDER BY i)
-            FROM unnest(block_rows) WITH ORDINALITY AS u (r, i)
-            HAVING every(coalesce(length(r), 0) <= 336))
+        WHEN r.block_rows IS NULL AND length(r.block) <= 9744 THEN
+            r.block || substring(zeros.block FROM 1 FOR 9744 - length(r.block))
+        WHEN array_ndims(r.block_rows) = 1 AND cardinality(r.block_rows) = 29 THEN (
+            SELECT string_agg(coalesce(u.stored, ''::bytea) ||
+                                  substring(zeros.block_row FROM 1 FOR greatest(336 - coalesce(length(u.stored), 0), 0)),
+                              ''::bytea ORDER BY u.n)
+            FROM unnest(r.block_rows) WITH ORDINALITY AS u (stored, n)
+            HAVING every(coalesce(length(u.stored), 0) <= 336))
     END AS block
-FROM vorlin.records;
+FROM vorlin.records AS r,
+    (SELECT decode(repeat('00', 336), 'hex') AS block_row, decode(repeat('00', 9744), 'hex') AS block) AS zeros;
 UPDATE vorlin.schema_version SET version = 3
 )SQL";
 
