@@ -127,18 +127,29 @@ std::int32_t CCopyRowReader::Int32(int nField) const
     return static_cast<std::int32_t>(Decode32(reinterpret_cast<const unsigned char*>(bytes.data())));
 }
 
-std::vector<std::int32_t> CCopyRowReader::Int32Array(int nField) const
+// The element count of a one-dimensional array field, none for an empty
+// array (which has no dimensions). Elements start at byte 20.
+std::optional<std::uint32_t> CCopyRowReader::ArrayCount(std::string_view bytes)
 {
-    const std::string_view bytes = Bytes(nField);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bytes.size() < 12)
         Malformed();
     const std::uint32_t nDimensions = Decode32(p);
     if (nDimensions == 0)
-        return {};
+        return std::nullopt;
     if (nDimensions != 1 || bytes.size() < 20)
         Malformed();
-    const std::uint32_t nCount = Decode32(p + 12);
+    return Decode32(p + 12);
+}
+
+std::vector<std::int32_t> CCopyRowReader::Int32Array(int nField) const
+{
+    const std::string_view bytes = Bytes(nField);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::optional<std::uint32_t> count = ArrayCount(bytes);
+    if (!count)
+        return {};
+    const std::uint32_t nCount = *count;
     if (bytes.size() != 20 + std::size_t{nCount} * 8)
         Malformed();
     std::vector<std::int32_t> values(nCount);
@@ -155,14 +166,10 @@ std::vector<std::optional<std::string_view>> CCopyRowReader::ByteaArray(int nFie
 {
     const std::string_view bytes = Bytes(nField);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() < 12)
-        Malformed();
-    const std::uint32_t nDimensions = Decode32(p);
-    if (nDimensions == 0)
+    const std::optional<std::uint32_t> count = ArrayCount(bytes);
+    if (!count)
         return {};
-    if (nDimensions != 1 || bytes.size() < 20)
-        Malformed();
-    const std::uint32_t nCount = Decode32(p + 12);
+    const std::uint32_t nCount = *count;
     std::vector<std::optional<std::string_view>> elements;
     std::size_t nAt = 20;
     for (std::uint32_t i = 0; i < nCount; ++i)

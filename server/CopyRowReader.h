@@ -32,6 +32,7 @@ public:
 
 private:
     [[noreturn]] static void Malformed();
+    static std::optional<std::uint32_t> ArrayCount(std::string_view bytes);
     bool Have(std::size_t nBytes) const { return m_nPos + nBytes <= m_buffer.size(); }
     bool ReadMore();
     bool TryParseRow();
