@@ -19,16 +19,19 @@
 set -eu
 
 RUNS=11
+PAUSE=1
 SIZES="100000 1000000"
-while getopts n:m: option; do
+usage() { echo "usage: $0 [-n RUNS] [-p SECONDS] [-m SIZES] BUILD_DIR" >&2; exit 2; }
+while getopts n:p:m: option; do
   case $option in
     n) RUNS=$OPTARG ;;
+    p) PAUSE=$OPTARG ;;
     m) SIZES=$OPTARG ;;
-    *) echo "usage: $0 [-n RUNS] [-m SIZES] BUILD_DIR" >&2; exit 2 ;;
+    *) usage ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { echo "usage: $0 [-n RUNS] [-m SIZES] BUILD_DIR" >&2; exit 2; }
+[ $# -eq 1 ] || usage
 BUILD=$1
 TOOL=$BUILD/vorlin-tool
 PEER=$BUILD/vorlin_sqlite_peer
@@ -46,6 +49,7 @@ trap 'rm -rf "$TIMES"' EXIT
 timed() {
   local out=$1 peak times
   shift
+  sleep "$PAUSE"
   peak=$(mktemp -p "$TIMES")
   times=$( { TIMEFORMAT='%3R %3U %3S'; time /usr/bin/time -f '%M' -o "$peak" "$@" >/dev/null 2>&1; } 2>&1 )
   echo "$times $(cat "$peak")" >>"$out"
@@ -65,7 +69,8 @@ median_ratio() {
   paste -d ' ' "$1" "$2" | awk -v c="$3" '$(c + 4) > 0 { print $c / $(c + 4) }' | median
 }
 
-printf 'machine: %s; %s runs each, after one warm-up\n' "$(uptime | sed 's/.*load/load/')" "$RUNS"
+printf 'machine: %s; %s runs each, after one warm-up, each after a pause of %s s\n' \
+  "$(uptime | sed 's/.*load/load/')" "$RUNS" "$PAUSE"
 printf '%-9s %-9s %-6s %9s %9s %9s %10s %9s %12s %12s\n' \
   materials order loader 'wall ms' 'user ms' 'sys ms' 'peak MiB' 'B/mat' 'info/x wall' 'info/x peak'
 

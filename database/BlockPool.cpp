@@ -8,16 +8,16 @@
 #include <sys/mman.h>
 #endif
 
-void* AllocPoolChunk(bool bHugePage)
+void* AllocPoolChunk(bool bWillFill)
 {
     void* pChunk = std::aligned_alloc(POOL_CHUNK_SIZE, POOL_CHUNK_SIZE);
     if (pChunk == nullptr)
         throw std::bad_alloc();
-#if defined(__linux__)
-    if (bHugePage)
-        ::madvise(pChunk, POOL_CHUNK_SIZE, MADV_HUGEPAGE);  // a hint; without it, normal pages
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (bWillFill)
+        ::madvise(pChunk, POOL_CHUNK_SIZE, MADV_POPULATE_WRITE);  // where refused, pages fault in one by one
 #else
-    (void)bHugePage;
+    (void)bWillFill;
 #endif
     return pChunk;
 }
@@ -42,7 +42,7 @@ CBlockPool::~CBlockPool()
 void CBlockPool::AddChunk(std::size_t nExpectedBytes)
 {
     m_chunks.reserve(m_chunks.size() + 1);
-    void* pChunk = AllocPoolChunk(WorthAHugePage(nExpectedBytes));
+    void* pChunk = AllocPoolChunk(WorthFillingAtOnce(nExpectedBytes));
     m_chunks.push_back(pChunk);
     m_pNextFresh = static_cast<char*>(pChunk);
     m_pChunkEnd = m_pNextFresh + POOL_CHUNK_SIZE;

@@ -15,24 +15,27 @@
 #endif
 
 // The pools' memory comes in chunks of this size. A chunk the pool expects
-// to fill is asked to be backed by one huge page (one page fault instead of
-// 512); any other takes memory only for the pages it touches, so that the
-// last chunk of a library does not hold a whole huge page for a few objects.
-// ReleasePoolChunk gives a chunk back.
+// to fill has all its pages put in place by one call instead of 512 page
+// faults; any other takes memory only for the pages it touches, so that the
+// last chunk of a library does not hold 2 MiB for a few objects. Huge pages
+// are not asked for: a fresh process often waits far longer for the kernel
+// to assemble them than the faults they save. ReleasePoolChunk gives a chunk
+// back.
 inline constexpr std::size_t POOL_CHUNK_SIZE = std::size_t{2} << 20;
-void* AllocPoolChunk(bool bHugePage);
+void* AllocPoolChunk(bool bWillFill);
 void ReleasePoolChunk(void* pChunk) noexcept;
-// Whether a chunk is worth a huge page when about nExpectedBytes more are
-// expected (none: nothing is known, and a pool that grows keeps growing).
-inline bool WorthAHugePage(std::size_t nExpectedBytes)
+// Whether a chunk is worth putting in place whole when about nExpectedBytes
+// more are expected (none: nothing is known, and a pool that grows keeps
+// growing).
+inline bool WorthFillingAtOnce(std::size_t nExpectedBytes)
 {
     return nExpectedBytes == 0 || nExpectedBytes >= POOL_CHUNK_SIZE;
 }
 
 // Memory for many small objects of one size, taken from large chunks: a
 // library of 100,000 entries then costs a few dozen chunk allocations (each
-// asked to be backed by huge pages) instead of 100,000 heap blocks and their
-// page faults. Freed objects are reused; once every object is freed the
+// put in place at once) instead of 100,000 heap blocks and their page
+// faults. Freed objects are reused; once every object is freed the
 // chunks go back to the system. For objects made and destroyed on one
 // thread.
 class CBlockPool
