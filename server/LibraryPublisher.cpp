@@ -18,6 +18,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -116,21 +117,46 @@ void CopyCategories(CServerConnection& connection, const CLibraryRows& rows, std
     copy.Finish();
 }
 
+// One row of a run: materials [nBegin, nEnd) of one category, in order.
+void WriteMaterialRun(CCopyRowWriter& copy, const CLibraryRows& rows, std::size_t nBegin, std::size_t nEnd,
+                      std::int64_t nLibrary, std::int32_t nVersion)
+{
+    std::vector<std::optional<std::string_view>> types;
+    std::vector<std::optional<std::string_view>> descriptions;
+    std::vector<std::int32_t> recordIds;
+    for (std::size_t i = nBegin; i < nEnd; ++i)
+    {
+        const CMaterial& entry = *rows.materials[i].pEntry;
+        types.emplace_back(std::string_view(entry.m_szType, TextLength(entry.m_szType, DataFormat::NAME_SIZE)));
+        descriptions.emplace_back(std::string_view(
+            entry.m_szDescription, TextLength(entry.m_szDescription, DataFormat::DESCRIPTION_SIZE)));
+        recordIds.push_back(rows.materials[i].nRecord);
+    }
+    copy.BeginRow(7);
+    copy.Int64(nLibrary);
+    copy.Int32(nVersion);
+    copy.Int32(rows.materials[nBegin].nCategory);
+    copy.Int32(rows.materials[nBegin].nPosition);
+    copy.ByteaArray(types);
+    copy.ByteaArray(descriptions);
+    copy.Int32Array(recordIds.data(), static_cast<int>(recordIds.size()));
+}
+
+// The materials, which come category by category, as runs of at most
+// MATERIALS_PER_RUN of one category.
 void CopyMaterials(CServerConnection& connection, const CLibraryRows& rows, std::int64_t nLibrary,
                    std::int32_t nVersion)
 {
     CCopyRowWriter copy(connection, ServerSql::COPY_MATERIALS_IN);
-    for (const CMaterialRow& row : rows.materials)
+    std::size_t nBegin = 0;
+    while (nBegin < rows.materials.size())
     {
-        copy.BeginRow(7);
-        copy.Int64(nLibrary);
-        copy.Int32(nVersion);
-        copy.Int32(row.nCategory);
-        copy.Int32(row.nPosition);
-        copy.Bytes(row.pEntry->m_szType, TextLength(row.pEntry->m_szType, DataFormat::NAME_SIZE));
-        copy.Bytes(row.pEntry->m_szDescription,
-                   TextLength(row.pEntry->m_szDescription, DataFormat::DESCRIPTION_SIZE));
-        copy.Int32(row.nRecord);
+        std::size_t nEnd = nBegin + 1;
+        while (nEnd < rows.materials.size() && nEnd - nBegin < ServerSql::MATERIALS_PER_RUN &&
+               rows.materials[nEnd].nCategory == rows.materials[nBegin].nCategory)
+            ++nEnd;
+        WriteMaterialRun(copy, rows, nBegin, nEnd, nLibrary, nVersion);
+        nBegin = nEnd;
     }
     copy.Finish();
 }

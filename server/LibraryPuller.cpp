@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -151,26 +152,30 @@ public:
             Fail();
     }
 
+    // The materials arrive as runs of one category each, in their order.
     void ReadMaterials()
     {
         m_lastMaterial.assign(m_categories.size(), nullptr);
+        m_materialCount.assign(m_categories.size(), 0);
         m_records.assign(static_cast<std::size_t>(m_facts.nRecords), nullptr);
         m_writers.assign(static_cast<std::size_t>(m_facts.nRecords), nullptr);
-        CCopyRowReader copy(m_connection, ServerSql::COPY_MATERIALS_OUT, 5);
+        CCopyRowReader copy(m_connection,
+                            m_facts.nSchema < 4 ? ServerSql::COPY_MATERIALS_OUT_3 : ServerSql::COPY_MATERIALS_OUT, 5);
         std::int64_t nMaterials = 0;
-        std::vector<char> seenType;
         while (copy.NextRow())
         {
             const std::int32_t nCategory = copy.Int32(0);
-            const std::int32_t nRecord = copy.Int32(4);
-            if (nCategory < 0 || nCategory >= static_cast<std::int32_t>(m_categories.size()) || nRecord < 0 ||
-                nRecord >= m_facts.nRecords)
+            if (nCategory < 0 || nCategory >= static_cast<std::int32_t>(m_categories.size()) ||
+                copy.Int32(1) != m_materialCount[nCategory])
                 Fail();
-            auto* pEntry = new CMaterial;  // owned by its category once appended
-            pEntry->SetTexts(copy.Bytes(2), copy.Bytes(3));
-            Append(nCategory, pEntry);
-            JoinRecord(pEntry, static_cast<std::size_t>(nRecord));
-            ++nMaterials;
+            const std::vector<std::optional<std::string_view>> types = copy.ByteaArray(2);
+            const std::vector<std::optional<std::string_view>> descriptions = copy.ByteaArray(3);
+            const std::vector<std::int32_t> recordIds = copy.Int32Array(4);
+            if (types.empty() || types.size() != descriptions.size() || types.size() != recordIds.size())
+                Fail();
+            for (std::size_t i = 0; i < types.size(); ++i)
+                AddMaterial(nCategory, types[i], descriptions[i], recordIds[i]);
+            nMaterials += static_cast<std::int64_t>(types.size());
         }
         if (nMaterials != m_facts.nMaterials)
             Fail();
@@ -233,6 +238,18 @@ private:
         pLastChild = pChild;
         if (nPosition != m_childCount[nParent]++)
             Fail();
+    }
+
+    void AddMaterial(std::int32_t nCategory, const std::optional<std::string_view>& type,
+                     const std::optional<std::string_view>& description, std::int32_t nRecord)
+    {
+        if (!type || !description || nRecord < 0 || nRecord >= m_facts.nRecords)
+            Fail();
+        auto* pEntry = new CMaterial;  // owned by its category once appended
+        pEntry->SetTexts(*type, *description);
+        Append(nCategory, pEntry);
+        JoinRecord(pEntry, static_cast<std::size_t>(nRecord));
+        ++m_materialCount[nCategory];
     }
 
     void Append(std::int32_t nCategory, CMaterial* pEntry)
@@ -305,6 +322,7 @@ private:
     std::vector<CMatCategory*> m_lastChild;
     std::vector<std::int32_t> m_childCount;
     std::vector<CMaterial*> m_lastMaterial;
+    std::vector<std::int32_t> m_materialCount;
     std::vector<CMatData*> m_records;
     std::vector<CMaterial*> m_writers;
 };

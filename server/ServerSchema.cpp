@@ -20,12 +20,14 @@ int CheckedVersion(CServerConnection& connection)
     return static_cast<int>(nVersion);
 }
 
-void PreferLz4(CServerConnection& connection)
+// Runs one of the statements that choose lz4 for long columns, or leaves
+// the server's default where it has no lz4.
+void PreferLz4(CServerConnection& connection, const char* pszCompress)
 {
     connection.Exec(ServerSql::SAVEPOINT_COMPRESSION);
     try
     {
-        connection.Exec(ServerSql::COMPRESS_BLOCKS);
+        connection.Exec(pszCompress);
         connection.Exec(ServerSql::RELEASE_COMPRESSION);
     }
     catch (const CServerError&)
@@ -62,10 +64,15 @@ void Ensure(CServerConnection& connection)
     if (nVersion < 2)
     {
         connection.ExecScript(ServerSql::MIGRATE_TO_2);
-        PreferLz4(connection);
+        PreferLz4(connection, ServerSql::COMPRESS_BLOCKS);
     }
     if (nVersion < 3)
         connection.ExecScript(ServerSql::MIGRATE_TO_3);
+    if (nVersion < 4)
+    {
+        connection.ExecScript(ServerSql::MIGRATE_TO_4);
+        PreferLz4(connection, ServerSql::COMPRESS_MATERIAL_RUNS);
+    }
 }
 
 std::optional<std::int64_t> FindLibrary(CServerConnection& connection, const std::string& strName)

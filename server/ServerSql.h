@@ -7,7 +7,7 @@ namespace ServerSql
 {
 // The schema's own version, for later migrations. A server is made at
 // version 1 and migrated from there, so that every server has one shape.
-inline constexpr int SCHEMA_VERSION = 3;
+inline constexpr int SCHEMA_VERSION = 4;
 
 // Serializes the creation of the schema between publishers.
 inline constexpr char LOCK_SCHEMA[] = "SELECT pg_advisory_xact_lock(7370161027312)";
@@ -115,6 +115,41 @@ FROM vorlin.records AS r,
 UPDATE vorlin.schema_version SET version = 3
 )SQL";
 
+// Version 4: a category's materials are stored as runs of up to
+// MATERIALS_PER_RUN, one row each holding the run's types, descriptions
+// and records as arrays in their order, a material's position being its
+// run's first plus its place in the arrays. A row per material made its
+// storing most of a publish's time: a heap tuple and an index entry each,
+// and several times the bytes. The materials stored by row before stay
+// as they are, in material_rows; the view materials shows both, a row
+// per material as before, for those who read the server with SQL.
+inline constexpr char MIGRATE_TO_4[] = R"SQL(
+ALTER TABLE vorlin.materials RENAME TO material_rows;
+CREATE TABLE vorlin.material_runs (
+    library_id bigint NOT NULL,
+    version integer NOT NULL,
+    category_id integer NOT NULL,
+    first_position integer NOT NULL,
+    types bytea[] NOT NULL,
+    descriptions bytea[] NOT NULL,
+    record_ids integer[] NOT NULL,
+    PRIMARY KEY (library_id, version, category_id, first_position),
+    CONSTRAINT material_runs_aligned CHECK (
+        cardinality(types) = cardinality(record_ids) AND cardinality(descriptions) = cardinality(record_ids))
+);
+CREATE VIEW vorlin.materials AS
+SELECT library_id, version, category_id, position, type, description, record_id
+FROM vorlin.material_rows
+UNION ALL
+SELECT r.library_id, r.version, r.category_id, r.first_position + (u.n - 1)::integer, u.type, u.description,
+    u.record_id
+FROM vorlin.material_runs AS r,
+    unnest(r.types, r.descriptions, r.record_ids) WITH ORDINALITY AS u (type, description, record_id, n);
+UPDATE vorlin.schema_version SET version = 4
+)SQL";
+
+inline constexpr int MATERIALS_PER_RUN = 1024;
+
 // lz4 stores a long block in a fraction of the space at a fraction of the
 // default compression's cost. Servers without it (before version 14, or
 // built without lz4) keep the default.
@@ -122,6 +157,9 @@ inline constexpr char SAVEPOINT_COMPRESSION[] = "SAVEPOINT vorlin_compression";
 inline constexpr char COMPRESS_BLOCKS[] =
     "ALTER TABLE vorlin.records ALTER COLUMN block SET COMPRESSION lz4, "
     "ALTER COLUMN block_rows SET COMPRESSION lz4";
+inline constexpr char COMPRESS_MATERIAL_RUNS[] =
+    "ALTER TABLE vorlin.material_runs ALTER COLUMN types SET COMPRESSION lz4, "
+    "ALTER COLUMN descriptions SET COMPRESSION lz4, ALTER COLUMN record_ids SET COMPRESSION lz4";
 inline constexpr char RELEASE_COMPRESSION[] = "RELEASE SAVEPOINT vorlin_compression";
 inline constexpr char UNDO_COMPRESSION[] = "ROLLBACK TO SAVEPOINT vorlin_compression";
 
@@ -160,8 +198,8 @@ inline constexpr char COPY_CATEGORIES_IN[] =
     "FROM STDIN (FORMAT binary)";
 
 inline constexpr char COPY_MATERIALS_IN[] =
-    "COPY vorlin.materials (library_id, version, category_id, position, type, description, "
-    "record_id) FROM STDIN (FORMAT binary)";
+    "COPY vorlin.material_runs (library_id, version, category_id, first_position, types, descriptions, "
+    "record_ids) FROM STDIN (FORMAT binary)";
 
 inline constexpr char COPY_RECORDS_IN[] =
     "COPY vorlin.records (library_id, version, id, type, updated, updated_fields, check_in, "
@@ -180,8 +218,23 @@ inline constexpr char COPY_CATEGORIES_OUT[] =
     "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
     "TO STDOUT (FORMAT binary)";
 
+// The materials as runs in their order, whichever table holds them: a
+// material stored as a row of its own is a run of one.
 inline constexpr char COPY_MATERIALS_OUT[] =
-    "COPY (SELECT category_id, position, type, description, record_id FROM vorlin.materials "
+    "COPY (SELECT category_id, position, ARRAY[type], ARRAY[description], ARRAY[record_id] "
+    "FROM vorlin.material_rows "
+    "WHERE library_id = current_setting('vorlin.library_id')::bigint "
+    "AND version = current_setting('vorlin.version')::integer "
+    "UNION ALL "
+    "SELECT category_id, first_position, types, descriptions, record_ids FROM vorlin.material_runs "
+    "WHERE library_id = current_setting('vorlin.library_id')::bigint "
+    "AND version = current_setting('vorlin.version')::integer ORDER BY 1, 2) "
+    "TO STDOUT (FORMAT binary)";
+
+// The same from a server before version 4, which stored a row per material.
+inline constexpr char COPY_MATERIALS_OUT_3[] =
+    "COPY (SELECT category_id, position, ARRAY[type], ARRAY[description], ARRAY[record_id] "
+    "FROM vorlin.materials "
     "WHERE library_id = current_setting('vorlin.library_id')::bigint "
     "AND version = current_setting('vorlin.version')::integer ORDER BY category_id, position) "
     "TO STDOUT (FORMAT binary)";

@@ -248,6 +248,21 @@ protected:
         return names;
     }
 
+    // What version 3 held: the materials table, a row per material.
+    void TurnBackToVersion3() const
+    {
+        m_pDatabase->Exec(R"SQL(
+            DROP VIEW vorlin.materials;
+            ALTER TABLE vorlin.material_rows RENAME TO materials;
+            INSERT INTO vorlin.materials
+            SELECT r.library_id, r.version, r.category_id, r.first_position + (u.n - 1)::integer, u.type,
+                u.description, u.record_id
+            FROM vorlin.material_runs AS r,
+                unnest(r.types, r.descriptions, r.record_ids) WITH ORDINALITY AS u (type, description, record_id, n);
+            DROP TABLE vorlin.material_runs;
+            UPDATE vorlin.schema_version SET version = 3)SQL");
+    }
+
     std::filesystem::path m_folder;
     std::unique_ptr<CTestDatabase> m_pDatabase;
 };
@@ -308,11 +323,84 @@ TEST_F(ServerCommandsTest, TheViewOfBlocksGivesEachRecordItsWholeBlock)
     ASSERT_EQ(Publish(strFirst).nExit, 0);
     EXPECT_EQ(BlocksOnServer(1), BlocksOf(strFirst));
 
+    TurnBackToVersion3();
     m_pDatabase->Exec("DROP VIEW vorlin.record_blocks; UPDATE vorlin.schema_version SET version = 2");
     ASSERT_EQ(Publish(strSecond).nExit, 0);
-    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "3");
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "4");
     EXPECT_EQ(BlocksOnServer(1), BlocksOf(strFirst));
     EXPECT_EQ(BlocksOnServer(2), BlocksOf(strSecond));
+}
+
+// A server of schema version 3 stored a row per material: a pull reads it
+// as it is, and the next publish migrates it, after which both versions
+// pull and the view materials shows each as its rows did.
+TEST_F(ServerCommandsTest, AVersion3ServerPullsAndIsMigratedByTheNextPublish)
+{
+    const std::string strFirst = BuildLibrary("first", 200.0e9);
+    const std::string strSecond = BuildLibrary("second", 210.0e9);
+    ASSERT_EQ(Publish(strFirst).nExit, 0);
+    const std::string strRowsSql = "SELECT string_agg(concat_ws(':', category_id, position, encode(type, 'hex'), "
+                                   "encode(description, 'hex'), record_id), ' ' ORDER BY category_id, position) "
+                                   "FROM vorlin.materials WHERE version = ";
+    const std::string strFirstRows = m_pDatabase->Query(strRowsSql + "1");
+    TurnBackToVersion3();
+    ASSERT_EQ(m_pDatabase->Query("SELECT count(*) FROM vorlin.materials"), "4");
+    EXPECT_EQ(m_pDatabase->Query(strRowsSql + "1"), strFirstRows);
+
+    CToolRun run = Run({"pull", Uri(), "team", PathOf("from-3")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(Export(PathOf("from-3")), Export(strFirst));
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "3");
+
+    run = Publish(strSecond);
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "4");
+    EXPECT_EQ(m_pDatabase->Query("SELECT count(*) FROM vorlin.material_rows"), "4");
+    EXPECT_EQ(m_pDatabase->Query(strRowsSql + "1"), strFirstRows);
+    EXPECT_EQ(m_pDatabase->Query(strRowsSql + "2"), strFirstRows);
+    for (const auto& [strVersion, strPublished] : {std::pair{"1", strFirst}, std::pair{"2", strSecond}})
+    {
+        const std::string strPulled = PathOf("v" + std::string(strVersion));
+        run = Run({"pull", Uri(), "team", strPulled, "--version", strVersion});
+        ASSERT_EQ(run.nExit, 0) << run.strErr;
+        EXPECT_EQ(Export(strPulled), Export(strPublished)) << "version " << strVersion;
+    }
+}
+
+// A category's materials are stored as runs of at most 1024, each of one
+// category; a pull puts them back in their order.
+TEST_F(ServerCommandsTest, MaterialsAreStoredAsRunsOfOneCategory)
+{
+    const std::string strBulk = BuildBulkLibrary("bulk", 2100);
+    ASSERT_EQ(Publish(strBulk).nExit, 0);
+    EXPECT_EQ(m_pDatabase->Query("SELECT string_agg(concat_ws(':', category_id, first_position, cardinality(types)), "
+                                 "' ' ORDER BY category_id, first_position) FROM vorlin.material_runs"),
+              "0:0:1024 0:1024:1024 0:2048:52");
+    const CToolRun run = Run({"pull", Uri(), "team", PathOf("pulled")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(Export(PathOf("pulled")), Export(strBulk));
+}
+
+// Runs that do not add up to the version's materials are refused.
+TEST_F(ServerCommandsTest, MaterialRunsThatAreNotWholeAreRefused)
+{
+    ASSERT_EQ(Publish(BuildBulkLibrary("bulk", 2100)).nExit, 0);
+    m_pDatabase->Exec("CREATE TABLE kept AS SELECT * FROM vorlin.material_runs");
+    for (const char* pszDamage :
+         {"DELETE FROM vorlin.material_runs WHERE first_position = 1024",
+          "UPDATE vorlin.material_runs SET first_position = 1025 WHERE first_position = 1024",
+          "UPDATE vorlin.material_runs SET types[3] = NULL WHERE first_position = 0",
+          "UPDATE vorlin.material_runs SET record_ids[5] = 5000 WHERE first_position = 0",
+          "UPDATE vorlin.material_runs SET types = '{}', descriptions = '{}', record_ids = '{}' "
+          "WHERE first_position = 2048"})
+    {
+        m_pDatabase->Exec("DELETE FROM vorlin.material_runs; INSERT INTO vorlin.material_runs SELECT * FROM kept");
+        m_pDatabase->Exec(pszDamage);
+        const CToolRun run = Run({"pull", Uri(), "team", PathOf("out")});
+        EXPECT_EQ(run.nExit, 2) << pszDamage;
+        EXPECT_NE(run.strErr.find("is not whole"), std::string::npos) << pszDamage << ": " << run.strErr;
+        EXPECT_EQ(FilesInFolder().count("out.idx"), 0u) << pszDamage;
+    }
 }
 
 // Rows that are not a block's are refused, as is a block longer than one.
@@ -344,6 +432,7 @@ TEST_F(ServerCommandsTest, AVersion1ServerPullsAndIsMigratedByTheNextPublish)
     const std::string strSecond = BuildLibrary("second", 210.0e9);
     ASSERT_EQ(Publish(strFirst).nExit, 0);
     // What version 1 held: the block column only, each block whole.
+    TurnBackToVersion3();
     m_pDatabase->Exec(R"SQL(
         UPDATE vorlin.records SET block_rows = NULL, block = (
             SELECT string_agg(coalesce(r, '') || decode(repeat('00', 336 - coalesce(length(r), 0)), 'hex'),
@@ -367,7 +456,7 @@ TEST_F(ServerCommandsTest, AVersion1ServerPullsAndIsMigratedByTheNextPublish)
 
     run = Publish(strSecond);
     ASSERT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "3");
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "4");
     EXPECT_EQ(BlocksOnServer(1), BlocksOf(strFirst));
     EXPECT_EQ(BlocksOnServer(2), BlocksOf(strSecond));
     for (const auto& [strVersion, strPublished] : {std::pair{"1", strFirst}, std::pair{"2", strSecond}})
@@ -474,7 +563,8 @@ TEST_F(ServerCommandsTest, MaterialsRefusedByTheServerStopThePublishWhole)
 {
     const std::string strBulk = BuildBulkLibrary("bulk", 3000);
     ASSERT_EQ(Publish(strBulk).nExit, 0);
-    m_pDatabase->Exec("ALTER TABLE vorlin.materials ADD CONSTRAINT few_materials CHECK (position < 2000) NOT VALID");
+    m_pDatabase->Exec(
+        "ALTER TABLE vorlin.material_runs ADD CONSTRAINT few_materials CHECK (first_position < 2000) NOT VALID");
     const CToolRun run = Publish(strBulk);
     EXPECT_EQ(run.nExit, 2);
     EXPECT_NE(run.strErr.find("few_materials"), std::string::npos) << run.strErr;
@@ -618,7 +708,7 @@ TEST_F(ServerCommandsTest, ASchemaNewerThanTheProgramIsRefused)
     {
         const CToolRun run = Run(args);
         EXPECT_EQ(run.nExit, 2);
-        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 3"), std::string::npos)
+        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 4"), std::string::npos)
             << run.strErr;
     }
 }
