@@ -125,6 +125,7 @@ UPDATE vorlin.schema_version SET version = 3
 // per material as before, for those who read the server with SQL.
 inline constexpr char MIGRATE_TO_4[] = R"SQL(
 ALTER TABLE vorlin.materials RENAME TO material_rows;
+ALTER INDEX vorlin.materials_pkey RENAME TO material_rows_pkey;
 CREATE TABLE vorlin.material_runs (
     library_id bigint NOT NULL,
     version integer NOT NULL,

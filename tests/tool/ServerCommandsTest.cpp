@@ -254,6 +254,7 @@ protected:
         m_pDatabase->Exec(R"SQL(
             DROP VIEW vorlin.materials;
             ALTER TABLE vorlin.material_rows RENAME TO materials;
+            ALTER INDEX vorlin.material_rows_pkey RENAME TO materials_pkey;
             INSERT INTO vorlin.materials
             SELECT r.library_id, r.version, r.category_id, r.first_position + (u.n - 1)::integer, u.type,
                 u.description, u.record_id
