@@ -17,17 +17,22 @@ CCopyRowWriter::CCopyRowWriter(CServerConnection& connection, const char* pszCop
     : m_pConnection(&connection)
 {
     m_pConnection->BeginCopyIn(pszCopySql);
-    Start();
+    Start(true);
 }
 
-CCopyRowWriter::CCopyRowWriter(Sink sink) : m_sink(std::move(sink))
+CCopyRowWriter::CCopyRowWriter(Sink sink) : CCopyRowWriter(std::move(sink), true, true) {}
+
+CCopyRowWriter::CCopyRowWriter(Sink sink, bool bFirstStretch, bool bLastStretch)
+    : m_bTrailer(bLastStretch), m_sink(std::move(sink))
 {
-    Start();
+    Start(bFirstStretch);
 }
 
-void CCopyRowWriter::Start()
+void CCopyRowWriter::Start(bool bHeader)
 {
     m_buffer.reserve(FLUSH_SIZE + (1 << 15));
+    if (!bHeader)
+        return;
     m_buffer.append(SIGNATURE, sizeof SIGNATURE);
     Put32(0);  // flags
     Put32(0);  // header extension length
@@ -153,7 +158,8 @@ void CCopyRowWriter::ByteaArray(std::span<const std::optional<std::string_view>>
 
 void CCopyRowWriter::Finish()
 {
-    Put16(0xFFFF);
+    if (m_bTrailer)
+        Put16(0xFFFF);
     Flush();
     if (m_pConnection != nullptr)
         m_pConnection->EndCopyIn();

@@ -22,6 +22,11 @@ public:
     // sink's owner sends them once the copy has begun.
     using Sink = std::function<void(std::string& piece)>;
     explicit CCopyRowWriter(Sink sink);
+    // One stretch of a copy whose rows are made in several, each by a
+    // writer of its own: only the first carries the header and only the
+    // last the trailer, so that the pieces sent one stretch after the
+    // other make one copy.
+    CCopyRowWriter(Sink sink, bool bFirstStretch, bool bLastStretch);
     CCopyRowWriter(const CCopyRowWriter&) = delete;
     CCopyRowWriter& operator=(const CCopyRowWriter&) = delete;
 
@@ -48,11 +53,12 @@ private:
     void Put32(std::uint32_t n);
     void Put64(std::uint64_t n);
     void PutArrayHeader(std::size_t nElementBytes, bool bHasNulls, std::uint32_t nElementType, std::size_t nCount);
-    void Start();
+    void Start(bool bHeader);
     void Flush();
     void FlushIfFull();
 
     CServerConnection* m_pConnection = nullptr;
+    bool m_bTrailer = true;
     std::string m_buffer;
     Sink m_sink;
 };

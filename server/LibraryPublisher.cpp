@@ -15,8 +15,10 @@
 #include "server/ServerSchema.h"
 #include "server/ServerSql.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -26,9 +28,11 @@
 namespace
 {
 constexpr std::size_t READ_AHEAD_SIZE = 1 << 20;
-// Pieces of record rows made ahead, while the materials are stored: a
-// piece is about 256 KiB.
+// Pieces of record rows made ahead by each maker, while the materials are
+// stored: a piece is about 256 KiB.
 constexpr std::size_t QUEUED_PIECES = 64;
+constexpr std::size_t MAX_RECORD_MAKERS = 4;
+constexpr std::size_t MIN_RECORDS_PER_STRETCH = 1024;
 
 struct CCategoryRow
 {
@@ -182,14 +186,15 @@ void WriteRecordRow(CCopyRowWriter& copy, const CMatData& record, const unsigned
     copy.ByteaArray(RecordColumns::StoredRowsOf(pBlock));
 }
 
-// Reads each record's block through its reader entry and makes its row.
-void MakeRecordRows(CCopyRowWriter& copy, CMatDatabase& database, const CLibraryRows& rows, std::int64_t nLibrary,
-                    std::int32_t nVersion)
+// Reads the blocks of records [nBegin, nEnd) through their reader entries
+// and makes their rows.
+void MakeRecordRows(CCopyRowWriter& copy, CMatDatabase& database, const CLibraryRows& rows, std::size_t nBegin,
+                    std::size_t nEnd, std::int64_t nLibrary, std::int32_t nVersion)
 {
     CBinaryFile dataFile(database.GetDataFile(), CBinaryFile::Mode::Read);
     if (dataFile.IsOpen())
         dataFile.EnableReadAhead(READ_AHEAD_SIZE);
-    for (std::size_t i = 0; i < rows.recordReaders.size(); ++i)
+    for (std::size_t i = nBegin; i < nEnd; ++i)
     {
         CMaterial* pEntry = rows.recordReaders[i];
         // An entry without a record reads as zeros, as a Save As copies it;
@@ -204,62 +209,108 @@ void MakeRecordRows(CCopyRowWriter& copy, CMatDatabase& database, const CLibrary
     copy.Finish();
 }
 
-// The record rows, made on a thread of their own from the moment the
-// version is known: reading the data file overlaps the copies of the
-// categories and materials, and the sending of the rows made so far.
-// That thread touches only the records (their blocks and headers); the
-// others read only names.
+// How many threads make the record rows: a stretch of records each, none
+// shorter than MIN_RECORDS_PER_STRETCH.
+std::size_t StretchCount(std::size_t nRecords)
+{
+    const std::size_t nThreads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MAX_RECORD_MAKERS);
+    return std::clamp<std::size_t>(nRecords / MIN_RECORDS_PER_STRETCH, 1, nThreads);
+}
+
+// The record rows, made from the moment the version is known on a few
+// threads, each a stretch of the records in their order: reading the data
+// file, most of a publish's own work, overlaps the copies of the
+// categories and materials and the sending of the rows made so far. The
+// stretches are sent one after the other and make one copy. The makers
+// touch only the records (their blocks and headers), each its own; the
+// other threads read only names.
 class CRecordRowMaker
 {
 public:
     CRecordRowMaker(CMatDatabase& database, const CLibraryRows& rows, std::int64_t nLibrary, std::int32_t nVersion)
-        : m_queue(QUEUED_PIECES),
-          m_copy([this](std::string& piece) {
-              if (!m_queue.Push(std::move(piece)))
-                  throw CServerError("the copy was abandoned");
-          }),
-          m_maker([&, nLibrary, nVersion] {
-              try
-              {
-                  MakeRecordRows(m_copy, database, rows, nLibrary, nVersion);
-              }
-              catch (...)
-              {
-                  m_failure = std::current_exception();
-              }
-              m_queue.Finish();
-          })
     {
+        const std::size_t nRecords = rows.recordReaders.size();
+        const std::size_t nStretches = StretchCount(nRecords);
+        for (std::size_t i = 0; i < nStretches; ++i)
+            m_stretches.push_back(std::make_unique<CStretch>(i == 0, i + 1 == nStretches));
+        try
+        {
+            for (std::size_t i = 0; i < nStretches; ++i)
+                Start(*m_stretches[i], [&database, &rows, i, nRecords, nStretches, nLibrary, nVersion](CCopyRowWriter& copy) {
+                    MakeRecordRows(copy, database, rows, nRecords * i / nStretches, nRecords * (i + 1) / nStretches,
+                                   nLibrary, nVersion);
+                });
+        }
+        catch (...)
+        {
+            Stop();
+            throw;
+        }
     }
     CRecordRowMaker(const CRecordRowMaker&) = delete;
     CRecordRowMaker& operator=(const CRecordRowMaker&) = delete;
 
-    // A publish that fails elsewhere stops the maker at its next piece.
-    ~CRecordRowMaker()
-    {
-        if (m_maker.joinable())
-        {
-            m_queue.Abandon();
-            m_maker.join();
-        }
-    }
+    ~CRecordRowMaker() { Stop(); }
 
     void SendTo(CServerConnection& connection)
     {
         connection.BeginCopyIn(ServerSql::COPY_RECORDS_IN);
-        while (std::optional<std::string> piece = m_queue.Pop())
-            connection.PutCopyData(*piece);
-        m_maker.join();
-        if (m_failure)
-            std::rethrow_exception(m_failure);
+        for (const std::unique_ptr<CStretch>& pStretch : m_stretches)
+        {
+            while (std::optional<std::string> piece = pStretch->queue.Pop())
+                connection.PutCopyData(*piece);
+            pStretch->maker.join();
+            if (pStretch->failure)
+                std::rethrow_exception(pStretch->failure);
+        }
         connection.EndCopyIn();
     }
 
 private:
-    CChunkQueue m_queue;
-    CCopyRowWriter m_copy;
-    std::exception_ptr m_failure;
-    std::thread m_maker;  // last: it starts once the rest is ready
+    struct CStretch
+    {
+        CStretch(bool bFirst, bool bLast)
+            : copy(
+                  [this](std::string& piece) {
+                      if (!queue.Push(std::move(piece)))
+                          throw CServerError("the copy was abandoned");
+                  },
+                  bFirst, bLast)
+        {
+        }
+        CChunkQueue queue{QUEUED_PIECES};
+        CCopyRowWriter copy;
+        std::exception_ptr failure;
+        std::thread maker;
+    };
+
+    template <typename Make>
+    static void Start(CStretch& stretch, Make make)
+    {
+        stretch.maker = std::thread([&stretch, make] {
+            try
+            {
+                make(stretch.copy);
+            }
+            catch (...)
+            {
+                stretch.failure = std::current_exception();
+            }
+            stretch.queue.Finish();
+        });
+    }
+
+    // A publish that fails elsewhere stops each maker at its next piece.
+    void Stop()
+    {
+        for (const std::unique_ptr<CStretch>& pStretch : m_stretches)
+            pStretch->queue.Abandon();
+        for (const std::unique_ptr<CStretch>& pStretch : m_stretches)
+            if (pStretch->maker.joinable())
+                pStretch->maker.join();
+    }
+
+    std::vector<std::unique_ptr<CStretch>> m_stretches;
 };
 
 std::int64_t LockLibrary(CServerConnection& connection, const std::string& strName)

@@ -558,6 +558,30 @@ TEST_F(ServerCommandsTest, FaultsAreClearMessagesAndWriteNothing)
     EXPECT_EQ(Versions().size(), 1u);
 }
 
+// The record rows of a large library are made on a few threads, a stretch
+// of records each: one that cannot be read far into the data file stops
+// the publish as well, and what the other stretches made is not stored.
+TEST_F(ServerCommandsTest, ARecordUnreadableInALaterStretchStopsThePublish)
+{
+    // A Save As writes the records in the order a publish reads them
+    // (new materials go first in their category, so type-0 comes last).
+    const std::string strSaved = PathOf("saved");
+    {
+        const std::string strBulk = BuildBulkLibrary("bulk", 3000);
+        CMatDatabase database(strBulk.c_str());
+        ASSERT_EQ(database.Open(strBulk.c_str()), 1);
+        ASSERT_EQ(database.SaveAs(strSaved.c_str()), 1);
+    }
+    ASSERT_EQ(Publish(strSaved).nExit, 0);
+    std::filesystem::resize_file(strSaved + ".mat", std::uintmax_t{2999} * DataFormat::DATA_RECORD_SIZE);
+    const CToolRun run = Publish(strSaved);
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_NE(run.strErr.find("the record of \"type-0\" cannot be read; nothing was published"), std::string::npos)
+        << run.strErr;
+    EXPECT_EQ(Versions().size(), 1u);
+    EXPECT_EQ(m_pDatabase->Query("SELECT count(*) FROM vorlin.records"), "3000");
+}
+
 // The record rows are made while the materials are stored: materials the
 // server refuses stop that too, and nothing is stored.
 TEST_F(ServerCommandsTest, MaterialsRefusedByTheServerStopThePublishWhole)
