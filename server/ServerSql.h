@@ -123,6 +123,9 @@ UPDATE vorlin.schema_version SET version = 3
 // and several times the bytes. The materials stored by row before stay
 // as they are, in material_rows; the view materials shows both, a row
 // per material as before, for those who read the server with SQL.
+// Whoever was granted rights on the old table gets the same on the new
+// table and view, so that the roles that published and pulled before
+// still do.
 inline constexpr char MIGRATE_TO_4[] = R"SQL(
 ALTER TABLE vorlin.materials RENAME TO material_rows;
 ALTER INDEX vorlin.materials_pkey RENAME TO material_rows_pkey;
@@ -146,6 +149,22 @@ SELECT r.library_id, r.version, r.category_id, r.first_position + (u.n - 1)::int
     u.record_id
 FROM vorlin.material_runs AS r,
     unnest(r.types, r.descriptions, r.record_ids) WITH ORDINALITY AS u (type, description, record_id, n);
+DO $$
+DECLARE
+    g record;
+BEGIN
+    FOR g IN
+        SELECT n.name, a.privilege_type, a.grantee, a.is_grantable
+        FROM (VALUES ('vorlin.material_rows', 'vorlin.material_runs'), ('vorlin.material_rows', 'vorlin.materials'))
+                 AS n (old_name, name),
+            pg_class AS c, aclexplode(c.relacl) AS a
+        WHERE c.oid = n.old_name::regclass AND a.grantee <> c.relowner
+    LOOP
+        EXECUTE format('GRANT %s ON %s TO %s%s', g.privilege_type, g.name,
+                       CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE g.grantee::regrole::text END,
+                       CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
+    END LOOP;
+END $$;
 UPDATE vorlin.schema_version SET version = 4
 )SQL";
 

@@ -352,6 +352,12 @@ TEST_F(ServerCommandsTest, AVersion3ServerPullsAndIsMigratedByTheNextPublish)
     ASSERT_EQ(run.nExit, 0) << run.strErr;
     EXPECT_EQ(Export(PathOf("from-3")), Export(strFirst));
     EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "3");
+    // A role granted what pulling and publishing a version-3 server takes.
+    m_pDatabase->Exec("GRANT USAGE ON SCHEMA vorlin TO vorlin_password; "
+                      "GRANT SELECT ON ALL TABLES IN SCHEMA vorlin TO vorlin_password; "
+                      "GRANT USAGE ON ALL SEQUENCES IN SCHEMA vorlin TO vorlin_password; "
+                      "GRANT INSERT, UPDATE ON vorlin.libraries, vorlin.versions, vorlin.categories, "
+                      "vorlin.materials, vorlin.records TO vorlin_password");
 
     run = Publish(strSecond);
     ASSERT_EQ(run.nExit, 0) << run.strErr;
@@ -366,6 +372,17 @@ TEST_F(ServerCommandsTest, AVersion3ServerPullsAndIsMigratedByTheNextPublish)
         ASSERT_EQ(run.nExit, 0) << run.strErr;
         EXPECT_EQ(Export(strPulled), Export(strPublished)) << "version " << strVersion;
     }
+    // The role keeps its rights on the tables and views of version 4.
+    const CScopedEnv password("PGPASSWORD", TestServer::Password().c_str());
+    const std::string strOtherUri = m_pDatabase->Uri("vorlin_password");
+    run = Run({"publish", strFirst, "--to", strOtherUri, "--name", "team"});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    run = Run({"pull", strOtherUri, "team", PathOf("by-other")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(Export(PathOf("by-other")), Export(strFirst));
+    EXPECT_EQ(m_pDatabase->Query("SET ROLE vorlin_password; SELECT (SELECT count(*) FROM vorlin.materials) || ' ' || "
+                                 "(SELECT count(*) FROM vorlin.record_blocks)"),
+              "12 9");
 }
 
 // A category's materials are stored as runs of at most 1024, each of one
