@@ -11,6 +11,7 @@
 #include "database/FileSystem.h"
 #include "database/HeaderBatch.h"
 #include "database/IndexFormat.h"
+#include "database/IndexReadCounts.h"
 #include "database/LibraryWorkFiles.h"
 #include "database/LocationSnapshot.h"
 #include "database/MatCategory.h"
@@ -196,6 +197,8 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
 
     bool bDataFailed = false;
     m_pRoot = new CMatCategory(this);  // owned as the root
+    CIndexReadCounts counts;
+    counts.nCategories = 1;  // the root
     if (file.Seek(INDEX_RESERVED_SIZE))
     {
         // The record headers are read through one open data file, on
@@ -208,7 +211,7 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
         m_pDataList->SetHeaderBatch(&batch);
         try
         {
-            m_pRoot->ReadIndex(file, nullptr);
+            m_pRoot->ReadIndex(file, nullptr, counts);
         }
         catch (...)
         {
@@ -224,28 +227,21 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
         return Fail(std::string(pszIndexFile) + ": read error");
     if (bDataFailed)
         return Fail(std::string(m_szDataFile) + ": read error");
-    NoteOpenFacts(file.HasReachedEnd());
+    NoteOpenFacts(file.HasReachedEnd(), counts);
     return 1;
 }
 
-void CMatDatabase::NoteOpenFacts(bool bIndexCutShort)
+void CMatDatabase::NoteOpenFacts(bool bIndexCutShort, const CIndexReadCounts& counts)
 {
     m_openFacts = COpenFacts{};
     m_openFacts.bIndexCutShort = bIndexCutShort;
-    bool bHasRecords = false;
-    WalkCategories(m_pRoot, [&](CMatCategory* pCategory) {
-        // A record the file ended in left its object with an empty name.
-        if (pCategory->m_szName[0] != '\0')
-            ++m_openFacts.nCategoriesRead;
-        for (const CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry != nullptr; pEntry = pEntry->m_pNext)
-        {
-            if (pEntry->m_szType[0] != '\0')
-                ++m_openFacts.nMaterialsRead;
-            bHasRecords = bHasRecords || pEntry->m_nOffset != -1;
-        }
-        return true;
-    });
-    m_openFacts.bDataFileMissing = bHasRecords && !FileFacts::Exists(m_szDataFile);
+    // A record the file ended in left its object with an empty name, and so
+    // is not counted as read.
+    m_openFacts.nCategoriesRead = counts.nNamedCategories;
+    m_openFacts.nMaterialsRead = counts.nNamedEntries;
+    m_openFacts.nCategories = counts.nCategories;
+    m_openFacts.nEntries = counts.nEntries;
+    m_openFacts.bDataFileMissing = counts.bEntriesWithRecords && !FileFacts::Exists(m_szDataFile);
 }
 
 void CMatDatabase::TakeOver(CMatDatabase& other)
