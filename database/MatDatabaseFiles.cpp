@@ -5,7 +5,9 @@
 #include "database/MatDatabase.h"
 
 #include "database/BinaryFile.h"
+#include "database/BlockPool.h"
 #include "database/ByteCodec.h"
+#include "database/ChunkPrefill.h"
 #include "database/CategoryWalk.h"
 #include "database/FileFacts.h"
 #include "database/FileSystem.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,9 @@ constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 20;
 // Reading needs less: the buffer is held while the whole library is built,
 // and a larger one saves only a few calls.
 constexpr std::size_t INDEX_READ_BUFFER_SIZE = 256 << 10;
+// From an index of this size on, the entries fill enough pool chunks that
+// putting them in place on a thread of their own pays for the thread.
+constexpr std::int64_t PREFILL_MIN_INDEX_SIZE = std::int64_t{4} * POOL_CHUNK_SIZE;
 constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
 constexpr char NOT_AN_INDEX[] = "not a library index file";
 // No version of the format will be numbered this high; a header claiming
@@ -205,6 +211,10 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
         // threads while the tree is still being read where the file allows.
         CBinaryFile dataFile(m_szDataFile, CBinaryFile::Mode::Read);
         const std::int64_t nIndexSize = file.GetSize();
+        // The pools' chunks for the entries are put in place meanwhile.
+        std::optional<CChunkPrefill> prefill;
+        if (nIndexSize >= PREFILL_MIN_INDEX_SIZE)
+            prefill.emplace();
         CMaterial::ExpectEntries(ExpectedEntries(nIndexSize));
         m_pDataList->Reserve(ExpectedRecords(nIndexSize, dataFile));
         CHeaderBatch batch(dataFile, m_szDataFile);
