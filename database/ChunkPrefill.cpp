@@ -17,6 +17,9 @@ thread_local CChunkPrefill* t_pCurrent = nullptr;
 
 CChunkPrefill::CChunkPrefill()
 {
+    // The first chunks are begun at once: the reading asks for them within
+    // the first millisecond.
+    m_nWanted = MAX_CHUNKS_AHEAD;
     try
     {
         m_thread = std::thread([this] { Run(); });
