@@ -37,9 +37,11 @@ constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 20;
 // Reading needs less: the buffer is held while the whole library is built,
 // and a larger one saves only a few calls.
 constexpr std::size_t INDEX_READ_BUFFER_SIZE = 256 << 10;
-// From an index of this size on, the entries fill enough pool chunks that
-// putting them in place on a thread of their own pays for the thread.
-constexpr std::int64_t PREFILL_MIN_INDEX_SIZE = std::int64_t{4} * POOL_CHUNK_SIZE;
+// From an index of this size on (about 280,000 entries), putting the pool
+// chunks in place on a thread of their own pays: below it the entries fill
+// too few chunks to gain, and the chunks put in place beyond the last one
+// used would add a good part to the memory of a small library.
+constexpr std::int64_t PREFILL_MIN_INDEX_SIZE = std::int64_t{16} * POOL_CHUNK_SIZE;
 constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
 constexpr char NOT_AN_INDEX[] = "not a library index file";
 // No version of the format will be numbered this high; a header claiming
