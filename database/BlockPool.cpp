@@ -1,5 +1,7 @@
 #include "database/BlockPool.h"
 
+#include "database/ChunkPrefill.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -9,6 +11,16 @@
 #endif
 
 void* AllocPoolChunk(bool bWillFill)
+{
+    if (bWillFill)
+    {
+        if (void* pChunk = CChunkPrefill::TakeChunk())
+            return pChunk;
+    }
+    return NewPoolChunk(bWillFill);
+}
+
+void* NewPoolChunk(bool bWillFill)
 {
     void* pChunk = std::aligned_alloc(POOL_CHUNK_SIZE, POOL_CHUNK_SIZE);
     if (pChunk == nullptr)

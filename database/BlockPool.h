@@ -19,10 +19,13 @@
 // faults; any other takes memory only for the pages it touches, so that the
 // last chunk of a library does not hold 2 MiB for a few objects. Huge pages
 // are not asked for: a fresh process often waits far longer for the kernel
-// to assemble them than the faults they save. ReleasePoolChunk gives a chunk
+// to assemble them than the faults they save. While a library is read, a
+// chunk to fill comes from its prefill (CChunkPrefill) when it has one
+// ready; NewPoolChunk always makes one here. ReleasePoolChunk gives a chunk
 // back.
 inline constexpr std::size_t POOL_CHUNK_SIZE = std::size_t{2} << 20;
 void* AllocPoolChunk(bool bWillFill);
+void* NewPoolChunk(bool bWillFill);
 void ReleasePoolChunk(void* pChunk) noexcept;
 // Whether a chunk is worth putting in place whole when about nExpectedBytes
 // more are expected (none: nothing is known, and a pool that grows keeps

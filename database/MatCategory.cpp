@@ -4,6 +4,7 @@
 #include "database/ByteCodec.h"
 #include "database/CategoryWalk.h"
 #include "database/IndexFormat.h"
+#include "database/IndexReadCounts.h"
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
@@ -139,7 +140,7 @@ int CMatCategory::WriteIndex(CBinaryFile& file) const
     });
 }
 
-int CMatCategory::ReadIndex(CBinaryFile& file, CMatCategory* pParent)
+int CMatCategory::ReadIndex(CBinaryFile& file, CMatCategory* pParent, CIndexReadCounts& counts)
 {
     using namespace IndexFormat;
     // Categories still to be read, each already linked into the tree. The
@@ -161,18 +162,21 @@ int CMatCategory::ReadIndex(CBinaryFile& file, CMatCategory* pParent)
         }
         ByteCodec::GetText(pCategory->m_szName, sizeof pCategory->m_szName, record,
                            CATEGORY_NAME_SIZE);
+        if (pCategory->m_szName[0] != '\0')
+            ++counts.nNamedCategories;
 
         if (ByteCodec::GetInt32(record + OFFSET_HAS_MATERIALS) != 0)
         {
             auto* pEntry = new CMaterial;  // owned by the category
             pEntry->m_pCategory = pCategory;
             pCategory->m_pFirstMaterial = pEntry;
-            pEntry->ReadIndex(file);
+            pEntry->ReadIndex(file, counts);
         }
         if (ByteCodec::GetInt32(record + OFFSET_HAS_CHILD) != 0)
         {
             auto* pChild = new CMatCategory(pCategory->m_pDatabase);  // owned by its parent
             pCategory->m_pFirstChild = pChild;
+            ++counts.nCategories;
             pending.emplace_back(pChild, pCategory);
         }
         if (ByteCodec::GetInt32(record + OFFSET_HAS_NEXT) != 0)
@@ -180,6 +184,7 @@ int CMatCategory::ReadIndex(CBinaryFile& file, CMatCategory* pParent)
             auto* pSibling = new CMatCategory(pCategory->m_pDatabase);  // owned by its sibling
             pSibling->m_pPrev = pCategory;
             pCategory->m_pNext = pSibling;
+            ++counts.nCategories;
             pending.emplace_back(pSibling, pCategoryParent);
         }
     }

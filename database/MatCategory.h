@@ -3,6 +3,7 @@
 #include "database/DataFormat.h"
 
 class CBinaryFile;
+struct CIndexReadCounts;
 class CMatDatabase;
 class CMaterial;
 class CRecordCopyMap;
@@ -30,7 +31,8 @@ public:
 
     // Index file records of this category and everything it owns.
     int WriteIndex(CBinaryFile& file) const;
-    int ReadIndex(CBinaryFile& file, CMatCategory* pParent);
+    // Reading adds what it made to the counts.
+    int ReadIndex(CBinaryFile& file, CMatCategory* pParent, CIndexReadCounts& counts);
 
     const char* GetName() const { return m_szName; }
     void SetName(const char* pszName);

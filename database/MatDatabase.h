@@ -11,6 +11,7 @@
 class CBinaryFile;
 class CMatCategory;
 struct CIndexHeader;
+struct CIndexReadCounts;
 class CMatData;
 class CMatDataList;
 class CMaterial;
@@ -158,7 +159,7 @@ private:
     bool Owns(const CMatCategory* pCategory) const;
     int Fail(const std::string& strReason);
     int ReadFiles(const char* pszIndexFile);
-    void NoteOpenFacts(bool bIndexCutShort);
+    void NoteOpenFacts(bool bIndexCutShort, const CIndexReadCounts& counts);
     void TakeOver(CMatDatabase& other);
     // Finishes a rewrite that was interrupted after its commit point,
     // discards one that was interrupted before it, and cuts back records

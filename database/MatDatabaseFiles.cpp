@@ -5,12 +5,15 @@
 #include "database/MatDatabase.h"
 
 #include "database/BinaryFile.h"
+#include "database/BlockPool.h"
 #include "database/ByteCodec.h"
+#include "database/ChunkPrefill.h"
 #include "database/CategoryWalk.h"
 #include "database/FileFacts.h"
 #include "database/FileSystem.h"
 #include "database/HeaderBatch.h"
 #include "database/IndexFormat.h"
+#include "database/IndexReadCounts.h"
 #include "database/LibraryWorkFiles.h"
 #include "database/LocationSnapshot.h"
 #include "database/MatCategory.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,11 @@ constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 20;
 // Reading needs less: the buffer is held while the whole library is built,
 // and a larger one saves only a few calls.
 constexpr std::size_t INDEX_READ_BUFFER_SIZE = 256 << 10;
+// From an index of this size on (about 280,000 entries), putting the pool
+// chunks in place on a thread of their own pays: below it the entries fill
+// too few chunks to gain, and the chunks put in place beyond the last one
+// used would add a good part to the memory of a small library.
+constexpr std::int64_t PREFILL_MIN_INDEX_SIZE = std::int64_t{16} * POOL_CHUNK_SIZE;
 constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
 constexpr char NOT_AN_INDEX[] = "not a library index file";
 // No version of the format will be numbered this high; a header claiming
@@ -196,19 +205,25 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
 
     bool bDataFailed = false;
     m_pRoot = new CMatCategory(this);  // owned as the root
+    CIndexReadCounts counts;
+    counts.nCategories = 1;  // the root
     if (file.Seek(INDEX_RESERVED_SIZE))
     {
         // The record headers are read through one open data file, on
         // threads while the tree is still being read where the file allows.
         CBinaryFile dataFile(m_szDataFile, CBinaryFile::Mode::Read);
         const std::int64_t nIndexSize = file.GetSize();
+        // The pools' chunks for the entries are put in place meanwhile.
+        std::optional<CChunkPrefill> prefill;
+        if (nIndexSize >= PREFILL_MIN_INDEX_SIZE)
+            prefill.emplace();
         CMaterial::ExpectEntries(ExpectedEntries(nIndexSize));
         m_pDataList->Reserve(ExpectedRecords(nIndexSize, dataFile));
         CHeaderBatch batch(dataFile, m_szDataFile);
         m_pDataList->SetHeaderBatch(&batch);
         try
         {
-            m_pRoot->ReadIndex(file, nullptr);
+            m_pRoot->ReadIndex(file, nullptr, counts);
         }
         catch (...)
         {
@@ -224,28 +239,21 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
         return Fail(std::string(pszIndexFile) + ": read error");
     if (bDataFailed)
         return Fail(std::string(m_szDataFile) + ": read error");
-    NoteOpenFacts(file.HasReachedEnd());
+    NoteOpenFacts(file.HasReachedEnd(), counts);
     return 1;
 }
 
-void CMatDatabase::NoteOpenFacts(bool bIndexCutShort)
+void CMatDatabase::NoteOpenFacts(bool bIndexCutShort, const CIndexReadCounts& counts)
 {
     m_openFacts = COpenFacts{};
     m_openFacts.bIndexCutShort = bIndexCutShort;
-    bool bHasRecords = false;
-    WalkCategories(m_pRoot, [&](CMatCategory* pCategory) {
-        // A record the file ended in left its object with an empty name.
-        if (pCategory->m_szName[0] != '\0')
-            ++m_openFacts.nCategoriesRead;
-        for (const CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry != nullptr; pEntry = pEntry->m_pNext)
-        {
-            if (pEntry->m_szType[0] != '\0')
-                ++m_openFacts.nMaterialsRead;
-            bHasRecords = bHasRecords || pEntry->m_nOffset != -1;
-        }
-        return true;
-    });
-    m_openFacts.bDataFileMissing = bHasRecords && !FileFacts::Exists(m_szDataFile);
+    // A record the file ended in left its object with an empty name, and so
+    // is not counted as read.
+    m_openFacts.nCategoriesRead = counts.nNamedCategories;
+    m_openFacts.nMaterialsRead = counts.nNamedEntries;
+    m_openFacts.nCategories = counts.nCategories;
+    m_openFacts.nEntries = counts.nEntries;
+    m_openFacts.bDataFileMissing = counts.bEntriesWithRecords && !FileFacts::Exists(m_szDataFile);
 }
 
 void CMatDatabase::TakeOver(CMatDatabase& other)

@@ -4,6 +4,7 @@
 #include "database/BlockPool.h"
 #include "database/ByteCodec.h"
 #include "database/IndexFormat.h"
+#include "database/IndexReadCounts.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
 #include "database/MatDataList.h"
@@ -486,7 +487,7 @@ int CMaterial::WriteIndex(CBinaryFile& file) const
     return 1;
 }
 
-int CMaterial::ReadIndex(CBinaryFile& file)
+int CMaterial::ReadIndex(CBinaryFile& file, CIndexReadCounts& counts)
 {
     using namespace IndexFormat;
     // Read the chain first, then register from the last entry back to the
@@ -509,9 +510,12 @@ int CMaterial::ReadIndex(CBinaryFile& file)
         }
         types.emplace_back();
         ByteCodec::GetText(types.back().data(), NAME_SIZE, record, NAME_SIZE);
+        if (types.back()[0] != '\0')
+            ++counts.nNamedEntries;
         pEntry->PutDescriptionOnly(FieldText(record + OFFSET_DESCRIPTION, MAX_STORED_DESCRIPTION_BYTES));
         pEntry->m_nStoredSize = ByteCodec::GetInt32(record + OFFSET_STORED_SIZE);
         pEntry->m_nOffset = ByteCodec::GetInt32(record + OFFSET_DATA_OFFSET);
+        counts.bEntriesWithRecords = counts.bEntriesWithRecords || pEntry->m_nOffset != -1;
         if (record[OFFSET_FOLLOWS] == 0)
             break;
         auto* pNext = new CMaterial;  // owned by the category
@@ -520,6 +524,7 @@ int CMaterial::ReadIndex(CBinaryFile& file)
         pEntry->m_pNext = pNext;
         pEntry = pNext;
     }
+    counts.nEntries += static_cast<std::int64_t>(chain.size());
     // A spare name at the end: no name in use ends where the buffer does, so
     // that none is taken for an own type followed by its description.
     const std::size_t nNamed = types.size();

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CBinaryFile;
+struct CIndexReadCounts;
 class CMatCategory;
 class CMatData;
 class CMatDatabase;
@@ -77,7 +78,8 @@ public:
 
     // Index file records: this entry and the entries that follow it.
     int WriteIndex(CBinaryFile& file) const;
-    int ReadIndex(CBinaryFile& file);
+    // Reading adds the entries it made to the counts.
+    int ReadIndex(CBinaryFile& file, CIndexReadCounts& counts);
 
     // The type and the description, zero-terminated, within the byte limits
     // of their fields; they change through the setters only. They lie in one

@@ -1,10 +1,7 @@
 #include "tool/InfoCommand.h"
 
-#include "database/CategoryWalk.h"
-#include "database/MatCategory.h"
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
-#include "database/Material.h"
 #include "tool/CommandSupport.h"
 #include "units/UnitSystemSet.h"
 
@@ -23,24 +20,6 @@ struct CInfoArgs
     bool bJson = false;
 };
 
-struct CLibraryCounts
-{
-    std::int64_t nCategories = 0;
-    std::int64_t nMaterials = 0;
-};
-
-CLibraryCounts CountTree(CMatCategory* pRoot)
-{
-    CLibraryCounts counts;
-    WalkCategories(pRoot, [&counts](CMatCategory* pCategory) {
-        ++counts.nCategories;
-        for (const CMaterial* p = pCategory->GetFirstMaterial(); p; p = p->GetNext())
-            ++counts.nMaterials;
-        return true;
-    });
-    return counts;
-}
-
 // The name of a unit system index; empty for an index outside the five.
 std::string UnitSystemName(std::int32_t nIndex)
 {
@@ -52,7 +31,8 @@ std::string UnitSystemName(std::int32_t nIndex)
 void RunInfo(const CInfoArgs& args)
 {
     CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
-    const CLibraryCounts counts = CountTree(pDatabase->GetRoot());
+    // The tree is as the open read it, which counted it on the way.
+    const COpenFacts& counts = pDatabase->GetOpenFacts();
     const std::int64_t nDataFileSize = FileSizeOrZero(pDatabase->GetDataFile());
     const std::int64_t nUnused =
         CountUnusedRecords(nDataFileSize, CountUsedRecords(*pDatabase, nDataFileSize));
@@ -67,7 +47,7 @@ void RunInfo(const CInfoArgs& args)
         info["deleted"] = pDatabase->m_nDeleted;
         info["has_root"] = pDatabase->GetRoot() != nullptr;
         info["categories"] = counts.nCategories;
-        info["materials"] = counts.nMaterials;
+        info["materials"] = counts.nEntries;
         info["shared_records"] = pDatabase->GetDataList()->GetCount();
         info["data_file_size"] = nDataFileSize;
         info["unused_records"] = nUnused;
@@ -80,7 +60,7 @@ void RunInfo(const CInfoArgs& args)
               << "deleted: " << pDatabase->m_nDeleted << '\n'
               << "root: " << (pDatabase->GetRoot() ? "yes" : "no") << '\n'
               << "categories: " << counts.nCategories << '\n'
-              << "materials: " << counts.nMaterials << '\n'
+              << "materials: " << counts.nEntries << '\n'
               << "shared records: " << pDatabase->GetDataList()->GetCount() << '\n'
               << "data file size: " << nDataFileSize << '\n'
               << "unused records: " << nUnused << '\n';

@@ -18,15 +18,22 @@ namespace
 using namespace IndexBytes;
 
 // Uses everything that was read: every text stays inside its field, every
-// entry has a record, and every block can be asked for.
+// entry has a record, every block can be asked for, and the counts the open
+// took on the way are those of the tree.
 void Exercise(CMatDatabase& db)
 {
-    std::size_t nEntries = 0;
+    std::int64_t nCategories = 0;
+    std::int64_t nEntries = 0;
+    int nNamedCategories = 0;
+    int nNamedEntries = 0;
     WalkCategories(db.GetRoot(), [&](CMatCategory* pCategory) {
         EXPECT_LT(std::strlen(pCategory->GetName()), 20u);
+        ++nCategories;
+        nNamedCategories += pCategory->GetName()[0] != '\0' ? 1 : 0;
         for (CMaterial* pEntry = pCategory->GetFirstMaterial(); pEntry; pEntry = pEntry->GetNext())
         {
             ++nEntries;
+            nNamedEntries += pEntry->GetType()[0] != '\0' ? 1 : 0;
             EXPECT_LT(std::strlen(pEntry->GetType()), 20u);
             EXPECT_LT(std::strlen(pEntry->GetDescription()), 84u);
             EXPECT_LT(std::strlen(pEntry->GetPath()), 256u);
@@ -40,6 +47,11 @@ void Exercise(CMatDatabase& db)
     });
     for (CMatData* pRecord = db.GetDataList()->GetHead(); pRecord; pRecord = pRecord->m_pNext)
         EXPECT_LT(std::strlen(pRecord->GetCheckIn()), 20u);
+    const COpenFacts& facts = db.GetOpenFacts();
+    EXPECT_EQ(facts.nCategories, nCategories);
+    EXPECT_EQ(facts.nEntries, nEntries);
+    EXPECT_EQ(facts.nCategoriesRead, nNamedCategories);
+    EXPECT_EQ(facts.nMaterialsRead, nNamedEntries);
 }
 }  // namespace
 
