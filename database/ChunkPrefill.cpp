@@ -20,6 +20,9 @@ CChunkPrefill::CChunkPrefill()
     // The first chunks are begun at once: the reading asks for them within
     // the first millisecond.
     m_nWanted = MAX_CHUNKS_AHEAD;
+    // Room for every chunk it can hold, so that its thread never allocates
+    // (and cannot fail) to keep one.
+    m_ready.reserve(MAX_CHUNKS_AHEAD);
     try
     {
         m_thread = std::thread([this] { Run(); });
