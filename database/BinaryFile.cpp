@@ -138,10 +138,14 @@ bool CBinaryFile::WriteThrough(std::int64_t nPosition, const void* pBuffer, std:
         if (nWritten <= 0)
         {
             m_bFailed = true;
+            if (m_written)
+                m_written->Lose();
             return false;
         }
         nDone += static_cast<std::size_t>(nWritten);
     }
+    if (m_written)
+        m_written->Add(nPosition, pBytes, nBytes);
     return true;
 }
 
@@ -304,6 +308,8 @@ bool CBinaryFile::Truncate(std::int64_t nSize)
     m_readAhead.clear();
     m_nLastReadEnd = -1;
     m_nKnownSize = -1;
+    if (m_written)
+        m_written->Lose();
     if (!m_pFileSystem->Truncate(m_hFile, nSize))
     {
         m_bFailed = true;

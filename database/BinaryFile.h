@@ -1,9 +1,11 @@
 #pragma once
 
 #include "database/FileSystem.h"
+#include "database/WrittenFingerprint.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // One data or index file opened for the duration of one operation, through
@@ -76,6 +78,17 @@ public:
     // Gives this file the permissions (and owner where allowed) of another.
     bool CopyAttributesFrom(const char* pszModelPath);
 
+    // For a file just created and written from its start in order: works
+    // out its fingerprint from what is written, so that it need not be read
+    // back. Call before the first write.
+    void KeepWrittenFingerprint() { m_written.emplace(); }
+    // The fingerprint of what was passed to the operating system so far, or
+    // none when it was not kept or a write did not continue the last.
+    std::optional<CFileFingerprint> GetWrittenFingerprint() const
+    {
+        return m_written ? m_written->Result() : std::nullopt;
+    }
+
 private:
     bool FlushWrites();
     void NoteWrittenUpTo(std::int64_t nEnd);
@@ -104,4 +117,6 @@ private:
     std::size_t m_nReadAheadSize = 0;
     std::int64_t m_nReadAheadStart = 0;
     std::int64_t m_nLastReadEnd = -1;
+
+    std::optional<CWrittenFingerprint> m_written;
 };

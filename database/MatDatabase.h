@@ -1,10 +1,12 @@
 #pragma once
 
 #include "database/DataFormat.h"
+#include "database/FileFingerprint.h"
 #include "database/OpenFacts.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -178,7 +180,10 @@ private:
     // The part of a rewrite after its data file "<data>$" is complete: the
     // index and the commit record beside it, the renames, the folder
     // flushes. Before the commit point it removes the pending files.
-    int CommitPair(const CLibraryWorkFiles& files, const CIndexHeader& header, bool& bCommitted);
+    // dataWritten: the new data file's fingerprint as it was written, when
+    // known; otherwise the file is read to work it out.
+    int CommitPair(const CLibraryWorkFiles& files, const CIndexHeader& header, bool& bCommitted,
+                   const std::optional<CFileFingerprint>& dataWritten = std::nullopt);
     // Writes a whole index to a path and flushes it; attributes from the model.
     int WriteIndexBytes(const std::string& path, const CIndexHeader& header,
                         const std::string& modelPath);
@@ -186,5 +191,5 @@ private:
     // 0 when an existing index may not be replaced (protected, hard-linked).
     int CheckReplaceable(const std::string& indexFile);
     int WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header);
-    int CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies);
+    int CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies, std::optional<CFileFingerprint>& written);
 };

@@ -350,11 +350,16 @@ int CMatDatabase::CreateFiles(const char* pszBasePath)
     return 1;
 }
 
-int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies)
+int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies,
+                                std::optional<CFileFingerprint>& written)
 {
+    written.reset();
     CBinaryFile newFile(pszNewDataFile, CBinaryFile::Mode::Write);
     if (!newFile.IsOpen())
         return Fail(std::string(pszNewDataFile) + ": cannot be created");
+    // The records go end to end from the start: the commit record's
+    // fingerprint of the new file comes from the copy, not a second read.
+    newFile.KeepWrittenFingerprint();
     CBinaryFile oldFile(m_szDataFile, CBinaryFile::Mode::Read);
     if (!oldFile.IsOpen())
         return Fail(std::string(m_szDataFile) + ": cannot be opened as a file");
@@ -364,6 +369,7 @@ int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copi
         return Fail(std::string(m_szDataFile) + ": a record cannot be read whole or copied");
     if (!newFile.Sync() || !newFile.Close())
         return Fail(std::string(pszNewDataFile) + ": cannot be written");
+    written = newFile.GetWrittenFingerprint();
     // The entries keep their offsets into the old file; the caller moves
     // them onto the new one once the whole operation has succeeded.
     for (const auto& [pRecord, nOffset] : copies.GetMissing())

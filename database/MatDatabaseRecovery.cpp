@@ -232,19 +232,21 @@ int CMatDatabase::RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexH
     const CLocationSnapshot before(m_pRoot);
     m_rewriteNotes.clear();
     CRecordCopyMap copies;
-    if (!CopyRecordsTo(files.tempData.c_str(), copies))
+    std::optional<CFileFingerprint> dataWritten;
+    if (!CopyRecordsTo(files.tempData.c_str(), copies, dataWritten))
     {
         CFileSystem::Current().Remove(files.tempData.c_str());
         return 0;
     }
     copies.Apply(m_pRoot);
-    const int nResult = CommitPair(files, header, bCommitted);
+    const int nResult = CommitPair(files, header, bCommitted, dataWritten);
     if (!nResult && !bCommitted)
         before.Restore();
     return nResult;
 }
 
-int CMatDatabase::CommitPair(const CLibraryWorkFiles& files, const CIndexHeader& header, bool& bCommitted)
+int CMatDatabase::CommitPair(const CLibraryWorkFiles& files, const CIndexHeader& header, bool& bCommitted,
+                             const std::optional<CFileFingerprint>& dataWritten)
 {
     bCommitted = false;
     CFileSystem& fileSystem = CFileSystem::Current();
@@ -257,9 +259,9 @@ int CMatDatabase::CommitPair(const CLibraryWorkFiles& files, const CIndexHeader&
     };
     if (!WriteIndexBytes(files.tempIndex, header, files.index))
         return abandon("");
-    CFileFingerprint data;
+    CFileFingerprint data = dataWritten.value_or(CFileFingerprint{});
     CFileFingerprint index;
-    if (!CFileFingerprint::Of(files.tempData.c_str(), data) ||
+    if ((!dataWritten && !CFileFingerprint::Of(files.tempData.c_str(), data)) ||
         !CFileFingerprint::Of(files.tempIndex.c_str(), index) ||
         !CRecoveryRecord(CRecoveryRecord::Kind::Commit, data, index).Write(files.commit))
         return abandon(files.commit + ": the commit record cannot be written");
