@@ -81,7 +81,9 @@ public:
     // pair as a rewrite does, so that a crash leaves no library or the
     // whole one. bCommitted tells whether the data file is in place (the
     // database then names the library's own files).
-    int CommitNewLibrary(const char* pszBasePath, bool& bCommitted);
+    // dataWritten: the data file's fingerprint as it was written, if known.
+    int CommitNewLibrary(const char* pszBasePath, bool& bCommitted,
+                         const std::optional<CFileFingerprint>& dataWritten = std::nullopt);
     int CreateFiles(const char* pszBasePath);
     int SaveAs(const char* pszBasePath);
     int Save();

@@ -283,7 +283,8 @@ int CMatDatabase::CommitPair(const CLibraryWorkFiles& files, const CIndexHeader&
     return 1;
 }
 
-int CMatDatabase::CommitNewLibrary(const char* pszBasePath, bool& bCommitted)
+int CMatDatabase::CommitNewLibrary(const char* pszBasePath, bool& bCommitted,
+                                   const std::optional<CFileFingerprint>& dataWritten)
 {
     m_strLastFailure.clear();
     bCommitted = false;
@@ -299,7 +300,7 @@ int CMatDatabase::CommitNewLibrary(const char* pszBasePath, bool& bCommitted)
         return Fail(taken + ": the name of the temporary file is taken");
     CIndexHeader header;
     FillIndexHeader(header);
-    const int nResult = CommitPair(files, header, bCommitted);
+    const int nResult = CommitPair(files, header, bCommitted, dataWritten);
     if (bCommitted)
     {
         std::memcpy(m_szDataFile, szDataFile, sizeof szDataFile);

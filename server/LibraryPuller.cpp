@@ -189,6 +189,9 @@ public:
         if (!dataFile.IsOpen())
             throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be created");
         dataFile.SetBuffer(WRITE_BUFFER_SIZE);
+        // The records go end to end: the commit takes the file's
+        // fingerprint from them instead of reading the file back.
+        dataFile.KeepWrittenFingerprint();
         CCopyRowReader copy(m_connection,
                             m_facts.nSchema < 2 ? ServerSql::COPY_RECORDS_OUT_1 : ServerSql::COPY_RECORDS_OUT, 6);
         std::size_t nWritten = 0;
@@ -206,6 +209,7 @@ public:
         m_database.NoteDataWritten();
         if (!dataFile.Sync() || !dataFile.Close())
             throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be written");
+        m_dataWritten = dataFile.GetWrittenFingerprint();
     }
 
     // The index is written beside the records and both are committed as
@@ -213,7 +217,7 @@ public:
     void Commit(const std::string& strLibrary, const CLibraryWorkFiles& files)
     {
         bool bCommitted = false;
-        if (m_database.CommitNewLibrary(strLibrary.c_str(), bCommitted))
+        if (m_database.CommitNewLibrary(strLibrary.c_str(), bCommitted, m_dataWritten))
             return;
         // Past the commit point the pull still removes what it wrote.
         if (bCommitted || m_database.GetLastFailure().empty())
@@ -325,6 +329,7 @@ private:
     std::vector<std::int32_t> m_materialCount;
     std::vector<CMatData*> m_records;
     std::vector<CMaterial*> m_writers;
+    std::optional<CFileFingerprint> m_dataWritten;
 };
 
 void CheckTargetFree(const std::string& strData, const std::string& strIndex)
