@@ -65,9 +65,6 @@ bool CopyName(const std::string& name, char* pszOut)
     return true;
 }
 
-// About how many shared records a library will hold, from the sizes of its
-// files: no more than its materials (each takes a record of the index) nor
-// than the records of its data file. 0 when either size is unknown.
 // An index of this size holds at most this many entries.
 std::size_t ExpectedEntries(std::int64_t nIndexSize)
 {
@@ -76,6 +73,9 @@ std::size_t ExpectedEntries(std::int64_t nIndexSize)
                : static_cast<std::size_t>((nIndexSize - INDEX_RESERVED_SIZE) / MATERIAL_RECORD_SIZE);
 }
 
+// About how many shared records a library will hold, from the sizes of its
+// files: no more than its materials (each takes a record of the index) nor
+// than the records of its data file. 0 when either size is unknown.
 std::size_t ExpectedRecords(std::int64_t nIndexSize, CBinaryFile& dataFile)
 {
     const std::int64_t nDataSize = dataFile.IsOpen() ? dataFile.GetSize() : -1;

@@ -50,6 +50,16 @@ enum PropertyIndex : std::size_t
 // The eight values of one record, in the order of MATERIAL_PROPERTIES.
 using CPropertyValues = std::array<double, PROPERTY_COUNT>;
 
+// The index of the property stored in this row of the data block, or
+// PROPERTY_COUNT.
+constexpr std::size_t FindPropertyRow(int nRow)
+{
+    for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
+        if (nRow == MATERIAL_PROPERTIES[i].nRow)
+            return i;
+    return PROPERTY_COUNT;
+}
+
 // The index of the property with this key, or PROPERTY_COUNT.
 constexpr std::size_t FindPropertyKey(std::string_view key)
 {

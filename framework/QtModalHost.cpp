@@ -32,21 +32,29 @@ QWidget* MessageParent()
     return QApplication::activeWindow();
 }
 
-// The window to give the keys back to once a modal window with this parent
-// ends: the parent's window, else the window active before it opened.
-QPointer<QWidget> WindowBehind(QWidget* parent)
-{
-    return parent != nullptr ? parent->window() : QApplication::activeWindow();
-}
-
 // Not every window system gives the keys back to the window behind a modal
 // one once it ends (X without a window manager does not), and without them
-// neither typing nor the shortcuts reach it.
-void GiveKeysBack(const QPointer<QWidget>& behind)
+// neither typing nor the shortcuts reach it. Made before the modal window
+// runs, this gives them back when it goes out of scope: to the parent's
+// window, else to the window active before it opened.
+class KeysBackToWindowBehind
 {
-    if (behind != nullptr)
-        behind->activateWindow();
-}
+public:
+    explicit KeysBackToWindowBehind(QWidget* parent)
+        : m_behind(parent != nullptr ? parent->window() : QApplication::activeWindow())
+    {
+    }
+    ~KeysBackToWindowBehind()
+    {
+        if (m_behind != nullptr)
+            m_behind->activateWindow();
+    }
+    KeysBackToWindowBehind(const KeysBackToWindowBehind&) = delete;
+    KeysBackToWindowBehind& operator=(const KeysBackToWindowBehind&) = delete;
+
+private:
+    QPointer<QWidget> m_behind;
+};
 
 // "Index File (*.idx)|*.idx||" as Qt's name filters.
 QStringList NameFilters(const std::string& filter)
@@ -76,23 +84,21 @@ int QtModalHost::RunDialog(Dialog& dialog)
     DialogWindow* window = dialog.CreateDialogWindow();
     if (window == nullptr)
         return -1;
-    const QPointer<QWidget> behind = WindowBehind(window->parentWidget());
+    const KeysBackToWindowBehind keysBack(window->parentWidget());
     // OnInitDialog may already have ended the dialog.
     const int result = window->IsEnded() ? window->result() : window->exec();
     // A window whose parent was destroyed while it was open is gone with it.
     const bool taken = dialog.NativeWidget() == nullptr;
     dialog.DestroyDialogWindow();
-    GiveKeysBack(behind);
     return taken ? ID_CANCEL : result;
 }
 
 int QtModalHost::ShowMessage(const std::string& caption, const std::string& text)
 {
     QWidget* parent = MessageParent();
-    const QPointer<QWidget> behind = WindowBehind(parent);
+    const KeysBackToWindowBehind keysBack(parent);
     MessageBoxWindow box(caption, text, parent);
     box.exec();
-    GiveKeysBack(behind);
     return ID_OK;
 }
 
@@ -112,9 +118,8 @@ int QtModalHost::RunFileDialog(FileDialog& dialog)
     const QString initial = QString::fromStdString(dialog.InitialFileName());
     if (!initial.isEmpty() && !initial.contains(QLatin1Char('*')))
         box.selectFile(initial);
-    const QPointer<QWidget> behind = WindowBehind(parent);
+    const KeysBackToWindowBehind keysBack(parent);
     const bool chosen = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
-    GiveKeysBack(behind);
     if (!chosen)
         return ID_CANCEL;
     dialog.SetChosenPath(box.selectedFiles().front().toStdString());
@@ -145,12 +150,11 @@ int QtModalHost::RunPropertySheet(PropertySheet& sheet)
     PropertySheetWindow* window = sheet.CreateSheetWindow();
     if (window == nullptr)
         return -1;
-    const QPointer<QWidget> behind = WindowBehind(window->parentWidget());
+    const KeysBackToWindowBehind keysBack(window->parentWidget());
     const int result = window->exec();
     // A window whose parent was destroyed while it was open is gone with it.
     const bool taken = sheet.NativeWidget() == nullptr;
     sheet.DestroySheetWindow();
-    GiveKeysBack(behind);
     return taken ? ID_CANCEL : result;
 }
 

@@ -20,8 +20,6 @@ CCopyRowWriter::CCopyRowWriter(CServerConnection& connection, const char* pszCop
     Start(true);
 }
 
-CCopyRowWriter::CCopyRowWriter(Sink sink) : CCopyRowWriter(std::move(sink), true, true) {}
-
 CCopyRowWriter::CCopyRowWriter(Sink sink, bool bFirstStretch, bool bLastStretch)
     : m_bTrailer(bLastStretch), m_sink(std::move(sink))
 {

@@ -18,14 +18,12 @@ public:
     // Starts the copy with the given COPY ... FROM STDIN statement.
     CCopyRowWriter(CServerConnection& connection, const char* pszCopySql);
     // Rows made ahead of their copy (on a thread of their own, say): each
-    // full piece goes to the sink, the last one with the trailer, and the
-    // sink's owner sends them once the copy has begun.
+    // full piece goes to the sink, and the sink's owner sends them once the
+    // copy has begun. The rows may be made in stretches, each by a writer
+    // of its own: only the first carries the header and only the last the
+    // trailer, so that the pieces sent one stretch after the other make one
+    // copy.
     using Sink = std::function<void(std::string& piece)>;
-    explicit CCopyRowWriter(Sink sink);
-    // One stretch of a copy whose rows are made in several, each by a
-    // writer of its own: only the first carries the header and only the
-    // last the trailer, so that the pieces sent one stretch after the
-    // other make one copy.
     CCopyRowWriter(Sink sink, bool bFirstStretch, bool bLastStretch);
     CCopyRowWriter(const CCopyRowWriter&) = delete;
     CCopyRowWriter& operator=(const CCopyRowWriter&) = delete;

@@ -27,6 +27,7 @@ inline constexpr std::array<int, 8> VALUE_ROWS = {
 std::optional<std::int64_t> TimestampOf(const CMatTime& time);
 
 std::array<std::int32_t, 9> FieldsOf(const CMatTime& time);
+CMatTime TimeFrom(const std::array<std::int32_t, 9>& fields);
 
 // A block is stored as its rows, each up to its last byte that is not
 // zero, the rest of the row being zeros; a row of zeros is null.
@@ -40,5 +41,4 @@ bool RestoreBlockFromRows(std::span<const std::optional<std::string_view>> rows,
 // The whole block from a prefix of it, as blocks were once stored; false
 // when the prefix is longer than a block. A block stored whole is a prefix.
 bool RestoreBlock(std::string_view stored, unsigned char* pBlock);
-CMatTime TimeFrom(const std::array<std::int32_t, 9>& fields);
 }  // namespace RecordColumns

@@ -128,12 +128,9 @@ CPropertyValues CMaterialPage::StoredValues(CUnitSystem* pStorage, CUnitSystem* 
     CPropertyValues values{};
     for (int i = 0; i < VALUE_COUNT; ++i)
     {
-        const int nRow = ValueAt(i).nRow;
-        for (std::size_t n = 0; n < PROPERTY_COUNT; ++n)
-        {
-            if (MATERIAL_PROPERTIES[n].nRow == nRow)
-                values[n] = StoredValue(i, pStorage, pDisplay);
-        }
+        const std::size_t nProperty = FindPropertyRow(ValueAt(i).nRow);
+        if (nProperty < PROPERTY_COUNT)
+            values[nProperty] = StoredValue(i, pStorage, pDisplay);
     }
     return values;
 }
