@@ -10,7 +10,7 @@
 #include "server/ServerConnection.h"
 #include "server/ServerError.h"
 #include "server/ServerVersions.h"
-#include "views/ServerLibraryDlg.h"
+#include "dialogs/ServerLibraryDlg.h"
 
 #include <QStandardPaths>
 

@@ -17,7 +17,7 @@
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
-#include "database/MaterialFilter.h"
+#include "selection/MaterialFilter.h"
 
 #include <benchmark/benchmark.h>
 

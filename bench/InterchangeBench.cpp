@@ -8,8 +8,8 @@
 
 #include "bench/BenchLibrary.h"
 #include "database/MatDatabase.h"
-#include "tool/ExportFormats.h"
-#include "tool/ExportSource.h"
+#include "formats/ExportFormats.h"
+#include "formats/ExportSource.h"
 #include "tool/ImportCommand.h"
 
 #include <benchmark/benchmark.h>

@@ -12,8 +12,8 @@
 #include "server/LibraryPublisher.h"
 #include "server/LibraryPuller.h"
 #include "server/ServerConnection.h"
-#include "tool/ExportFormats.h"
-#include "tool/ExportSource.h"
+#include "formats/ExportFormats.h"
+#include "formats/ExportSource.h"
 
 #include <benchmark/benchmark.h>
 

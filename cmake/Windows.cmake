@@ -32,13 +32,13 @@ file(GLOB UI_SOURCES CONFIGURE_DEPENDS
      document/*.cpp document/*.h
      sheet/*.cpp sheet/*.h
      app/*.cpp app/*.h
-     units/UnitSystemDlg.cpp units/UnitSystemDlg.h)
+     dialogs/*.cpp dialogs/*.h)
 list(FILTER UI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
 if(UI_SOURCES)
   add_library(vorlin_ui STATIC ${UI_SOURCES})
   set_target_properties(vorlin_ui PROPERTIES AUTOMOC ON AUTORCC ON)
   # Qt Charts draws the property chart (and makes the project GPL-3.0-or-later).
-  target_link_libraries(vorlin_ui PUBLIC vorlin_engine vorlin_framework vorlin_server Qt6::Charts Qt6::Svg)
+  target_link_libraries(vorlin_ui PUBLIC vorlin_formats vorlin_framework vorlin_server Qt6::Charts Qt6::Svg)
 endif()
 
 # ---------------------------------------------------------------- the program

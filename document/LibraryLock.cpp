@@ -3,7 +3,7 @@
 #include "database/WriterLock.h"
 #include "res/Messages.h"
 #include "res/ResourceIds.h"
-#include "views/LockTakeOverDlg.h"
+#include "dialogs/LockTakeOverDlg.h"
 
 CLibraryLock::CLibraryLock() = default;
 

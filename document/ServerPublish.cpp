@@ -8,7 +8,7 @@
 #include "server/LibraryPublisher.h"
 #include "server/ServerConnection.h"
 #include "server/ServerError.h"
-#include "views/ServerLibraryDlg.h"
+#include "dialogs/ServerLibraryDlg.h"
 
 #include <filesystem>
 

@@ -20,8 +20,8 @@
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
-#include "views/QuestionDlg.h"
-#include "views/UpdateConfirmDlg.h"
+#include "dialogs/QuestionDlg.h"
+#include "dialogs/UpdateConfirmDlg.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 #include "res/ResourceIds.h"
 #include "sheet/ValueQuestion.h"
 #include "units/UnitConversion.h"
-#include "views/QuestionDlg.h"
+#include "dialogs/QuestionDlg.h"
 
 #include <charconv>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "framework/ResourceModule.h"
 #include "res/ResourceIds.h"
-#include "views/PropertyColumns.h"
+#include "document/PropertyColumns.h"
 
 #include <QString>
 

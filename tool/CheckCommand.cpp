@@ -5,8 +5,8 @@
 #include "database/DataFormat.h"
 #include "database/IndexFormat.h"
 #include "database/MatDatabase.h"
-#include "tool/CommandError.h"
-#include "tool/CommandSupport.h"
+#include "formats/CommandError.h"
+#include "formats/CommandSupport.h"
 #include "tool/ValueCheck.h"
 
 #include <CLI/CLI.hpp>

@@ -1,6 +1,6 @@
 #include "tool/CommandLineRun.h"
 
-#include "tool/CommandSupport.h"
+#include "formats/CommandSupport.h"
 
 #include <CLI/CLI.hpp>
 

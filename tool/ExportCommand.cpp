@@ -1,9 +1,9 @@
 #include "tool/ExportCommand.h"
 
-#include "tool/CalculixUnits.h"
-#include "tool/CommandError.h"
-#include "tool/ExportFormats.h"
-#include "tool/ExportSource.h"
+#include "formats/CalculixUnits.h"
+#include "formats/CommandError.h"
+#include "formats/ExportFormats.h"
+#include "formats/ExportSource.h"
 #include "units/UnitSystem.h"
 
 #include <CLI/CLI.hpp>

@@ -3,8 +3,8 @@
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/WriterLock.h"
-#include "tool/CommandError.h"
-#include "tool/CommandSupport.h"
+#include "formats/CommandError.h"
+#include "formats/CommandSupport.h"
 #include "units/UnitSystem.h"
 
 #include <CLI/CLI.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tool/ImportPlan.h"
+#include "formats/ImportPlan.h"
 
 #include <optional>
 #include <ostream>

@@ -2,7 +2,7 @@
 
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
-#include "tool/CommandSupport.h"
+#include "formats/CommandSupport.h"
 #include "units/UnitSystemSet.h"
 
 #include <CLI/CLI.hpp>

@@ -1,6 +1,6 @@
 #include "tool/ServerHandOver.h"
 
-#include "tool/CommandError.h"
+#include "formats/CommandError.h"
 #include "tool/HelperProgram.h"
 #include "tool/ServerCommandLine.h"
 

@@ -5,10 +5,10 @@
 #include "database/MatData.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
-#include "tool/CommandError.h"
-#include "tool/CommandSupport.h"
-#include "tool/MaterialValues.h"
-#include "tool/NumberText.h"
+#include "formats/CommandError.h"
+#include "formats/CommandSupport.h"
+#include "formats/MaterialValues.h"
+#include "units/NumberText.h"
 #include "units/UnitSystem.h"
 
 #include <CLI/CLI.hpp>

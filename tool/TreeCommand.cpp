@@ -4,7 +4,7 @@
 #include "database/MatDatabase.h"
 #include "database/MatTime.h"
 #include "database/Material.h"
-#include "tool/CommandSupport.h"
+#include "formats/CommandSupport.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #include "tool/UnitsCommands.h"
 
-#include "tool/CommandSupport.h"
-#include "tool/NumberText.h"
+#include "formats/CommandSupport.h"
+#include "units/NumberText.h"
 #include "units/UnitConversion.h"
 #include "units/UnitSystemSet.h"
 

@@ -6,9 +6,9 @@
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "database/ValueRules.h"
-#include "tool/MaterialValues.h"
-#include "tool/NumberText.h"
-#include "tool/TreeWalk.h"
+#include "formats/MaterialValues.h"
+#include "units/NumberText.h"
+#include "formats/TreeWalk.h"
 
 #include <string>
 #include <unordered_set>

@@ -3,7 +3,7 @@
 // Warnings about implausible values: each shared type's stored values
 // against simple rules of physics and of units. Reads only.
 
-#include "tool/CommandSupport.h"
+#include "formats/CommandSupport.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #include "database/DataFormat.h"
 #include "database/MatTime.h"
 #include "database/Material.h"
-#include "views/CategoryOrder.h"
-#include "views/PropertyColumns.h"
+#include "document/CategoryOrder.h"
+#include "document/PropertyColumns.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/PropertyValueCache.h"
+#include "document/PropertyValueCache.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/View.h"
-#include "units/UnitSystemDlg.h"
+#include "dialogs/UnitSystemDlg.h"
 
 #include <QIcon>
 

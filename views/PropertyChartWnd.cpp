@@ -1,6 +1,7 @@
 #include "views/PropertyChartWnd.h"
 
 #include "database/MatCategory.h"
+#include "selection/ChartColours.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
@@ -78,7 +79,7 @@ QString SeriesName(const CPropertyChart& chart, std::size_t nColour)
 {
     const auto& groups = chart.Groups();
     const QString first = QString::fromUtf8(groups[nColour]->GetName());
-    const std::size_t nSharing = (groups.size() - nColour + CPropertyChart::COLOUR_COUNT - 1) / CPropertyChart::COLOUR_COUNT;
+    const std::size_t nSharing = (groups.size() - nColour + CChartColours::COUNT - 1) / CChartColours::COUNT;
     return nSharing <= 1 ? first : QString::fromUtf8(msg::CHART_MORE_CATEGORIES).arg(first).arg(nSharing - 1);
 }
 
@@ -249,14 +250,14 @@ void CPropertyChartWnd::Draw()
 
     // One series a colour, its points in the order of the list: a category
     // a series, and beyond a dozen categories those that share a colour.
-    const std::size_t nSeries = std::min(m_pData->Groups().size(), CPropertyChart::COLOUR_COUNT);
+    const std::size_t nSeries = std::min(m_pData->Groups().size(), CChartColours::COUNT);
     const bool bLayer = m_pData->Points().size() > SERIES_POINT_LIMIT;
     std::vector<QList<QPointF>> points(nSeries);
     m_seriesMaterials.resize(nSeries);
     std::vector<CChartPointLayer::CPoint> layerPoints;
     for (const CChartPoint& point : m_pData->Points())
     {
-        const std::size_t nColour = point.nGroup % CPropertyChart::COLOUR_COUNT;
+        const std::size_t nColour = point.nGroup % CChartColours::COUNT;
         if (bLayer)
         {
             layerPoints.push_back({QPointF(point.dX, point.dY), static_cast<int>(nColour), point.pEntry});
@@ -268,7 +269,7 @@ void CPropertyChartWnd::Draw()
     for (std::size_t group = 0; group < points.size(); ++group)
     {
         auto* series = new QScatterSeries;
-        const QColor colour(CPropertyChart::GroupColour(group));
+        const QColor colour(CChartColours::OfGroup(group));
         series->setName(SeriesName(*m_pData, group));
         series->setColor(colour);
         series->setBorderColor(Qt::white);
@@ -289,7 +290,7 @@ void CPropertyChartWnd::Draw()
     {
         std::vector<QImage> markers;
         for (std::size_t nColour = 0; nColour < nSeries; ++nColour)
-            markers.push_back(MarkerImage(QColor(CPropertyChart::GroupColour(nColour))));
+            markers.push_back(MarkerImage(QColor(CChartColours::OfGroup(nColour))));
         m_pLayer = new CChartPointLayer(*m_pChart, *m_seriesMaterials.front().first, std::move(markers));
         m_pLayer->m_onHovered = [this](const CChartPointLayer::CPoint& point, bool bEntered) {
             if (bEntered)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/PropertyChart.h"
+#include "selection/PropertyChart.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/PropertyCondition.h"
+#include "selection/PropertyCondition.h"
 #include "framework/Dialog.h"
 #include "res/ResourceIds.h"
 

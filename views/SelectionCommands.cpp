@@ -3,7 +3,7 @@
 #include "app/VorlinApp.h"
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
-#include "database/MaterialFilter.h"
+#include "selection/MaterialFilter.h"
 #include "document/VorlinDoc.h"
 #include "framework/MessageBox.h"
 #include "res/SelectionMessages.h"

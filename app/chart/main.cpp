@@ -5,7 +5,7 @@
 
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
-#include "database/MaterialFilter.h"
+#include "selection/MaterialFilter.h"
 #include "views/PropertyChartWnd.h"
 
 #include <QApplication>

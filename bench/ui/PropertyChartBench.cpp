@@ -11,7 +11,7 @@
 
 #include "bench/BenchLibrary.h"
 #include "database/MatDatabase.h"
-#include "database/MaterialFilter.h"
+#include "selection/MaterialFilter.h"
 #include "document/VorlinDoc.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"

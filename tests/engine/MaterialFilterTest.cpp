@@ -5,7 +5,7 @@
 #include "database/MatData.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
-#include "database/MaterialFilter.h"
+#include "selection/MaterialFilter.h"
 
 #include <map>
 #include <string>

@@ -5,7 +5,7 @@
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
-#include "tool/NameUuid.h"
+#include "formats/NameUuid.h"
 
 #include "StoredValues.h"
 #include "ToolTestFolder.h"

@@ -9,9 +9,9 @@
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "database/testing/FaultyFileSystem.h"
-#include "tool/CommandError.h"
+#include "formats/CommandError.h"
 #include "tool/ImportCommand.h"
-#include "tool/NumberText.h"
+#include "units/NumberText.h"
 
 #include "StoredValues.h"
 #include "ToolRunner.h"

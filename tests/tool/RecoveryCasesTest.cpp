@@ -14,7 +14,7 @@
 #include "database/testing/CrashSimulator.h"
 #include "database/testing/FaultyFileSystem.h"
 #include "tool/CheckCommand.h"
-#include "tool/CommandError.h"
+#include "formats/CommandError.h"
 #include "tool/ImportCommand.h"
 
 #include <CLI/CLI.hpp>

@@ -7,7 +7,7 @@
 #include "database/Material.h"
 #include "document/VorlinDoc.h"
 #include "res/ResourceIds.h"
-#include "views/LibraryPrint.h"
+#include "document/LibraryPrint.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
 

@@ -4,13 +4,13 @@
 #include "res/ResourceIds.h"
 #include "views/AboutDlg.h"
 #include "views/CategoryDlg.h"
-#include "views/DataShareDlg.h"
-#include "views/DeleteConfirmDlg.h"
+#include "dialogs/DataShareDlg.h"
+#include "dialogs/DeleteConfirmDlg.h"
 #include "views/MatSearchDlg.h"
 #include "views/MatTypeDlg.h"
 #include "views/ShortcutRenameDlg.h"
-#include "views/UpdateConfirmDlg.h"
-#include "units/UnitSystemDlg.h"
+#include "dialogs/UpdateConfirmDlg.h"
+#include "dialogs/UnitSystemDlg.h"
 
 #include "framework/testing/ScriptedHost.h"
 

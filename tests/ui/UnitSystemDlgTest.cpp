@@ -1,5 +1,5 @@
 // The unit-system dialog and its selection rules.
-#include "units/UnitSystemDlg.h"
+#include "dialogs/UnitSystemDlg.h"
 
 #include "res/ResourceIds.h"
 

@@ -30,18 +30,18 @@
 #include "res/ResourceIds.h"
 #include "res/Resources.h"
 #include "res/StringTable.h"
-#include "units/UnitSystemDlg.h"
+#include "dialogs/UnitSystemDlg.h"
 #include "views/AboutDlg.h"
 #include "views/CategoryDlg.h"
-#include "views/DataShareDlg.h"
-#include "views/DeleteConfirmDlg.h"
+#include "dialogs/DataShareDlg.h"
+#include "dialogs/DeleteConfirmDlg.h"
 #include "views/MatListView.h"
 #include "views/MatListViewFactory.h"
 #include "views/MatSearchDlg.h"
 #include "views/MatTreeView.h"
 #include "views/MatTypeDlg.h"
 #include "views/ShortcutRenameDlg.h"
-#include "views/UpdateConfirmDlg.h"
+#include "dialogs/UpdateConfirmDlg.h"
 
 TEST(WindowsHeaderMacros, LeaveTheProgramNamesAndValuesAlone)
 {

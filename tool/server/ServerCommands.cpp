@@ -5,7 +5,7 @@
 #include "server/LibraryPuller.h"
 #include "server/ServerConnection.h"
 #include "server/ServerVersions.h"
-#include "tool/CommandSupport.h"
+#include "formats/CommandSupport.h"
 #include "tool/ServerCommandLine.h"
 
 #include <filesystem>

@@ -1,0 +1,7 @@
+#include "dialogs/DeleteConfirmDlg.h"
+
+#include "res/ResourceIds.h"
+
+CDeleteConfirmDlg::CDeleteConfirmDlg(fw::Window* pParent) : fw::Dialog(IDD_DELETE_CONFIRM, pParent)
+{
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// A library opened for export: its tree, the values of each shared record
+// (read once, converted into the chosen unit system) and the shared types
+// in tree order.
+
+#include "database/BinaryFile.h"
+#include "formats/MaterialValues.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CMatData;
+class CMatDatabase;
+class CMaterial;
+
+// One shared type as the per-type formats write it: the first entry met in
+// tree order speaks for it; every member's category path is listed.
+struct CExportType
+{
+    const CMatData* pRecord;
+    const CMaterial* pFirstEntry;
+    std::vector<std::string> memberPaths;
+};
+
+class CExportSource
+{
+public:
+    CExportSource(const std::string& strLibrary, int nSystem);
+    ~CExportSource();
+    CExportSource(const CExportSource&) = delete;
+    CExportSource& operator=(const CExportSource&) = delete;
+
+    const CMatDatabase& Database() const { return *m_pDatabase; }
+    int System() const { return m_nSystem; }
+    const CValueConverter& Converter() const { return m_converter; }
+
+    // The record's values in the chosen system; read from the data file once.
+    const CValues& ValuesOf(const CMatData& record);
+
+    // A text for every shared record whose values have been read, made on a
+    // few threads: make may only read the record and its values. Records
+    // left out are for the caller to make with ValuesOf.
+    using RecordTextMaker = std::function<std::string(const CMatData&, const CValues&)>;
+    std::unordered_map<const CMatData*, std::string> RecordTexts(const RecordTextMaker& make) const;
+
+    std::vector<CExportType> TypesInTreeOrder() const;
+
+private:
+    std::unique_ptr<CMatDatabase> m_pDatabase;
+    int m_nSystem;
+    CValueConverter m_converter;
+    CBinaryFile m_dataFile;
+    std::unordered_map<const CMatData*, CValues> m_values;
+};
+
+// Time and check-in name of an entry's shared record, as `show` prints them.
+std::string UpdatedText(const CMaterial& entry);
+std::string CheckInText(const CMaterial& entry);

@@ -1,0 +1,55 @@
+#pragma once
+
+// The materials of a file to import, read and checked whole before anything
+// is written: values converted into the storage system, every name within
+// the limits of the library's formats.
+
+#include "formats/MaterialValues.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CImportMaterial
+{
+    std::size_t nPath = 0;          // index of its category path in CImportFile::paths
+    std::string strType;
+    std::string strDescription;
+    CValues values{};               // in the storage system
+    std::string strWhere;           // "file:line" or "file: /json/path", for messages
+    std::size_t nLine = 0;          // the line it was read from; 0 where lines do not apply
+};
+
+struct CImportFile
+{
+    int nSystem = STORAGE_SYSTEM;   // the unit system the file's values were given in
+    // Each distinct category path once: the names from the root down.
+    std::vector<std::vector<std::string>> paths;
+    std::vector<CImportMaterial> materials;  // in file order
+    // What the reading changed or left out, for the report.
+    std::vector<std::string> notes;
+};
+
+enum class ImportFormat { Json, Csv, Fcmat };
+
+struct CImportOptions
+{
+    std::optional<int> nSystem;     // --system: the unit system of values without units
+    char cDelimiter = 0;            // CSV: 0 to take it from the header line
+    bool bDecimalComma = false;     // CSV: a comma is the decimal mark even with ','
+    std::string strEncoding;        // CSV: "windows-1252" or "latin1"; empty for UTF-8
+    bool bFit = false;              // cards: cut names and descriptions that are too long
+    // The library's root, for paths that are written without it.
+    std::string strRootName = "Material Category";
+};
+
+// Reads and checks the whole file. A file that names its own unit system
+// must agree with --system. Throws CCommandError with every error found
+// (file, line or JSON path and the reason).
+CImportFile ReadImportFile(const std::string& strFile, ImportFormat format,
+                           const CImportOptions& options);
+
+// The same for text already in memory, named strFile in messages (CSV and
+// JSON; cards are read from a folder).
+CImportFile ParseImportText(const std::string& strText, const std::string& strFile,
+                            ImportFormat format, const CImportOptions& options);
