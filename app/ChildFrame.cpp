@@ -2,10 +2,11 @@
 
 #include "document/VorlinDoc.h"
 #include "framework/Application.h"
+#include "framework/CommandTable.h"
 #include "framework/CreateContext.h"
 #include "framework/View.h"
 #include "res/ResourceIds.h"
-#include "views/MatListViewFactory.h"
+#include "views/MatListView.h"
 
 #include <QLayout>
 #include <QMdiArea>
@@ -36,7 +37,13 @@ int TreePaneWidth()
 
 } // namespace
 
-CChildFrame::CChildFrame() = default;
+CChildFrame::CChildFrame()
+{
+    Commands().Add(ID_VIEW_PROPERTY_CHART, [this] {
+        if (m_pList != nullptr)
+            m_pList->ShowChart();
+    }, [this] { return m_pList != nullptr && m_pList->GetItemCount() > 0; });
+}
 
 bool CChildFrame::OnCreateClient(fw::CreateContext& context)
 {
@@ -52,9 +59,8 @@ bool CChildFrame::OnCreateClient(fw::CreateContext& context)
     fw::View* tree = CreateView(context, m_wndSplitter);
     if (tree == nullptr)
         return false;
-    fw::View* list = CreateMaterialListView(*document, m_wndSplitter);
-    if (list == nullptr)
-        return false;
+    auto* list = new CMatListView(m_wndSplitter); // owned by the splitter
+    m_pList = list;
     document->AddView(*list);
     m_wndSplitter->addWidget(tree);
     m_wndSplitter->addWidget(list);

@@ -5,10 +5,10 @@
 #include "res/ResourceIds.h"
 #include "views/MatTreeView.h"
 
-std::unique_ptr<fw::MultiDocTemplate> CreateLibraryTemplate()
+std::unique_ptr<fw::MultiDocTemplate> CreateLibraryTemplate(CLibraryServices& services)
 {
     return std::make_unique<fw::MultiDocTemplate>(
-        IDR_VORLINTYPE, [] { return std::make_unique<CVorlinDoc>(); },
+        IDR_VORLINTYPE, [&services] { return std::make_unique<CVorlinDoc>(&services); },
         [] { return std::make_unique<CChildFrame>(); },
         [](QWidget* parent) { return new CMatTreeView(parent); }); // the frame's widget tree owns it
 }

@@ -4,6 +4,9 @@
 
 #include <memory>
 
-// The document template of a library (resource 129): a CVorlinDoc in a
-// CChildFrame whose first view is the category tree.
-std::unique_ptr<fw::MultiDocTemplate> CreateLibraryTemplate();
+class CLibraryServices;
+
+// The document template of a library (resource 129): a CVorlinDoc, handed
+// what the program shares, in a CChildFrame whose first view is the
+// category tree.
+std::unique_ptr<fw::MultiDocTemplate> CreateLibraryTemplate(CLibraryServices& services);

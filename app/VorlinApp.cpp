@@ -18,7 +18,7 @@
 #include "framework/StandardIds.h"
 #include "res/Messages.h"
 #include "res/ResourceIds.h"
-#include "views/AboutDlg.h"
+#include "dialogs/AboutDlg.h"
 #include "views/MatListView.h"
 
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ bool CVorlinApp::InitInstance()
     SetRegistryKey(m_places.settingsKey);
     LoadStdProfileSettings(kRecentFiles);
     m_bPropertyColumns = OpenSettings()->value(kPropertyColumnsKey, false).toBool();
-    AddDocTemplate(CreateLibraryTemplate());
+    AddDocTemplate(CreateLibraryTemplate(*this));
 
     // Every start builds the unit systems, a server start too: its documents need them.
     m_pUnitSystem = std::make_unique<CUnitSystemSet>();

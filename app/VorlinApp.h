@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartupOptions.h"
+#include "document/LibraryServices.h"
 #include "document/MatClipboard.h"
 #include "framework/Application.h"
 
@@ -27,7 +28,7 @@ class CUnitSystem;
 // command line, the library template, the main frame and its splash, the
 // install folder, the five unit systems) and the commands that need no
 // document: New, Open, Exit, About and Help.
-class CVorlinApp final : public fw::Application
+class CVorlinApp final : public fw::Application, public CLibraryServices
 {
 public:
     // Where start-up looks; tests point them at their own folders.
@@ -57,11 +58,12 @@ public:
     void ShowHelp();
 
     // View > Property Columns, for every material list; kept in the settings.
-    bool PropertyColumnsShown() const { return m_bPropertyColumns; }
+    bool PropertyColumnsShown() const override { return m_bPropertyColumns; }
     void ShowPropertyColumns(bool show);
 
     // The unit system of an index (0 to 4); nullptr for any other.
-    CUnitSystem* GetUnitSystem(int index);
+    CUnitSystem* GetUnitSystem(int index) override;
+    CMatClipboard& Clipboard() override { return m_clipboard; }
 
     const StartupOptions& Options() const { return m_options; }
     fw::HelpWindow* HelpWindow() const { return m_pHelpWindow.get(); }

@@ -7,14 +7,15 @@
 #include "document/MatClipboard.h"
 #include "document/VorlinDoc.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-void ForgetCopy(CVorlinDoc*, CMatCategory*)
+void ForgetCopy(CVorlinDoc* pDoc, CMatCategory*)
 {
-    if (CMatClipboard* clipboard = edit::Clipboard())
+    if (CMatClipboard* clipboard = pDoc != nullptr ? pDoc->Clipboard() : nullptr)
     {
         clipboard->Clear();
         clipboard->SetUndo(nullptr);
@@ -23,8 +24,8 @@ void ForgetCopy(CVorlinDoc*, CMatCategory*)
 
 void UndoRemove(CVorlinDoc* pDoc, CMatCategory* pCategory)
 {
-    CMatClipboard* clipboard = edit::Clipboard();
-    if (clipboard == nullptr || clipboard->IsEmpty() || pDoc == nullptr || pCategory == nullptr)
+    CMatClipboard* clipboard = pDoc != nullptr ? pDoc->Clipboard() : nullptr;
+    if (clipboard == nullptr || clipboard->IsEmpty() || pCategory == nullptr)
         return;
     CMatDatabase& database = *pCategory->GetDatabase();
     std::vector<std::string> failed;
@@ -35,24 +36,28 @@ void UndoRemove(CVorlinDoc* pDoc, CMatCategory* pCategory)
         if (std::unique_ptr<CMaterial> entry{copy->CloneMaterial()})
             entries.emplace_back(std::move(entry), clipboard->OriginOfLast());
     }
+    std::vector<CMatCategory*> filled;
     for (auto& [entry, origin] : entries)
     {
         // A name the category holds again since would be there twice.
         if (database.FindMaterial(origin, entry->GetType()) != nullptr)
             edit::ReportDuplicate(entry->GetType());
-        else
-            edit::Place(database, origin, std::move(entry), failed);
+        else if (edit::Place(database, origin, std::move(entry), failed) != nullptr &&
+                 std::find(filled.begin(), filled.end(), origin) == filled.end())
+            filled.push_back(origin);
     }
     pDoc->SetChanged(); // an undo changes the library as much as the edit it undoes
-    edit::RefreshList(*pDoc, pCategory);
+    for (CMatCategory* pFilled : filled)
+        pDoc->TellMaterialsChanged(pFilled);
+    pDoc->ShowCategory(pCategory);
     clipboard->SetUndo(nullptr);
     edit::ReportFailedAdditions(database, failed);
 }
 
 void UndoPaste(CVorlinDoc* pDoc, CMatCategory* pCategory)
 {
-    CMatClipboard* clipboard = edit::Clipboard();
-    if (clipboard == nullptr || clipboard->IsEmpty() || pDoc == nullptr || pCategory == nullptr)
+    CMatClipboard* clipboard = pDoc != nullptr ? pDoc->Clipboard() : nullptr;
+    if (clipboard == nullptr || clipboard->IsEmpty() || pCategory == nullptr)
         return;
     // Only what the paste added goes, never an entry of the same name that
     // was there before; and only while it is still in the category.
@@ -65,11 +70,12 @@ void UndoPaste(CVorlinDoc* pDoc, CMatCategory* pCategory)
         if (present.contains(pEntry))
             going.push_back(pEntry);
     }
-    edit::EmptyOtherListsShowing(*pDoc, pDoc->GetListView(), going);
+    pDoc->TellMaterialsRemoving(going);
     for (CMaterial* pEntry : going)
         pCategory->GetDatabase()->DeleteMaterial(pEntry);
     pDoc->SetChanged(); // an undo changes the library as much as the edit it undoes
-    edit::RefreshList(*pDoc, pCategory);
+    pDoc->TellMaterialsChanged(pCategory);
+    pDoc->ShowCategory(pCategory);
     clipboard->SetUndo(nullptr);
     clipboard->SetPasted({});
 }

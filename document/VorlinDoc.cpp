@@ -1,5 +1,9 @@
 #include "document/VorlinDoc.h"
 
+#include "document/LibraryHint.h"
+#include "document/LibraryServices.h"
+#include "document/LibraryView.h"
+#include "document/MatClipboard.h"
 #include "document/ServerPublish.h"
 #include "document/WritingCommands.h"
 
@@ -18,8 +22,6 @@
 #include "res/KeepingMessages.h"
 #include "res/Messages.h"
 #include "res/ResourceIds.h"
-#include "views/MatListView.h"
-#include "views/MatTreeView.h"
 #include "dialogs/QuestionDlg.h"
 #include "dialogs/UpdateConfirmDlg.h"
 
@@ -54,12 +56,13 @@ bool HasRecords(const CMatDatabase& database)
 
 } // namespace
 
-CVorlinDoc::CVorlinDoc()
-    : m_pDatabase(std::make_unique<CMatDatabase>(UNTITLED_BASE, ROOT_CATEGORY)),
+CVorlinDoc::CVorlinDoc(CLibraryServices* pServices)
+    : m_pServices(pServices), m_pDatabase(std::make_unique<CMatDatabase>(UNTITLED_BASE, ROOT_CATEGORY)),
       m_pszIndexFile(NameBuffer(UNTITLED_INDEX)), m_pszDataFile(NameBuffer(UNTITLED_DATA))
 {
     AddFileCommands();
     AddEditCommands();
+    AddLibraryCommands();
     AddSelectionCommands();
 }
 
@@ -68,14 +71,14 @@ CVorlinDoc::~CVorlinDoc()
     ForgetClipboardOrigin();
 }
 
-CMatTreeView* CVorlinDoc::GetTreeView() const
+CMatClipboard* CVorlinDoc::Clipboard() const
 {
-    return Views().empty() ? nullptr : dynamic_cast<CMatTreeView*>(Views()[0]);
+    return m_pServices != nullptr ? &m_pServices->Clipboard() : nullptr;
 }
 
-CMatListView* CVorlinDoc::GetListView() const
+CUnitSystem* CVorlinDoc::GetUnitSystem(int index) const
 {
-    return Views().size() < 2 ? nullptr : dynamic_cast<CMatListView*>(Views()[1]);
+    return m_pServices != nullptr ? m_pServices->GetUnitSystem(index) : nullptr;
 }
 
 std::string CVorlinDoc::GetDisplayTitle() const
@@ -83,23 +86,57 @@ std::string CVorlinDoc::GetDisplayTitle() const
     return GetTitle() + (IsChanged() ? "*" : "");
 }
 
-CMatListView* CVorlinDoc::ActiveListView() const
+std::vector<CLibraryView*> CVorlinDoc::ActiveWindowViews() const
 {
-    CMatTreeView* tree = ActiveTreeView();
-    return tree != nullptr ? tree->GetListView() : GetListView();
-}
-
-CMatTreeView* CVorlinDoc::ActiveTreeView() const
-{
-    const fw::MdiFrame* main = fw::Application::Instance() != nullptr ? fw::Application::Instance()->MainFrame() : nullptr;
-    const fw::ChildFrame* active = main != nullptr ? main->ActiveChildFrame() : nullptr;
+    const fw::ChildFrame* window = ActiveFrame();
+    std::vector<CLibraryView*> views;
     for (fw::View* view : Views())
     {
-        auto* tree = dynamic_cast<CMatTreeView*>(view);
-        if (tree != nullptr && active != nullptr && tree->GetParentFrame() == active)
-            return tree;
+        auto* library = dynamic_cast<CLibraryView*>(view);
+        if (library != nullptr && (window == nullptr || view->GetParentFrame() == window))
+            views.push_back(library);
     }
-    return GetTreeView();
+    return views;
+}
+
+CMatCategory* CVorlinDoc::ChosenCategory() const
+{
+    for (const CLibraryView* view : ActiveWindowViews())
+    {
+        if (CMatCategory* category = view->ChosenCategory())
+            return category;
+    }
+    return nullptr;
+}
+
+std::vector<CMaterial*> CVorlinDoc::ChosenMaterials() const
+{
+    std::vector<CMaterial*> chosen;
+    for (const CLibraryView* view : ActiveWindowViews())
+    {
+        std::vector<CMaterial*> rows = view->ChosenMaterials();
+        chosen.insert(chosen.end(), rows.begin(), rows.end());
+    }
+    return chosen;
+}
+
+bool CVorlinDoc::HasSelectedRow() const
+{
+    return !ChosenMaterials().empty();
+}
+
+fw::View* CVorlinDoc::ActiveView() const
+{
+    const fw::ChildFrame* window = ActiveFrame();
+    if (window != nullptr && window->GetActiveView() != nullptr)
+        return window->GetActiveView();
+    const std::vector<CLibraryView*> views = ActiveWindowViews();
+    return views.empty() ? nullptr : views.front();
+}
+
+void CVorlinDoc::Tell(const CLibraryHint& hint)
+{
+    UpdateAllViews(nullptr, hint);
 }
 
 bool CVorlinDoc::IsUntitled() const
@@ -131,17 +168,7 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
         fw::ShowMessageBox(msg::OPEN_FAILED + file + (reason.empty() ? std::string() : "\n(" + reason + ")"));
         return false;
     }
-    // Every window lets go of the old library before it is deleted; other
-    // windows than the first show the new root only, as a new window does.
-    for (fw::View* view : Views())
-    {
-        if (auto* tree = dynamic_cast<CMatTreeView*>(view))
-            tree->DeleteAllItems();
-        else if (auto* list = dynamic_cast<CMatListView*>(view))
-            list->DeleteAllItems();
-    }
     ForgetClipboardOrigin(); // the categories of the last edit go with the library
-    m_pDatabase = std::move(database);
     m_keptRecords.Forget();
     m_bChanged = 0;
     m_pszDataFile = std::move(data);
@@ -151,12 +178,10 @@ bool CVorlinDoc::LoadDatabase(const std::string& path)
     SetPathName(m_pszIndexFile.get());
     if (m_lock.IsReadOnly())
         SetTitle(GetTitle() + msg::READ_ONLY_TITLE);
-    CMatTreeView* first = GetTreeView();
-    for (fw::View* view : Views())
-    {
-        if (auto* tree = dynamic_cast<CMatTreeView*>(view))
-            tree == first ? tree->FillTree(m_pDatabase.get()) : tree->ShowRootOnly();
-    }
+    // The old library is kept until every view shows the new one.
+    std::swap(database, m_pDatabase);
+    Tell(CLibraryHint(CLibraryHint::Kind::LibraryLoaded));
+    database.reset();
     if (m_lock.IsReadOnly())
         fw::ShowMessageBox(m_lock.GetReason() + msg::OPENED_READ_ONLY);
     TellOpenFacts();
@@ -379,31 +404,12 @@ void CVorlinDoc::AddFileCommands()
     fw::CommandTable& commands = Commands();
     // A library is published as it is on disk: saved, and saved since its last change.
     commands.Add(ID_FILE_PUBLISH, [this] { PublishToServer(*this); }, [this] { return !IsUntitled() && !IsChanged(); });
-    commands.Add(ID_FILE_SAVE, [this] { SaveDatabase(); });
-    commands.Add(ID_FILE_SAVE_AS, [this] { SaveDatabaseAs(); });
-    // The tree view's Database Update, which updates this document.
-    commands.Add(ID_FILE_DATABASE_UPDATE, [this] {
-        if (CMatTreeView* tree = GetTreeView())
-            tree->OnCommand(ID_TREE_DATABASE_UPDATE);
-        else
-            UpdateDatabase();
-    });
-    // The tree view prints the library whichever view is active.
-    const auto print = [this](int id) {
-        return [this, id] {
-            if (CMatTreeView* tree = GetTreeView())
-                tree->OnCommand(id);
-        };
-    };
-    commands.Add(ID_FILE_PRINT, print(ID_FILE_PRINT), [this] { return HasSelectedRow(); });
-    commands.Add(ID_FILE_PRINT_DIRECT, print(ID_FILE_PRINT_DIRECT), [this] { return GetTreeView() != nullptr; });
-    commands.Add(ID_FILE_PRINT_PREVIEW, print(ID_FILE_PRINT_PREVIEW), [this] { return GetTreeView() != nullptr; });
-    commands.Add(ID_EDIT_UNIT_SYSTEM, [this] {
-        if (CMatTreeView* tree = GetTreeView())
-            tree->ChooseUnitSystem();
-    });
-    commands.Add(ID_EDIT_SEARCH_MATERIALS, [this] {
-        if (CMatListView* list = GetListView())
-            list->SearchClickedMaterial();
-    });
+    commands.Add({ID_FILE_SAVE, ID_TREE_SAVE, ID_LIST_SAVE}, [this] { SaveDatabase(); });
+    commands.Add({ID_FILE_SAVE_AS, ID_TREE_SAVE_AS, ID_LIST_SAVE_AS}, [this] { SaveDatabaseAs(); });
+    commands.Add({ID_FILE_DATABASE_UPDATE, ID_TREE_DATABASE_UPDATE, ID_LIST_DATABASE_UPDATE},
+                 [this] { UpdateDatabase(); });
+    // Print (Ctrl+P) prints the selected rows' library; the other two need a window.
+    commands.Add(ID_FILE_PRINT, [this] { Print(false); }, [this] { return HasSelectedRow(); });
+    commands.Add(ID_FILE_PRINT_DIRECT, [this] { Print(false); }, [this] { return !Views().empty(); });
+    commands.Add(ID_FILE_PRINT_PREVIEW, [this] { Print(true); }, [this] { return !Views().empty(); });
 }

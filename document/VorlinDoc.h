@@ -8,16 +8,23 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+class CLibraryHint;
+class CLibraryServices;
+class CLibraryView;
 class CMatCategory;
+class CMatClipboard;
 class CMatDatabase;
-class CMatListView;
 class CMaterial;
-class CMatTreeView;
+class CUnitSystem;
 
 // One open library: owns its database, remembers the names of its two
-// files and its own changed flag, and carries out loading, saving,
-// updating and the question asked when a changed library closes.
+// files and its own changed flag, and carries out every change to the
+// library: loading, saving, updating, the category and material commands
+// and the question asked when a changed library closes. Each change is told
+// to the views (CLibraryHint); the commands act on what the user chose in
+// the active window.
 class CVorlinDoc : public fw::Document
 {
 public:
@@ -27,21 +34,29 @@ public:
     static constexpr const char* INDEX_PATTERN = "*.idx";
     static constexpr const char* INDEX_FILTER = "Index File (*.idx)|*.idx||";
 
-    CVorlinDoc();
+    explicit CVorlinDoc(CLibraryServices* pServices = nullptr);
     ~CVorlinDoc() override;
 
     CMatDatabase* GetDatabase() const { return m_pDatabase.get(); }
     const char* GetIndexFileName() const { return m_pszIndexFile.get(); }
     const char* GetDataFileName() const { return m_pszDataFile.get(); }
 
-    // The first and second view of the document (the first window's tree
-    // and list); nullptr when there are fewer views.
-    CMatTreeView* GetTreeView() const;
-    CMatListView* GetListView() const;
-    // The views of the document's window that is active in the main frame
-    // (where the user gives a command); the first window's otherwise.
-    CMatTreeView* ActiveTreeView() const;
-    CMatListView* ActiveListView() const;
+    // What the program shares with the document and its views; nullptr
+    // without a program, and then so are the edit buffer and unit systems.
+    CLibraryServices* Services() const { return m_pServices; }
+    CMatClipboard* Clipboard() const;
+    CUnitSystem* GetUnitSystem(int index) const;
+
+    // The views of the window where the user gives commands: the document's
+    // window active in the main frame, else its first (every view when it
+    // has no window).
+    std::vector<CLibraryView*> ActiveWindowViews() const;
+    // What the user chose there: the current category, the selected rows.
+    CMatCategory* ChosenCategory() const;
+    std::vector<CMaterial*> ChosenMaterials() const;
+    bool HasSelectedRow() const;
+    // The active window's active view, where the document's dialogs open.
+    fw::View* ActiveView() const;
 
     // True while the library has never been written anywhere.
     bool IsUntitled() const;
@@ -57,9 +72,9 @@ public:
     void SetChanged(bool changed = true) { m_bChanged = changed ? 1 : 0; }
 
     // Reads the library from the index file the path names (any extension
-    // is replaced by ".idx"), rebuilds the tree and empties the list. False
+    // is replaced by ".idx"), and every window shows it from its root. False
     // after telling the user that the file could not be read; the document
-    // then holds an empty library again.
+    // then holds what it held.
     bool LoadDatabase(const std::string& path);
     // 1 once the library was written under the chosen name, 0 when the user
     // cancelled or writing failed.
@@ -68,23 +83,37 @@ public:
     bool SaveDatabase();
     void UpdateDatabase();
 
-    // Edit commands on the list's selected rows, through the program's
-    // edit buffer (their definitions: VorlinDocEdit.cpp).
+    // Edit commands on the active window's selected rows, through the
+    // program's edit buffer (their definitions: VorlinDocEdit.cpp).
     void CopyMaterials();
     void CutMaterials();
     void DeleteMaterials();
     void PasteMaterials();
     void UndoEdit();
-    void ShowHelp();
     // Replaces the buffer's copies by copies of every selected row; false,
     // after telling the user, when one could not be made (the buffer is
     // then as it was).
     bool FillClipboard(int nKind);
     void RemoveSelectedMaterials();
     void SetClipboardOrigin(int nKind, CVorlinDoc* pDoc, CMatCategory* pCategory);
+
+    // The library's changes, each told to the views (VorlinDocLibrary.cpp).
+    // A category below the parent; nullptr after telling the user why not.
+    CMatCategory* InsertCategory(CMatCategory* pParent, const std::string& name);
+    bool RenameCategory(CMatCategory* pCategory, const std::string& name);
     // Deletes a category with everything below it; an edit made there can
     // no longer be undone.
     int DeleteCategory(CMatCategory* pCategory);
+    // Writes a material's values (its loaded block) where its record stands.
+    void StoreValues(CMaterial& material);
+    // A new description, or a new type name and description.
+    void DescribeMaterial(CMaterial& material, const std::string& description);
+    bool RenameMaterial(CMaterial& material, const std::string& type, const std::string& description);
+    // Puts entries into categories or takes them out, telling the views.
+    void TellMaterialsRemoving(const std::vector<CMaterial*>& going);
+    void TellMaterialsChanged(CMatCategory* pCategory);
+    // The active window's tree and list move to the category.
+    void ShowCategory(CMatCategory* pCategory);
 
     // Asks "Update Confirm" for a changed library: false (the close is
     // abandoned) after Escape, or when the save asked for did not happen.
@@ -100,13 +129,25 @@ public:
 
 private:
     // The document's command table: the file commands (Print is enabled
-    // while the list has a selected row) and the edit commands.
+    // while the list has a selected row), the edit commands, the category
+    // and material commands, and the selection commands.
     void AddFileCommands();
     void AddEditCommands();
-    // Find by Property and the property chart (VorlinDocSelection.cpp).
+    void AddLibraryCommands();
     void AddSelectionCommands();
-    bool HasSelectedRow() const;
     void ForgetClipboardOrigin();
+    void Tell(const CLibraryHint& hint);
+
+    // The commands' own steps (VorlinDocLibrary.cpp, VorlinDocSelection.cpp).
+    void OnInsertCategory();
+    void OnRenameCategory();
+    void OnDeleteCategories();
+    void OnAddMaterial();
+    void ChooseUnitSystem();
+    void Print(bool preview);
+    void SearchMaterials(const std::string& initialText);
+    void FindByProperty();
+    void ShowResult(std::vector<CMaterial*> rows, bool bFind);
 
     void AdoptNames(const std::string& path);
     // Tells the user what the open found wrong without refusing the library.
@@ -117,6 +158,7 @@ private:
     const CVorlinDoc* OtherLibraryAt(const std::string& path) const;
     bool IsCurrentIndexFile(const std::string& path) const;
 
+    CLibraryServices* m_pServices; // the program's, outliving every document
     std::unique_ptr<CMatDatabase> m_pDatabase;
     std::unique_ptr<char[]> m_pszIndexFile;
     std::unique_ptr<char[]> m_pszDataFile;

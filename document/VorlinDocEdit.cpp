@@ -1,25 +1,23 @@
 // The edit commands of a library document: copy, cut, paste, delete and
-// undo through the program's edit buffer, and Help.
+// undo through the program's edit buffer.
 #include "document/VorlinDoc.h"
 
-#include "app/VorlinApp.h"
 #include "database/BinaryFile.h"
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "dialogs/DataShareDlg.h"
+#include "dialogs/DeleteConfirmDlg.h"
 #include "document/MatClipboard.h"
 #include "document/EditSupport.h"
+#include "document/LibraryHint.h"
 #include "document/UndoActions.h"
 #include "framework/CommandTable.h"
 #include "framework/MessageBox.h"
+#include "framework/View.h"
 #include "res/EditMessages.h"
 #include "res/Messages.h"
 #include "res/ResourceIds.h"
-#include "dialogs/DataShareDlg.h"
-#include "dialogs/DeleteConfirmDlg.h"
-#include "views/MatListModel.h"
-#include "views/MatListView.h"
-#include "views/MatTreeView.h"
 
 #include <algorithm>
 #include <memory>
@@ -67,41 +65,34 @@ void CVorlinDoc::AddEditCommands()
     commands.Add(ID_EDIT_COPY, [this] { CopyMaterials(); }, titledWithSelection);
     commands.Add(ID_EDIT_CUT, [this] { CutMaterials(); }, titledWithSelection);
     commands.Add(ID_EDIT_PASTE, [this] { PasteMaterials(); }, [this] {
-        const CMatClipboard* clipboard = edit::Clipboard();
+        const CMatClipboard* clipboard = Clipboard();
         return !IsUntitled() && clipboard != nullptr && clipboard->GetKind() != CMatClipboard::KIND_DELETE &&
                !clipboard->IsEmpty();
     });
     commands.Add(ID_EDIT_DELETE_MATERIALS, [this] { DeleteMaterials(); }, [this] { return HasSelectedRow(); });
-    commands.Add(ID_EDIT_UNDO, [this] { UndoEdit(); }, [] {
-        const CMatClipboard* clipboard = edit::Clipboard();
+    commands.Add(ID_EDIT_UNDO, [this] { UndoEdit(); }, [this] {
+        const CMatClipboard* clipboard = Clipboard();
         return clipboard != nullptr && clipboard->GetUndo() != nullptr && !clipboard->IsEmpty();
     });
-    commands.Add(ID_HELP_SHOW, [this] { ShowHelp(); }, [] { return true; });
     commands.Add(ID_LIST_COPY, [this] { CopyMaterials(); });
     commands.Add(ID_LIST_CUT, [this] { CutMaterials(); });
     commands.Add({ID_LIST_PASTE, ID_TREE_PASTE}, [this] { PasteMaterials(); });
     commands.Add(ID_LIST_DELETE, [this] { DeleteMaterials(); });
 }
 
-bool CVorlinDoc::HasSelectedRow() const
-{
-    const CMatListView* list = ActiveListView();
-    return list != nullptr && list->HasSelectedRow();
-}
-
 // ---------------------------------------------------------------- copy, cut, delete
 
 bool CVorlinDoc::FillClipboard(int nKind)
 {
-    CMatListView* list = ActiveListView();
-    CMatClipboard* clipboard = edit::Clipboard();
-    if (list == nullptr || clipboard == nullptr || !HasSelectedRow())
+    CMatClipboard* clipboard = Clipboard();
+    const std::vector<CMaterial*> selected = ChosenMaterials();
+    if (clipboard == nullptr || selected.empty())
         return false;
     // Every copy is made before the buffer changes: a selection that cannot
     // be copied whole leaves the buffer, its kind, origin and undo as they were.
     std::vector<std::pair<std::unique_ptr<CMaterial>, CMatCategory*>> copies;
     CMatCategory* pLastCategory = nullptr;
-    for (CMaterial* material : list->GetSelectedMaterials())
+    for (CMaterial* material : selected)
     {
         if (material == nullptr)
         {
@@ -124,7 +115,7 @@ bool CVorlinDoc::FillClipboard(int nKind)
 
 void CVorlinDoc::SetClipboardOrigin(int nKind, CVorlinDoc* pDoc, CMatCategory* pCategory)
 {
-    if (CMatClipboard* clipboard = edit::Clipboard())
+    if (CMatClipboard* clipboard = Clipboard())
     {
         clipboard->SetKind(nKind);
         clipboard->SetDocument(pDoc);
@@ -149,50 +140,51 @@ void CVorlinDoc::DeleteMaterials()
 {
     if (!HasSelectedRow())
         return;
-    CDeleteConfirmDlg dialog(ActiveListView());
+    CDeleteConfirmDlg dialog(ActiveView());
     if (dialog.DoModal() != ID_OK)
         return;
     m_bChanged = 1;
     if (!FillClipboard(CMatClipboard::KIND_DELETE))
         return; // nothing is removed that could not be put back
     RemoveSelectedMaterials();
-    if (CMatClipboard* clipboard = edit::Clipboard())
+    if (CMatClipboard* clipboard = Clipboard())
         clipboard->SetUndo(UndoRemove);
 }
 
 void CVorlinDoc::RemoveSelectedMaterials()
 {
-    CMatListView* list = ActiveListView();
-    if (list == nullptr || !HasSelectedRow())
-        return;
-    std::vector<CMaterial*> going = list->GetSelectedMaterials();
+    std::vector<CMaterial*> going = ChosenMaterials();
     going.erase(std::find(going.begin(), going.end(), nullptr), going.end()); // up to a row without one
-    edit::EmptyOtherListsShowing(*this, list, going);
-    CMatCategory* pLastCategory = nullptr;
+    if (going.empty())
+        return;
+    TellMaterialsRemoving(going);
+    std::vector<CMatCategory*> left;
     for (CMaterial* material : going)
     {
-        pLastCategory = material->GetCategory();
+        if (std::find(left.begin(), left.end(), material->GetCategory()) == left.end())
+            left.push_back(material->GetCategory());
         m_pDatabase->DeleteMaterial(material);
     }
-    // The rows showed the entries just deleted: the list is filled again
-    // whenever one went.
-    if (pLastCategory != nullptr)
-        list->FillList(pLastCategory);
+    for (CMatCategory* pCategory : left)
+        TellMaterialsChanged(pCategory);
 }
 
 int CVorlinDoc::DeleteCategory(CMatCategory* pCategory)
 {
     if (pCategory != nullptr && pCategory->GetParent() != nullptr)
     {
-        if (CMatClipboard* clipboard = edit::Clipboard())
+        if (CMatClipboard* clipboard = Clipboard())
             clipboard->ForgetCategory(pCategory);
     }
+    if (pCategory == nullptr || pCategory->GetParent() == nullptr)
+        return m_pDatabase->DeleteCategory(pCategory);
+    Tell(CLibraryHint(CLibraryHint::Kind::CategoryRemoving, pCategory));
     return m_pDatabase->DeleteCategory(pCategory);
 }
 
 void CVorlinDoc::ForgetClipboardOrigin()
 {
-    if (CMatClipboard* clipboard = edit::Clipboard())
+    if (CMatClipboard* clipboard = Clipboard())
         clipboard->ForgetDocument(this);
 }
 
@@ -200,7 +192,7 @@ void CVorlinDoc::ForgetClipboardOrigin()
 
 void CVorlinDoc::PasteMaterials()
 {
-    CMatClipboard* clipboard = edit::Clipboard();
+    CMatClipboard* clipboard = Clipboard();
     if (clipboard == nullptr)
         return;
     if (IsUntitled())
@@ -208,8 +200,7 @@ void CVorlinDoc::PasteMaterials()
         fw::ShowMessageBox(msg::ADD_MATERIAL_UNTITLED);
         return;
     }
-    CMatTreeView* tree = ActiveTreeView();
-    CMatCategory* pTarget = tree != nullptr ? CMatTreeView::CategoryOf(tree->CurrentItem()) : nullptr;
+    CMatCategory* pTarget = ChosenCategory();
     if (pTarget == nullptr || clipboard->IsEmpty())
         return;
 
@@ -240,7 +231,7 @@ void CVorlinDoc::PasteMaterials()
             int answer = answerForAll;
             if (answer == 0)
             {
-                CDataShareDlg share(tree, questions > 1);
+                CDataShareDlg share(ActiveView(), questions > 1);
                 share.m_strType = entry->GetType();
                 answer = share.DoModal();
                 if (answer == CDataShareDlg::RESULT_YES_TO_ALL || answer == CDataShareDlg::RESULT_NO_TO_ALL)
@@ -252,8 +243,8 @@ void CVorlinDoc::PasteMaterials()
         if (CMaterial* placed = edit::Place(*m_pDatabase, pTarget, std::move(entry), failed))
             pasted.push_back(placed);
     }
-    if (CMatListView* list = tree->GetListView())
-        list->FillList(pTarget);
+    TellMaterialsChanged(pTarget);
+    ShowCategory(pTarget);
     // A paste that added nothing is no edit: the last one can still be undone.
     if (!pasted.empty())
     {
@@ -270,14 +261,8 @@ void CVorlinDoc::PasteMaterials()
 void CVorlinDoc::UndoEdit()
 {
     // The edit is undone where it happened, whichever window is active.
-    CMatClipboard* clipboard = edit::Clipboard();
+    CMatClipboard* clipboard = Clipboard();
     if (clipboard == nullptr || clipboard->GetUndo() == nullptr || clipboard->GetDocument() == nullptr)
         return;
     clipboard->GetUndo()(clipboard->GetDocument(), clipboard->GetCategory());
-}
-
-void CVorlinDoc::ShowHelp()
-{
-    if (auto* app = dynamic_cast<CVorlinApp*>(fw::Application::Instance()))
-        app->ShowHelp();
 }

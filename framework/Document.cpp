@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/ChildFrame.h"
+#include "framework/MdiFrame.h"
 #include "framework/MultiDocTemplate.h"
 #include "framework/StandardIds.h"
 #include "framework/View.h"
@@ -61,6 +62,27 @@ std::vector<ChildFrame*> Document::Frames() const
             frames.push_back(frame);
     }
     return frames;
+}
+
+ChildFrame* Document::ActiveFrame() const
+{
+    const std::vector<ChildFrame*> frames = Frames();
+    const MdiFrame* main = Application::Instance() != nullptr ? Application::Instance()->MainFrame() : nullptr;
+    ChildFrame* active = main != nullptr ? main->ActiveChildFrame() : nullptr;
+    if (active != nullptr && std::ranges::find(frames, active) != frames.end())
+        return active;
+    return frames.empty() ? nullptr : frames.front();
+}
+
+void Document::UpdateAllViews(View* sender, const UpdateHint& hint)
+{
+    // A view may close while it is told; the others are still told.
+    const std::vector<View*> views = m_views;
+    for (View* view : views)
+    {
+        if (view != sender && std::ranges::find(m_views, view) != m_views.end())
+            view->OnUpdate(sender, hint);
+    }
 }
 
 void Document::SetTitle(std::string title)

@@ -10,6 +10,7 @@ namespace fw
 
 class ChildFrame;
 class MultiDocTemplate;
+class UpdateHint;
 class View;
 
 // One open document: its title, its path and its views in the order they
@@ -28,6 +29,12 @@ public:
     void RemoveView(View* view);
     // The frames that show the document, in the order of their first views.
     std::vector<ChildFrame*> Frames() const;
+    // The frame of the document that is active in the main frame; its first
+    // frame when another document's is active; nullptr without a frame.
+    ChildFrame* ActiveFrame() const;
+
+    // Tells every view but the sender (nullptr: every view) what changed.
+    void UpdateAllViews(View* sender, const UpdateHint& hint);
 
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(std::string title);

@@ -43,6 +43,10 @@ void View::OnInitialUpdate()
 {
 }
 
+void View::OnUpdate(View*, const UpdateHint&)
+{
+}
+
 void View::OnActivateView(bool)
 {
 }

@@ -15,6 +15,7 @@ namespace fw
 class ChildFrame;
 class Document;
 class PopupMenu;
+class UpdateHint;
 
 // A window that shows a document inside a child frame. The frame's widget
 // tree owns it; while it lives it is one of its document's views.
@@ -34,6 +35,9 @@ public:
 
     // Once the frame is complete, before it shows.
     virtual void OnInitialUpdate();
+    // The document changed (Document::UpdateAllViews); sender is the view
+    // that asked for the change, or nullptr.
+    virtual void OnUpdate(View* sender, const UpdateHint& hint);
     // The view became (or stopped being) its frame's active view.
     virtual void OnActivateView(bool active);
 

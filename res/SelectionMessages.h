@@ -12,9 +12,17 @@ inline constexpr const char* FIND_READ_FAILED = "The values of the library could
 inline constexpr const char* FIND_NO_PROPERTY = "(none)";
 inline constexpr const char* FIND_WHOLE_LIBRARY = "The whole library";
 inline constexpr const char* FIND_RATIO_UNIT = "(no unit)";
+// The status bar after a find or a search that listed materials.
+inline constexpr const char* FOUND_ONE = "1 material found";
+inline constexpr const char* FOUND_MANY = "%1 materials found";
+// What a list shows that is not a category, as the chart's title names it.
+inline constexpr const char* SEARCH_RESULT = "search result";
+inline constexpr const char* FIND_RESULT = "find result";
 
 // Property chart window.
 inline constexpr const char* CHART_CAPTION = "Property Chart";
+// The caption of a library's chart: %1 the library, %2 what its list shows.
+inline constexpr const char* CHART_TITLE = "Property Chart - %1: %2";
 inline constexpr const char* CHART_X_AXIS = "Horizontal:";
 inline constexpr const char* CHART_Y_AXIS = "Vertical:";
 inline constexpr const char* CHART_LOGARITHMIC = "Logarithmic axes";

@@ -1,25 +1,26 @@
 #include "views/MatListView.h"
 
-#include "app/VorlinApp.h"
 #include "database/BinaryFile.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "document/LibraryHint.h"
+#include "document/LibraryServices.h"
 #include "document/VorlinDoc.h"
 #include "framework/BitmapLoader.h"
-#include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/MessageBox.h"
 #include "framework/PopupMenu.h"
 #include "res/ListViewMessages.h"
 #include "res/PopupMenus.h"
 #include "res/ResourceIds.h"
+#include "res/SelectionMessages.h"
 #include "sheet/MaterialPage.h"
 #include "views/MatListModel.h"
-#include "views/MatTypeDlg.h"
-#include "views/ShortcutRenameDlg.h"
-#include "views/MatTreeView.h"
+#include "views/PropertyChartWnd.h"
+#include "dialogs/MatTypeDlg.h"
+#include "dialogs/ShortcutRenameDlg.h"
 
 #include <QBitmap>
 #include <QHeaderView>
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
@@ -42,23 +44,10 @@ QIcon MaterialIcon()
     return QIcon(picture);
 }
 
-CVorlinApp* App()
-{
-    return dynamic_cast<CVorlinApp*>(fw::Application::Instance());
-}
-
-CUnitSystem* ApplicationUnitSystem(int index)
-{
-    CVorlinApp* app = App();
-    return app != nullptr ? app->GetUnitSystem(index) : nullptr;
-}
-
 } // namespace
 
 CMatListView::CMatListView(QWidget* parent)
-    : fw::View(parent),
-      m_pStorageSystem(ApplicationUnitSystem(0)),
-      m_pDisplaySystem(m_pStorageSystem),
+    : CLibraryView(parent),
       m_pSheet(std::make_unique<CMaterialPage>(msg::SHEET_CAPTION, this, 0)),
       m_pList(new QTreeView(this)),
       m_pModel(new CMatListModel(this))
@@ -88,8 +77,6 @@ CMatListView::CMatListView(QWidget* parent)
     m_pList->setColumnWidth(0, 150);
     m_pList->setColumnWidth(1, 250);
     m_pList->setColumnWidth(2, 150);
-    if (CVorlinApp* app = App())
-        ShowPropertyColumns(app->PropertyColumnsShown());
     WatchControl(m_pList);
     AddCommands();
 
@@ -100,15 +87,12 @@ CMatListView::CMatListView(QWidget* parent)
 
 CMatListView::~CMatListView() = default;
 
-CVorlinDoc* CMatListView::GetDocument() const
-{
-    return dynamic_cast<CVorlinDoc*>(fw::View::GetDocument());
-}
-
 void CMatListView::OnInitialUpdate()
 {
     fw::View::OnInitialUpdate();
     m_nClickedItem = -1;
+    if (const CLibraryServices* services = Services())
+        ShowPropertyColumns(services->PropertyColumnsShown());
 }
 
 // ---------------------------------------------------------------- filling
@@ -119,11 +103,9 @@ void CMatListView::FillList(CMatCategory* pCategory)
     for (CMaterial* material = pCategory != nullptr ? pCategory->m_pFirstMaterial : nullptr; material != nullptr;
          material = material->m_pNext)
         rows.push_back(material);
-    if (GetDocument() != nullptr)
-        ChooseDisplaySystem();
-    if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
-        FitPropertyColumns(); // the headers name other units
-    m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Category, DataFileOf());
+    m_pCategory = pCategory;
+    m_strResult.clear();
+    ShowRows(std::move(rows), false);
 }
 
 void CMatListView::FillSearchResult(CMatData* pData)
@@ -132,20 +114,197 @@ void CMatListView::FillSearchResult(CMatData* pData)
     for (CMaterial* material = pData != nullptr ? pData->GetFirst() : nullptr; material != nullptr;
          material = material->GetNextShared())
         rows.push_back(material);
-    if (GetDocument() != nullptr)
-        ChooseDisplaySystem();
-    if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
-        FitPropertyColumns();
-    m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Search, DataFileOf());
+    FillSearchResult(std::move(rows));
 }
 
 void CMatListView::FillSearchResult(std::vector<CMaterial*> materials)
 {
+    m_pCategory = nullptr;
+    m_strResult = msg::SEARCH_RESULT;
+    ShowRows(std::move(materials), true);
+}
+
+void CMatListView::FillFindResult(std::vector<CMaterial*> rows)
+{
+    m_pCategory = nullptr;
+    m_strResult = msg::FIND_RESULT;
+    ShowRows(std::move(rows), true);
+}
+
+void CMatListView::ShowRows(std::vector<CMaterial*> rows, bool bResult)
+{
+    // Every kind of list shows its values and headers in the library's units.
     if (GetDocument() != nullptr)
         ChooseDisplaySystem();
     if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
-        FitPropertyColumns();
-    m_pModel->SetRows(std::move(materials), CMatListModel::Kind::Search, DataFileOf());
+        FitPropertyColumns(); // the headers name other units
+    m_pModel->SetRows(std::move(rows), bResult ? CMatListModel::Kind::Search : CMatListModel::Kind::Category,
+                      DataFileOf());
+    TitleChart();
+}
+
+std::string CMatListView::ShownText() const
+{
+    if (m_pCategory != nullptr)
+        return m_pCategory->GetName();
+    return m_strResult;
+}
+
+void CMatListView::DropRows(const std::vector<CMaterial*>& going)
+{
+    const std::unordered_set<const CMaterial*> gone(going.begin(), going.end());
+    std::vector<CMaterial*> kept;
+    bool dropped = false;
+    for (int row = 0, count = m_pModel->Count(); row < count; ++row)
+    {
+        CMaterial* material = m_pModel->MaterialAt(row);
+        if (gone.contains(material))
+            dropped = true;
+        else
+            kept.push_back(material);
+    }
+    if (dropped)
+        m_pModel->SetRows(std::move(kept), m_pModel->GetKind(), DataFileOf());
+}
+
+void CMatListView::RefreshRows()
+{
+    if (m_pCategory != nullptr)
+    {
+        FillList(m_pCategory); // a new type name may take its row elsewhere
+        return;
+    }
+    std::vector<CMaterial*> rows;
+    for (int row = 0, count = m_pModel->Count(); row < count; ++row)
+        rows.push_back(m_pModel->MaterialAt(row));
+    ShowRows(std::move(rows), m_pModel->GetKind() == CMatListModel::Kind::Search);
+}
+
+void CMatListView::FollowValues(const CLibraryHint& hint)
+{
+    // A record's values and name are every sharer's.
+    std::unordered_set<const CMatData*> records;
+    for (const CMaterial* material : hint.m_materials)
+        records.insert(material->GetShared());
+    for (int row = 0, count = m_pModel->Count(); row < count; ++row)
+    {
+        const CMaterial* material = m_pModel->MaterialAt(row);
+        if (material != nullptr && records.contains(material->GetShared()))
+        {
+            RefreshRows();
+            return;
+        }
+    }
+}
+
+namespace
+{
+bool IsWithin(const CMatCategory* pCategory, const CMatCategory* pTop)
+{
+    for (; pCategory != nullptr; pCategory = pCategory->GetParent())
+    {
+        if (pCategory == pTop)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void CMatListView::OnLibraryUpdate(const CLibraryHint& hint)
+{
+    switch (hint.m_kind)
+    {
+    case CLibraryHint::Kind::LibraryLoaded:
+        m_pCategory = nullptr;
+        m_strResult.clear();
+        DeleteAllItems();
+        break;
+    case CLibraryHint::Kind::CategoryChosen:
+        FillList(hint.m_pCategory);
+        break;
+    case CLibraryHint::Kind::ResultFound:
+        hint.m_bFindResult ? FillFindResult(hint.m_materials) : FillSearchResult(hint.m_materials);
+        break;
+    case CLibraryHint::Kind::CategoryRemoving:
+        if (IsWithin(m_pCategory, hint.m_pCategory))
+        {
+            m_pCategory = nullptr;
+            DeleteAllItems();
+        }
+        else
+        {
+            std::vector<CMaterial*> going;
+            for (int row = 0, count = m_pModel->Count(); row < count; ++row)
+            {
+                if (IsWithin(m_pModel->MaterialAt(row)->GetCategory(), hint.m_pCategory))
+                    going.push_back(m_pModel->MaterialAt(row));
+            }
+            DropRows(going);
+        }
+        break;
+    case CLibraryHint::Kind::CategoryRenamed:
+        TitleChart();
+        if (m_pCategory == nullptr)
+            RefreshRows(); // the paths name the category
+        break;
+    case CLibraryHint::Kind::MaterialsRemoving:
+        DropRows(hint.m_materials);
+        break;
+    case CLibraryHint::Kind::MaterialsChanged:
+        if (m_pCategory != nullptr && m_pCategory == hint.m_pCategory)
+            FillList(m_pCategory);
+        break;
+    case CLibraryHint::Kind::ValuesChanged:
+        FollowValues(hint);
+        break;
+    case CLibraryHint::Kind::UnitSystemChanged:
+        UnitSystemChanged();
+        break;
+    case CLibraryHint::Kind::Closing:
+        m_pChart.reset();
+        break;
+    default:
+        break;
+    }
+}
+
+CPropertyChartWnd* CMatListView::ShowChart()
+{
+    if (!m_pChart)
+    {
+        m_pChart = std::make_unique<CPropertyChartWnd>();
+        CPropertyChartWnd* chart = m_pChart.get();
+        const auto follow = [this, chart] {
+            const CVorlinDoc* document = GetDocument();
+            const CMatDatabase* database = document != nullptr ? document->GetDatabase() : nullptr;
+            std::vector<const CMaterial*> rows;
+            for (int row = 0, count = m_pModel->Count(); row < count; ++row)
+                rows.push_back(m_pModel->MaterialAt(row));
+            chart->SetMaterials(std::move(rows), database != nullptr ? database->GetDataFile() : "",
+                                database != nullptr ? database->GetUnitSystem() : 0);
+        };
+        connect(m_pModel, &QAbstractItemModel::modelReset, chart, follow);
+        chart->m_onClicked = [this](const CMaterial* material) { ClickMaterial(material); };
+        chart->m_onDoubleClicked = [this](const CMaterial* material) {
+            if (ClickMaterial(material) >= 0)
+                EditMaterial();
+        };
+        follow();
+        TitleChart();
+    }
+    m_pChart->show();
+    m_pChart->raise();
+    m_pChart->activateWindow();
+    return m_pChart.get();
+}
+
+void CMatListView::TitleChart()
+{
+    if (!m_pChart)
+        return;
+    const CVorlinDoc* document = GetDocument();
+    const QString library = QString::fromStdString(document != nullptr ? document->GetTitle() : std::string());
+    m_pChart->setWindowTitle(QString::fromUtf8(msg::CHART_TITLE).arg(library, QString::fromStdString(ShownText())));
 }
 
 const char* CMatListView::DataFileOf() const
@@ -184,6 +343,7 @@ void CMatListView::UnitSystemChanged()
     ChooseDisplaySystem();
     if (m_pModel->SetUnitSystems(m_pStorageSystem, m_pDisplaySystem) && m_pModel->PropertyColumnsShown())
         FitPropertyColumns();
+    RefreshRows(); // the chart follows the list into the new units
 }
 
 void CMatListView::OnHeaderClicked(int column)
@@ -215,11 +375,6 @@ bool CMatListView::ShowCellTip(const QPoint& viewportPoint, const QPoint& global
         return false;
     QToolTip::showText(globalPoint, text, m_pList->viewport(), cell);
     return true;
-}
-
-void CMatListView::FillFindResult(std::vector<CMaterial*> rows)
-{
-    m_pModel->SetRows(std::move(rows), CMatListModel::Kind::Search);
 }
 
 int CMatListView::ClickMaterial(const CMaterial* pMaterial)
@@ -294,9 +449,8 @@ void CMatListView::OnLButtonDown(const QPoint& point)
     m_nClickedItem = HitTest(point);
     // A search result's row shows where it lies in the tree.
     CMaterial* clicked = ClickedMaterial();
-    CMatTreeView* tree = GetTreeView();
-    if (clicked != nullptr && tree != nullptr && m_pModel->GetKind() == CMatListModel::Kind::Search)
-        tree->MarkCategory(clicked->GetCategory());
+    if (clicked != nullptr && m_pModel->GetKind() == CMatListModel::Kind::Search)
+        TellWindow(CLibraryHint(CLibraryHint::Kind::CategoryMarked, clicked->GetCategory()));
 }
 
 void CMatListView::OnRButtonDown(const QPoint& point)
@@ -422,66 +576,15 @@ void CMatListView::ShowBackgroundMenu(const QPoint& viewportPoint)
 
 void CMatListView::AddCommands()
 {
-    // Cut, copy, paste and delete are the document's.
+    // Cut, copy, paste, delete and the rest are the document's.
     fw::CommandTable& commands = Commands();
     commands.Add(ID_LIST_EDIT, [this] { EditMaterial(); });
     commands.Add(ID_LIST_RENAME, [this] { RenameMaterial(); });
-    commands.Add(ID_LIST_SEARCH_CLICKED, [this] { SearchClickedMaterial(); });
-    commands.Add(ID_LIST_ADD_MATERIAL, [this] {
-        if (CMatTreeView* tree = GetTreeView())
-            tree->OnAddMaterial();
-    });
-    commands.Add(ID_LIST_SEARCH_MATERIAL, [this] {
-        if (CMatTreeView* tree = GetTreeView())
-            tree->SearchMaterial(std::string());
-    });
-    commands.Add(ID_UNIT_SYSTEM, [this] {
-        if (CMatTreeView* tree = GetTreeView())
-            tree->ChooseUnitSystem();
-    });
-    commands.Add(ID_LIST_SAVE, [this] {
-        if (CVorlinDoc* document = GetDocument())
-            document->SaveDatabase();
-    });
-    commands.Add(ID_LIST_SAVE_AS, [this] {
-        if (CVorlinDoc* document = GetDocument())
-            document->SaveDatabaseAs();
-    });
-    commands.Add(ID_LIST_DATABASE_UPDATE, [this] {
-        if (CVorlinDoc* document = GetDocument())
-            document->UpdateDatabase();
-    });
 }
 
 CMaterial* CMatListView::ClickedMaterial() const
 {
     return m_pModel->MaterialAt(m_nClickedItem);
-}
-
-CMatTreeView* CMatListView::GetTreeView() const
-{
-    if (const fw::ChildFrame* frame = GetParentFrame())
-    {
-        for (fw::View* view : frame->FrameViews())
-        {
-            if (auto* tree = dynamic_cast<CMatTreeView*>(view))
-                return tree;
-        }
-    }
-    CVorlinDoc* document = GetDocument();
-    return document != nullptr ? document->GetTreeView() : nullptr;
-}
-
-void CMatListView::SetChanged() const
-{
-    if (CVorlinDoc* document = GetDocument())
-        document->SetChanged();
-}
-
-void CMatListView::SearchClickedMaterial()
-{
-    if (CMatTreeView* tree = GetTreeView())
-        tree->SearchMaterial(m_pModel->Text(m_nClickedItem, 0).toStdString());
 }
 
 // ---------------------------------------------------------------- Edit
@@ -499,10 +602,11 @@ bool CMatListView::LoadValues(CMaterial& material) const
 
 void CMatListView::ChooseDisplaySystem()
 {
+    const CVorlinDoc* document = GetDocument();
     if (m_pStorageSystem == nullptr)
-        m_pDisplaySystem = m_pStorageSystem = ApplicationUnitSystem(0);
+        m_pDisplaySystem = m_pStorageSystem = document->GetUnitSystem(0);
     // An index outside the five systems leaves the one chosen before.
-    if (CUnitSystem* system = ApplicationUnitSystem(GetDocument()->GetDatabase()->GetUnitSystem()))
+    if (CUnitSystem* system = document->GetUnitSystem(document->GetDatabase()->GetUnitSystem()))
         m_pDisplaySystem = system;
 }
 
@@ -531,13 +635,8 @@ void CMatListView::EditMaterial()
             material->FreeData();
         return;
     }
-    SetChanged();
     m_pSheet->Store(*material, m_pStorageSystem, m_pDisplaySystem);
-    CMatDatabase* database = document->GetDatabase();
-    document->KeepRecordOf(*material);
-    if (!database->WriteMaterialData(material))
-        fw::ShowMessageBox(msg::EDIT_WRITE_FAILED + std::string(database->GetDataFile()));
-    FillList(material->GetCategory());
+    document->StoreValues(*material);
 }
 
 // ---------------------------------------------------------------- Rename
@@ -556,29 +655,24 @@ void CMatListView::RenameMaterial()
     dialog.m_strDescription = material->GetDescription();
     if (dialog.DoModal() != ID_OK)
         return;
-    SetChanged();
     if (dialog.m_strType == material->GetType())
     {
-        material->SetDescription(dialog.m_strDescription.c_str());
+        document->DescribeMaterial(*material, dialog.m_strDescription);
+        return;
     }
-    else
+    document->SetChanged();
+    if (database->FindMaterial(category, dialog.m_strType.c_str()) != nullptr)
     {
-        if (database->FindMaterial(category, dialog.m_strType.c_str()) != nullptr)
-        {
-            fw::ShowMessageBox(msg::RENAME_SAME_IN_CATEGORY);
-            return;
-        }
-        if (database->FindData(dialog.m_strType.c_str()) != nullptr)
-        {
-            fw::ShowMessageBox(msg::RENAME_SAME_IN_DATABASE);
-            return;
-        }
-        CShortcutRenameDlg question(this);
-        if (question.DoModal() != ID_OK)
-            return;
-        document->KeepRecordOf(*material);
-        if (database->RenameMaterial(material, dialog.m_strType.c_str(), dialog.m_strDescription.c_str()) == nullptr)
-            fw::ShowMessageBox(msg::RENAME_FAILED);
+        fw::ShowMessageBox(msg::RENAME_SAME_IN_CATEGORY);
+        return;
     }
-    FillList(category);
+    if (database->FindData(dialog.m_strType.c_str()) != nullptr)
+    {
+        fw::ShowMessageBox(msg::RENAME_SAME_IN_DATABASE);
+        return;
+    }
+    CShortcutRenameDlg question(this);
+    if (question.DoModal() != ID_OK)
+        return;
+    document->RenameMaterial(*material, dialog.m_strType, dialog.m_strDescription);
 }

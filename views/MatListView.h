@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/View.h"
+#include "document/LibraryView.h"
 
 #include <memory>
 #include <string>
@@ -11,25 +11,20 @@ class CMatData;
 class CMatListModel;
 class CMaterial;
 class CMaterialPage;
-class CMatTreeView;
+class CPropertyChartWnd;
 class CUnitSystem;
-class CVorlinDoc;
 class QTreeView;
 
-// The right pane of a library window: the materials of the category last
-// clicked in the tree, or the sharers of a searched data record, in three
-// columns sorted by type name. A material is opened for editing here (the
-// property sheet), renamed, and chosen for cut, copy and delete; its other
-// commands go to the tree view or the document.
-class CMatListView : public fw::View
+// The right pane of a library window: the materials of the window's
+// current category, or a search's or a find's result, in three columns
+// sorted by type name (and the eight values when shown). A material is
+// opened for editing here (the property sheet) and renamed; the rows chosen
+// here are what the document's cut, copy and delete act on.
+class CMatListView : public CLibraryView
 {
 public:
     explicit CMatListView(QWidget* parent = nullptr);
     ~CMatListView() override;
-
-    CVorlinDoc* GetDocument() const;
-    // The tree beside this list, in the same window.
-    CMatTreeView* GetTreeView() const;
 
     void OnInitialUpdate() override;
     // The materials of a category; nullptr empties the list.
@@ -41,6 +36,20 @@ public:
     // The materials a find turned up, with their category paths.
     void FillFindResult(std::vector<CMaterial*> rows);
     void DeleteAllItems();
+    // The category the list shows, or nullptr for a result or nothing.
+    CMatCategory* ShownCategory() const { return m_pCategory; }
+    // What the list shows, as a chart's title names it: the category's name,
+    // "search result" or "find result".
+    std::string ShownText() const;
+
+    // The chart window of the list's materials, made on first use and
+    // brought to the front; it follows the list from then on.
+    CPropertyChartWnd* ShowChart();
+    CPropertyChartWnd* Chart() const { return m_pChart.get(); }
+
+    std::vector<CMaterial*> ChosenMaterials() const override { return GetSelectedMaterials(); }
+    CMaterial* ClickedMaterial() const override;
+    int MaterialCount() const override { return GetItemCount(); }
 
     // The eight property values beside the three columns (View > Property Columns).
     void ShowPropertyColumns(bool show);
@@ -53,8 +62,6 @@ public:
     // Makes a material's row the clicked and only selected one, shown; its
     // row, or -1 when the list does not hold it.
     int ClickMaterial(const CMaterial* pMaterial);
-    // The tree view's search, offering the type name of the clicked row.
-    void SearchClickedMaterial();
     // The property sheet of the clicked row's material.
     void EditMaterial();
     // A new type name or description for the clicked row's material.
@@ -71,6 +78,7 @@ public:
     QPoint MenuPointOf(int row) const;
 
 protected:
+    void OnLibraryUpdate(const CLibraryHint& hint) override;
     void OnLButtonDown(const QPoint& point) override;
     void OnRButtonDown(const QPoint& point) override;
     bool OnLButtonDblClk(const QPoint& point) override;
@@ -89,15 +97,25 @@ private:
     void FitPropertyColumns();
     const char* DataFileOf() const;
 
-    CMaterial* ClickedMaterial() const;
-    void SetChanged() const;
     bool LoadValues(CMaterial& material) const;
     void ChooseDisplaySystem();
+    // Rows of any kind, shown in the library's unit system.
+    void ShowRows(std::vector<CMaterial*> rows, bool bResult);
+    // Rows that are about to go leave the list; the rest stay.
+    void DropRows(const std::vector<CMaterial*>& going);
+    // The same rows again, their names and values read anew.
+    void RefreshRows();
+    void FollowValues(const CLibraryHint& hint);
+    void TitleChart();
 
     int m_nClickedItem = -1;
+    CMatCategory* m_pCategory = nullptr; // the category shown, if any
+    std::string m_strResult;             // what a result is, when one is shown
     CUnitSystem* m_pStorageSystem = nullptr;
     CUnitSystem* m_pDisplaySystem = nullptr;
     std::unique_ptr<CMaterialPage> m_pSheet;
     QTreeView* m_pList = nullptr;       // a child of the view
     CMatListModel* m_pModel = nullptr;  // a child of the view
+    // A window of its own beside the program's, not one of the view's children.
+    std::unique_ptr<CPropertyChartWnd> m_pChart;
 };

@@ -1,30 +1,14 @@
 #include "views/MatTreeView.h"
 
-#include "app/VorlinApp.h"
-#include "database/CategoryWalk.h"
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
-#include "database/Material.h"
+#include "document/CategoryOrder.h"
+#include "document/LibraryHint.h"
 #include "document/VorlinDoc.h"
-#include "framework/Application.h"
-#include "framework/MdiFrame.h"
 #include "framework/BitmapLoader.h"
-#include "framework/ChildFrame.h"
-#include "framework/CommandRoute.h"
-#include "framework/CommandState.h"
-#include "framework/CommandTable.h"
-#include "framework/MessageBox.h"
 #include "framework/PopupMenu.h"
-#include "res/Messages.h"
 #include "res/PopupMenus.h"
 #include "res/ResourceIds.h"
-#include "views/CategoryDlg.h"
-#include "document/CategoryOrder.h"
-#include "dialogs/DataShareDlg.h"
-#include "document/LibraryPrint.h"
-#include "views/MatListView.h"
-#include "views/MatSearchDlg.h"
-#include "views/MatTypeDlg.h"
 
 #include <QBitmap>
 #include <QHeaderView>
@@ -67,7 +51,7 @@ public:
 
 } // namespace
 
-CMatTreeView::CMatTreeView(QWidget* parent) : fw::View(parent), m_dlgUnitSystem(this)
+CMatTreeView::CMatTreeView(QWidget* parent) : CLibraryView(parent)
 {
     const QPixmap closed = FolderPicture(IDB_CLOSED_FOLDER);
     const QPixmap open = FolderPicture(IDB_OPEN_FOLDER);
@@ -91,14 +75,18 @@ CMatTreeView::CMatTreeView(QWidget* parent) : fw::View(parent), m_dlgUnitSystem(
     m_pTree->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     layout->addWidget(m_pTree);
     WatchControl(m_pTree);
-    AddCommands();
+    // The keys move the highlight: the window's list follows it.
+    connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (!m_bQuiet && current != nullptr && current != m_hCurrentItem)
+            MakeCurrent(current);
+    });
 }
 
 CMatTreeView::~CMatTreeView() = default;
 
-CVorlinDoc* CMatTreeView::GetDocument() const
+CMatCategory* CMatTreeView::ChosenCategory() const
 {
-    return dynamic_cast<CVorlinDoc*>(fw::View::GetDocument());
+    return CategoryOf(m_hCurrentItem);
 }
 
 CMatCategory* CMatTreeView::CategoryOf(const QTreeWidgetItem* item)
@@ -111,7 +99,8 @@ CMatCategory* CMatTreeView::CategoryOf(const QTreeWidgetItem* item)
 void CMatTreeView::OnInitialUpdate()
 {
     fw::View::OnInitialUpdate();
-    ShowRootOnly();
+    CVorlinDoc* document = GetDocument();
+    FillTree(document != nullptr ? document->GetDatabase() : nullptr);
 }
 
 void CMatTreeView::ShowRootOnly()
@@ -122,6 +111,7 @@ void CMatTreeView::ShowRootOnly()
     if (root == nullptr)
         return;
     QTreeWidgetItem* item = NewItem(root, m_closedIcon);
+    const QSignalBlocker quiet(m_pTree);
     m_pTree->addTopLevelItem(item);
     m_hRootItem = m_hCurrentItem = item;
     m_pTree->header()->resizeSection(0, 0);
@@ -185,6 +175,7 @@ void CMatTreeView::FillTree(CMatDatabase* pDatabase)
         else
             next.parent->addChildren(items);
     }
+    const QSignalBlocker quiet(m_pTree);
     m_pTree->addTopLevelItems(topLevel);
     m_pTree->expandAll();
     m_hRootItem = m_hCurrentItem = m_pTree->topLevelItem(0);
@@ -225,6 +216,7 @@ void CMatTreeView::FitColumn(const QTreeWidgetItem* changed)
 void CMatTreeView::DeleteAllItems()
 {
     m_hRootItem = m_hCurrentItem = nullptr;
+    const QSignalBlocker quiet(m_pTree);
     m_pTree->clear();
 }
 
@@ -250,26 +242,18 @@ QTreeWidgetItem* CMatTreeView::HitTest(const QPoint& point) const
 void CMatTreeView::MakeCurrent(QTreeWidgetItem* item)
 {
     m_hCurrentItem = item;
-    CMatCategory* category = CategoryOf(item);
-    CVorlinDoc* document = GetDocument();
-    if (category == nullptr || document == nullptr)
-        return;
-    if (CMatListView* list = GetListView())
-        list->FillList(category);
+    Highlight(item);
+    if (CMatCategory* category = CategoryOf(item))
+        TellWindow(CLibraryHint(CLibraryHint::Kind::CategoryChosen, category));
 }
 
-CMatListView* CMatTreeView::GetListView() const
+void CMatTreeView::Highlight(QTreeWidgetItem* item)
 {
-    if (const fw::ChildFrame* frame = GetParentFrame())
-    {
-        for (fw::View* view : frame->FrameViews())
-        {
-            if (auto* list = dynamic_cast<CMatListView*>(view))
-                return list;
-        }
-    }
-    CVorlinDoc* document = GetDocument();
-    return document != nullptr ? document->GetListView() : nullptr;
+    if (item == nullptr || m_pTree->currentItem() == item)
+        return;
+    const bool quiet = std::exchange(m_bQuiet, true);
+    m_pTree->setCurrentItem(item);
+    m_bQuiet = quiet;
 }
 
 void CMatTreeView::OnLButtonDown(const QPoint& point)
@@ -287,7 +271,6 @@ void CMatTreeView::OnRButtonDown(const QPoint& point)
         return;
     }
     MakeCurrent(item);
-    m_pTree->setCurrentItem(item);
     ShowItemMenu(point);
 }
 
@@ -321,204 +304,93 @@ void CMatTreeView::ShowDatabaseMenu(const QPoint& viewportPoint)
 }
 
 
-// ---------------------------------------------------------------- commands
+// ---------------------------------------------------------------- following the document
 
-void CMatTreeView::AddCommands()
+void CMatTreeView::OnLibraryUpdate(const CLibraryHint& hint)
 {
-    fw::CommandTable& commands = Commands();
-    commands.Add(ID_TREE_INSERT_CATEGORY, [this] { OnInsertCategory(); });
-    commands.Add(ID_TREE_RENAME_CATEGORY, [this] { OnRenameCategory(); });
-    commands.Add(ID_TREE_DELETE_CATEGORIES, [this] { OnDeleteCategories(); });
-    commands.Add(ID_TREE_ADD_MATERIAL, [this] { OnAddMaterial(); });
-    commands.Add(ID_TREE_SEARCH_MATERIAL, [this] { SearchMaterial({}); });
-    commands.Add(ID_UNIT_SYSTEM, [this] { ChooseUnitSystem(); });
-    commands.Add(ID_TREE_PASTE, [this] {
-        if (CVorlinDoc* document = GetDocument())
-            fw::CommandRoute({document}).Execute(ID_TREE_PASTE); // always enabled, as the menu item
-    });
-    commands.Add(ID_TREE_SAVE, [this] {
-        if (CVorlinDoc* document = GetDocument())
-            document->SaveDatabase();
-    });
-    commands.Add(ID_TREE_SAVE_AS, [this] {
-        if (CVorlinDoc* document = GetDocument())
-            document->SaveDatabaseAs();
-    });
-    commands.Add(ID_TREE_DATABASE_UPDATE, [this] {
-        if (CVorlinDoc* document = GetDocument())
-            document->UpdateDatabase();
-    });
-    // Print (Ctrl+P) is enabled by the document's rule.
-    commands.Add(ID_FILE_PRINT, [this] { OnPrint(false); }, [this] {
-        fw::CommandState state(ID_FILE_PRINT);
-        CVorlinDoc* document = GetDocument();
-        return document != nullptr && document->OnUpdateCommand(ID_FILE_PRINT, state) && state.IsEnabled();
-    });
-    commands.Add(ID_FILE_PRINT_DIRECT, [this] { OnPrint(false); });
-    commands.Add(ID_FILE_PRINT_PREVIEW, [this] { OnPrint(true); });
-}
-
-void CMatTreeView::SetChanged() const
-{
-    if (CVorlinDoc* document = GetDocument())
-        document->SetChanged();
-}
-
-void CMatTreeView::EmptyList() const
-{
-    if (CMatListView* list = GetListView())
-        list->DeleteAllItems();
-}
-
-void CMatTreeView::OnInsertCategory()
-{
-    CVorlinDoc* document = GetDocument();
-    if (document == nullptr || m_hCurrentItem == nullptr)
-        return;
-    CCategoryDlg dialog(this);
-    if (dialog.DoModal() != ID_OK)
-        return;
-    SetChanged();
-    if (dialog.m_strName.empty())
+    switch (hint.m_kind)
     {
-        fw::ShowMessageBox(msg::CATEGORY_EMPTY);
-        return;
-    }
-    const QString name = QString::fromStdString(dialog.m_strName);
-    for (int i = 0; i < m_hCurrentItem->childCount(); ++i)
-    {
-        if (m_hCurrentItem->child(i)->text(0) == name)
+    case CLibraryHint::Kind::LibraryLoaded:
+        FillTree(GetDocument() != nullptr ? GetDocument()->GetDatabase() : nullptr);
+        break;
+    case CLibraryHint::Kind::CategoryAdded:
+        AddItem(hint.m_pCategory);
+        break;
+    case CLibraryHint::Kind::CategoryRenamed:
+        RenameItem(hint.m_pCategory);
+        break;
+    case CLibraryHint::Kind::CategoryRemoving:
+        RemoveItem(hint.m_pCategory);
+        break;
+    case CLibraryHint::Kind::CategoryChosen:
+        if (QTreeWidgetItem* item = ItemOf(hint.m_pCategory))
         {
-            fw::ShowMessageBox(msg::CATEGORY_SIBLING);
-            return;
+            m_hCurrentItem = item;
+            Highlight(item);
+            m_pTree->scrollToItem(item);
         }
+        break;
+    case CLibraryHint::Kind::CategoryMarked:
+        MarkCategory(hint.m_pCategory);
+        break;
+    default:
+        break;
     }
-    CMatCategory* parent = CategoryOf(m_hCurrentItem);
-    CMatCategory* category = document->GetDatabase()->AddCategory(parent, dialog.m_strName.c_str());
-    QTreeWidgetItem* item = NewItem(category, m_closedIcon);
-    InsertSorted(m_hCurrentItem, item);
-    FitColumn(item);
-    m_hCurrentItem = item;
-    item->setExpanded(true);
-    m_pTree->setCurrentItem(item);
-    EmptyList();
 }
 
-void CMatTreeView::OnRenameCategory()
+QTreeWidgetItem* CMatTreeView::ItemOf(const CMatCategory* pCategory) const
 {
-    CVorlinDoc* document = GetDocument();
-    CMatCategory* category = CategoryOf(m_hCurrentItem);
-    if (document == nullptr || category == nullptr)
-        return;
-    CCategoryDlg dialog(this);
-    dialog.m_strName = m_hCurrentItem->text(0).toStdString();
-    if (dialog.DoModal() != ID_OK)
-        return;
-    SetChanged();
-    CMatDatabase& database = *document->GetDatabase();
-    if (!database.RenameCategory(category, dialog.m_strName.c_str()))
+    for (QTreeWidgetItemIterator it(m_pTree); *it != nullptr; ++it)
     {
-        fw::ShowMessageBox(msg::CATEGORY_RENAME_EMPTY);
-        return;
+        if (CategoryOf(*it) == pCategory)
+            return *it;
     }
-    m_hCurrentItem->setText(0, ItemText(category->m_szName));
-    FitColumn(m_hCurrentItem);
-    if (QTreeWidgetItem* parent = m_hCurrentItem->parent())
+    return nullptr;
+}
+
+void CMatTreeView::AddItem(CMatCategory* pCategory)
+{
+    QTreeWidgetItem* parent = pCategory != nullptr ? ItemOf(pCategory->GetParent()) : nullptr;
+    if (parent == nullptr)
+        return;
+    QTreeWidgetItem* item = NewItem(pCategory, m_closedIcon);
+    const QSignalBlocker quiet(m_pTree);
+    InsertSorted(parent, item);
+    FitColumn(item);
+    item->setExpanded(true);
+}
+
+void CMatTreeView::RenameItem(const CMatCategory* pCategory)
+{
+    QTreeWidgetItem* item = ItemOf(pCategory);
+    if (item == nullptr)
+        return;
+    item->setText(0, ItemText(pCategory->m_szName));
+    FitColumn(item);
+    const QSignalBlocker quiet(m_pTree);
+    if (QTreeWidgetItem* parent = item->parent())
         parent->sortChildren(0, Qt::AscendingOrder); // subtrees and expansion stay
 }
 
-void CMatTreeView::OnDeleteCategories()
+void CMatTreeView::RemoveItem(const CMatCategory* pCategory)
 {
-    CVorlinDoc* document = GetDocument();
-    if (document == nullptr)
+    QTreeWidgetItem* item = ItemOf(pCategory);
+    if (item == nullptr || item == m_hRootItem)
         return;
-    SetChanged();
-    if (!document->DeleteCategory(CategoryOf(m_hCurrentItem)))
-        return;
-    delete m_hCurrentItem; // with the items below it
-    m_hCurrentItem = m_hRootItem = m_pTree->topLevelItem(0);
-    EmptyList();
-}
-
-void CMatTreeView::OnAddMaterial()
-{
-    CVorlinDoc* document = GetDocument();
-    if (document == nullptr)
-        return;
-    if (document->IsUntitled())
+    // A current category inside the subtree gives way to the root.
+    for (const QTreeWidgetItem* up = m_hCurrentItem; up != nullptr; up = up->parent())
     {
-        fw::ShowMessageBox(msg::ADD_MATERIAL_UNTITLED);
-        return;
+        if (up == item)
+        {
+            m_hCurrentItem = m_hRootItem;
+            break;
+        }
     }
-    CMatTypeDlg dialog(this);
-    if (dialog.DoModal() != ID_OK)
-        return;
-    SetChanged();
-    CMatDatabase& database = *document->GetDatabase();
-    CMatCategory* category = CategoryOf(m_hCurrentItem);
-    if (category == nullptr)
-        return;
-    if (database.FindMaterial(category, dialog.m_strType.c_str()) != nullptr)
     {
-        fw::ShowMessageBox(msg::SAME_MATERIAL_TYPE);
-        return;
+        const QSignalBlocker quiet(m_pTree);
+        delete item; // with the items below it
     }
-    if (database.FindData(dialog.m_strType.c_str()) != nullptr)
-    {
-        CDataShareDlg share(this);
-        share.m_strType = dialog.m_strType;
-        if (share.DoModal() != ID_OK)
-            return;
-    }
-    if (database.NewMaterial(category, dialog.m_strType.c_str(), dialog.m_strDescription.c_str()) == nullptr)
-        fw::ShowMessageBox(msg::ADD_MATERIAL_FAILED + std::string(document->GetDataFileName()));
-    if (CMatListView* list = GetListView())
-        list->FillList(category);
-}
-
-void CMatTreeView::SearchMaterial(const std::string& initialText)
-{
-    CVorlinDoc* document = GetDocument();
-    if (document == nullptr)
-        return;
-    CMatSearchDlg dialog(this);
-    dialog.m_strName = initialText;
-    if (dialog.DoModal() != ID_OK)
-        return;
-    CMatData* data = document->GetDatabase()->FindData(dialog.m_strName.c_str());
-    if (data != nullptr)
-    {
-        if (CMatListView* list = GetListView())
-            list->FillSearchResult(data);
-        return;
-    }
-    // Nothing of that exact name: the materials whose type names hold the
-    // text, letters compared without regard to case.
-    const QString typed = QString::fromStdString(dialog.m_strName);
-    std::vector<CMaterial*> found;
-    if (!typed.isEmpty())
-    {
-        WalkCategories(document->GetDatabase()->GetRoot(), [&](CMatCategory* pCategory) {
-            for (CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry != nullptr; pEntry = pEntry->m_pNext)
-            {
-                if (QString::fromUtf8(pEntry->m_szType).contains(typed, Qt::CaseInsensitive))
-                    found.push_back(pEntry);
-            }
-            return true;
-        });
-    }
-    CMatListView* list = GetListView();
-    if (found.empty() || list == nullptr)
-    {
-        fw::ShowMessageBox(msg::SEARCH_NOT_FOUND);
-        return;
-    }
-    list->FillSearchResult(found);
-    if (fw::MdiFrame* frame = fw::Application::Instance() != nullptr ? fw::Application::Instance()->MainFrame() : nullptr)
-        frame->SetMessageText(QString::fromUtf8(msg::SEARCH_CONTAINS)
-                                  .arg(typed)
-                                  .arg(found.size())
-                                  .toStdString());
+    Highlight(m_hCurrentItem);
 }
 
 void CMatTreeView::MarkCategory(const CMatCategory* pCategory)
@@ -527,48 +399,9 @@ void CMatTreeView::MarkCategory(const CMatCategory* pCategory)
     {
         if (CategoryOf(*it) == pCategory)
         {
-            m_pTree->setCurrentItem(*it);
+            Highlight(*it);
             m_pTree->scrollToItem(*it);
             return;
         }
     }
-}
-
-void CMatTreeView::ChooseUnitSystem()
-{
-    CVorlinDoc* document = GetDocument();
-    if (document == nullptr)
-        return;
-    m_dlgUnitSystem.m_nSelection = document->GetDatabase()->GetUnitSystem();
-    if (m_dlgUnitSystem.DoModal() != ID_OK)
-        return;
-    SetChanged();
-    document->GetDatabase()->SetUnitSystem(m_dlgUnitSystem.m_nSelection);
-    // The lists' property values follow the library's unit system.
-    for (fw::View* view : document->Views())
-    {
-        if (auto* list = dynamic_cast<CMatListView*>(view))
-            list->UnitSystemChanged();
-    }
-}
-
-void CMatTreeView::OnPrint(bool preview)
-{
-    CVorlinDoc* document = GetDocument();
-    if (document == nullptr)
-        return;
-    // The values as the library shows them: stored in system 0, shown in its own.
-    auto* app = dynamic_cast<CVorlinApp*>(fw::Application::Instance());
-    ReportUnits units;
-    if (app != nullptr)
-    {
-        units.pStorage = app->GetUnitSystem(0);
-        units.pDisplay = app->GetUnitSystem(document->GetDatabase()->GetUnitSystem());
-        if (units.pDisplay == nullptr)
-            units.pDisplay = units.pStorage;
-    }
-    if (preview)
-        PreviewLibrary(*document->GetDatabase(), document->GetTitle(), units, this);
-    else
-        PrintLibrary(*document->GetDatabase(), document->GetTitle(), units, this);
 }

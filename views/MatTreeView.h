@@ -1,7 +1,6 @@
 #pragma once
 
-#include "framework/View.h"
-#include "dialogs/UnitSystemDlg.h"
+#include "document/LibraryView.h"
 
 #include <QIcon>
 
@@ -9,40 +8,33 @@
 
 class CMatCategory;
 class CMatDatabase;
-class CMatListView;
-class CVorlinDoc;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // The left pane of a library window: the category tree of the document's
-// database and the current category, the one last clicked. It owns the
-// category commands, adding a material, the material search and the unit
-// system choice; the list view and the document pass theirs here.
-class CMatTreeView : public fw::View
+// database and the window's current category, the one the tree highlights
+// (last clicked, or reached with the keys). Choosing one tells the window,
+// whose list then shows it; the category commands are the document's.
+class CMatTreeView : public CLibraryView
 {
 public:
     explicit CMatTreeView(QWidget* parent = nullptr);
     ~CMatTreeView() override;
 
-    CVorlinDoc* GetDocument() const;
-    // The list beside this tree, in the same window.
-    CMatListView* GetListView() const;
-
+    // Every window shows the whole tree from its first showing on.
     void OnInitialUpdate() override;
     // Rebuilds the whole tree from the database, every item expanded and
     // siblings in the tree's order; the root becomes current.
     void FillTree(CMatDatabase* pDatabase);
     void DeleteAllItems();
-    // The root category of the document's database only, as a new window shows it.
+    // The root category of the document's database only.
     void ShowRootOnly();
 
-    void OnAddMaterial();
-    // Lists the sharers of the data record of the type name the user enters.
-    void SearchMaterial(const std::string& initialText);
-    void ChooseUnitSystem();
     // Highlights a category's item (a search result's row was clicked); the
     // current category stays.
     void MarkCategory(const CMatCategory* pCategory);
+
+    CMatCategory* ChosenCategory() const override;
 
     // The tree control, its items and the current one (for the frame and tests).
     QTreeWidget* TreeCtrl() const { return m_pTree; }
@@ -53,21 +45,24 @@ public:
     QPoint MenuPointOf(const QTreeWidgetItem* item) const;
 
 protected:
+    void OnLibraryUpdate(const CLibraryHint& hint) override;
     void OnLButtonDown(const QPoint& point) override;
     void OnRButtonDown(const QPoint& point) override;
     void OnContextMenuKey() override;
 
 private:
-    void AddCommands();
     QTreeWidgetItem* HitTest(const QPoint& point) const;
+    // The item becomes current and highlighted, and the window's list shows it.
     void MakeCurrent(QTreeWidgetItem* item);
+    // Highlights an item without telling anyone.
+    void Highlight(QTreeWidgetItem* item);
     void ShowItemMenu(const QPoint& viewportPoint);
     void ShowDatabaseMenu(const QPoint& viewportPoint);
 
-    void OnInsertCategory();
-    void OnRenameCategory();
-    void OnDeleteCategories();
-    void OnPrint(bool preview);
+    QTreeWidgetItem* ItemOf(const CMatCategory* pCategory) const;
+    void AddItem(CMatCategory* pCategory);
+    void RenameItem(const CMatCategory* pCategory);
+    void RemoveItem(const CMatCategory* pCategory);
 
     QTreeWidgetItem* NewItem(CMatCategory* pCategory, const QIcon& icon) const;
     void InsertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item);
@@ -75,13 +70,11 @@ private:
     void FitColumn(const QTreeWidgetItem* changed);
     int IndentOf(int depth) const;
     int RowOverhead() const;
-    void EmptyList() const;
-    void SetChanged() const;
 
     QTreeWidget* m_pTree = nullptr; // a child of the view
     QTreeWidgetItem* m_hRootItem = nullptr;
     QTreeWidgetItem* m_hCurrentItem = nullptr;
-    CUnitSystemDlg m_dlgUnitSystem;
+    bool m_bQuiet = false; // the highlight moves without choosing a category
     // Image 0 (closed folder) normally, image 1 (open folder) when selected.
     QIcon m_folderIcons;
     // Image 0 whether selected or not.

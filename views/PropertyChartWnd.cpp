@@ -4,14 +4,11 @@
 #include "selection/ChartColours.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
-#include "document/VorlinDoc.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/StandardIds.h"
 #include "res/SelectionMessages.h"
 #include "views/ChartPointLayer.h"
-#include "views/MatListModel.h"
-#include "views/MatListView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSvgGenerator>
 #include <QTimer>
@@ -90,13 +88,6 @@ void FillPropertyList(QComboBox& list, std::size_t nChosen)
     list.setCurrentIndex(static_cast<int>(nChosen));
 }
 
-std::vector<const CMaterial*> RowsOf(const CMatListView& list)
-{
-    std::vector<const CMaterial*> rows;
-    for (int row = 0, count = list.Model().Count(); row < count; ++row)
-        rows.push_back(list.Model().MaterialAt(row));
-    return rows;
-}
 }  // namespace
 
 CPropertyChartWnd::CPropertyChartWnd(QWidget* parent)
@@ -113,6 +104,19 @@ CPropertyChartWnd::~CPropertyChartWnd()
     // The chart goes first, while what its signals reach still exists.
     disconnect(m_pChart, nullptr, this, nullptr);
     delete m_pView;
+}
+
+void CPropertyChartWnd::keyPressEvent(QKeyEvent* event)
+{
+    // Closed from the keyboard as a document window is.
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    const bool closeKeys = event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier;
+    if (escape || closeKeys)
+    {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CPropertyChartWnd::BuildControls()
@@ -154,33 +158,6 @@ void CPropertyChartWnd::BuildControls()
     connect(m_pNamesBox, &QCheckBox::toggled, this, [this](bool bShown) { SetNamesShown(bShown); });
     connect(save, &QPushButton::clicked, this, [this] { SaveAs(); });
     connect(m_pChart, &QChart::plotAreaChanged, this, [this] { PlaceNames(); });
-}
-
-CPropertyChartWnd* CPropertyChartWnd::ShowFor(CMatListView& list)
-{
-    auto* chart = list.findChild<CPropertyChartWnd*>(QString(), Qt::FindDirectChildrenOnly);
-    if (chart == nullptr)
-    {
-        chart = new CPropertyChartWnd(&list);  // deleted with the list
-        CMatListView* pList = &list;
-        const auto follow = [chart, pList] {
-            const CVorlinDoc* document = pList->GetDocument();
-            const CMatDatabase* database = document != nullptr ? document->GetDatabase() : nullptr;
-            chart->SetMaterials(RowsOf(*pList), database != nullptr ? database->GetDataFile() : "",
-                                database != nullptr ? database->GetUnitSystem() : 0);
-        };
-        connect(&list.Model(), &QAbstractItemModel::modelReset, chart, follow);
-        chart->m_onClicked = [pList](const CMaterial* material) { pList->ClickMaterial(material); };
-        chart->m_onDoubleClicked = [pList](const CMaterial* material) {
-            if (pList->ClickMaterial(material) >= 0)
-                pList->EditMaterial();
-        };
-        follow();
-    }
-    chart->show();
-    chart->raise();
-    chart->activateWindow();
-    return chart;
 }
 
 void CPropertyChartWnd::SetMaterials(std::vector<const CMaterial*> materials, std::string strDataFile, int nSystem)

@@ -10,13 +10,13 @@
 #include <vector>
 
 class CChartPointLayer;
-class CMatListView;
 class CMaterial;
 class QChart;
 class QChartView;
 class QCheckBox;
 class QComboBox;
 class QGraphicsSimpleTextItem;
+class QKeyEvent;
 class QLabel;
 class QScatterSeries;
 class QXYSeries;
@@ -26,7 +26,8 @@ class QXYSeries;
 // logarithmic axes unless switched to linear, in the units of a unit
 // system. A point names its material on hover, and all points on request;
 // clicking a point and double-clicking it are passed on. Materials without
-// a value on an axis are left out and counted below the chart.
+// a value on an axis are left out and counted below the chart. It is a
+// normal window of its own; Escape and Ctrl+W close it.
 class CPropertyChartWnd final : public QWidget
 {
     Q_OBJECT  // found among the list's children by its class
@@ -35,12 +36,6 @@ public:
     // A window of its own; the parent, when given, deletes it with itself.
     explicit CPropertyChartWnd(QWidget* parent = nullptr);
     ~CPropertyChartWnd() override;
-
-    // The chart window of a library window's list, made on first use and
-    // brought to the front: it shows the list's materials and follows the
-    // list whenever it is filled again. A click on a point selects its row,
-    // a double-click opens its property sheet.
-    static CPropertyChartWnd* ShowFor(CMatListView& list);
 
     // The materials, their values read from the data file (each record once)
     // and shown in unit system nSystem. A list that cannot be read is told
@@ -76,6 +71,9 @@ public:
     // The chart as a picture: PNG or SVG by the extension. False when it
     // could not be written.
     bool SaveTo(const QString& path);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();

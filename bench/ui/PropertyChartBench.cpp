@@ -87,7 +87,7 @@ void BM_PropertyChartToFirstFrame(benchmark::State& state)
         auto listed = std::make_unique<ListedLibrary>(lib.index);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        CPropertyChartWnd* chart = CPropertyChartWnd::ShowFor(*listed->list);
+        CPropertyChartWnd* chart = listed->list->ShowChart();
         PaintWatch watch;
         chart->View()->viewport()->installEventFilter(&watch);
         while (!watch.m_bPainted)

@@ -55,7 +55,7 @@ protected:
     void InsertCategory(const std::string& name)
     {
         m_host.ExpectDialog("Category").Type(IDC_CATEGORY_NAME, name).Press(ID_OK);
-        ASSERT_TRUE(TheTree().OnCommand(ID_TREE_INSERT_CATEGORY));
+        ASSERT_TRUE(m_pDocument->OnCommand(ID_TREE_INSERT_CATEGORY));
     }
 
     CVorlinDoc* m_pDocument = nullptr;
@@ -76,14 +76,26 @@ TEST_F(CategoryTreeViewTest, AClickAnywhereOnARowMakesItsCategoryCurrentAndLists
     EXPECT_EQ(CurrentPath(), "Metals");
     EXPECT_FALSE(metals->isExpanded());
 
-    // The arrow keys move the highlight only: the current category stays.
+    // The arrow keys move the current category with the highlight: the list
+    // shows what the tree highlights, and a new category goes there.
     Click(tree, Item(tree, "Ceramics"));
     PressKey(Qt::Key_Down);
     EXPECT_EQ(tree.TreeCtrl()->currentItem(), metals);
+    EXPECT_EQ(CurrentPath(), "Metals");
+    EXPECT_EQ(ListTypes(), std::vector<std::string>{"Titanium"});
+    PressKey(Qt::Key_Up);
     EXPECT_EQ(CurrentPath(), "Ceramics");
     EXPECT_TRUE(ListTypes().empty());
     InsertCategory("Glass");
     EXPECT_NE(FindCategory(Database(), "Ceramics/Glass"), nullptr);
+
+    // A click on another row's expand button leaves that row highlighted and listed.
+    Click(tree, Item(tree, "Polymers"));
+    const QRect moved = tree.TreeCtrl()->visualItemRect(metals);
+    ClickAt(tree, QPoint(moved.left() - tree.TreeCtrl()->indentation() / 2, moved.center().y()));
+    EXPECT_TRUE(metals->isExpanded());
+    EXPECT_EQ(tree.TreeCtrl()->currentItem(), metals);
+    EXPECT_EQ(ListTypes(), std::vector<std::string>{"Titanium"});
 }
 
 TEST_F(CategoryTreeViewTest, ARightClickOpensTheItemMenuOnACategoryAndTheDatabaseMenuElsewhere)
@@ -131,7 +143,7 @@ TEST_F(CategoryTreeViewTest, InsertACategoryRefusesEmptyAndSameNamesAndSelectsTh
     CMatTreeView& tree = TheTree();
     Click(tree, Item(tree, "Metals"));
     m_host.ExpectDialog("Category").Press(ID_CANCEL);
-    ASSERT_TRUE(tree.OnCommand(ID_TREE_INSERT_CATEGORY));
+    ASSERT_TRUE(m_pDocument->OnCommand(ID_TREE_INSERT_CATEGORY));
     EXPECT_FALSE(m_pDocument->IsChanged()) << "cancelled";
 
     const struct
@@ -145,7 +157,7 @@ TEST_F(CategoryTreeViewTest, InsertACategoryRefusesEmptyAndSameNamesAndSelectsTh
         m_pDocument->SetChanged(false);
         m_host.ExpectDialog("Category").Type(IDC_CATEGORY_NAME, name).Press(ID_OK);
         m_host.ExpectMessage(message);
-        ASSERT_TRUE(tree.OnCommand(ID_TREE_INSERT_CATEGORY));
+        ASSERT_TRUE(m_pDocument->OnCommand(ID_TREE_INSERT_CATEGORY));
         EXPECT_TRUE(m_pDocument->IsChanged()) << name;
     }
 
@@ -184,7 +196,7 @@ TEST_F(CategoryTreeViewTest, RenameResortsTheSiblingsAndSearchShowsTheNewPath)
     EXPECT_EQ(CurrentPath(), "Metals/Alloy steels");
 
     m_host.ExpectDialog("Material Search").Type(IDC_SEARCH_NAME, "S235").Press(ID_OK);
-    tree.SearchMaterial({});
+    m_pDocument->OnCommand(ID_TREE_SEARCH_MATERIAL);
     ASSERT_EQ(TheList().GetItemCount(), 2);
     std::vector<std::string> paths = {TheList().GetItemText(0, 1), TheList().GetItemText(1, 1)};
     std::sort(paths.begin(), paths.end());
@@ -194,7 +206,7 @@ TEST_F(CategoryTreeViewTest, RenameResortsTheSiblingsAndSearchShowsTheNewPath)
     m_pDocument->SetChanged(false);
     m_host.ExpectDialog("Category").Type(IDC_CATEGORY_NAME, "").Press(ID_OK);
     m_host.ExpectMessage("Category name can not be a empty string.");
-    ASSERT_TRUE(tree.OnCommand(ID_TREE_RENAME_CATEGORY));
+    ASSERT_TRUE(m_pDocument->OnCommand(ID_TREE_RENAME_CATEGORY));
     EXPECT_TRUE(m_pDocument->IsChanged());
     EXPECT_NE(Item(tree, "Metals/Alloy steels"), nullptr);
 }
@@ -297,7 +309,7 @@ TEST_F(CategoryTreeViewTest, UnitSystemShowsTheLibrarysSystemAndStoresTheChosenO
     EXPECT_TRUE(m_pDocument->IsChanged());
     EXPECT_EQ(Database().GetUnitSystem(), 4);
     m_host.ExpectDialog("Unit Systems").ExpectChecked(IDC_UNIT_US_INCH).Press(ID_CANCEL);
-    tree.ChooseUnitSystem();
+    m_pDocument->OnCommand(ID_UNIT_SYSTEM);
 }
 
 TEST_F(CategoryTreeViewTest, SaveFromTheDatabaseMenuWritesTheLibrary)

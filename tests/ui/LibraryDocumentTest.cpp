@@ -290,7 +290,7 @@ TEST_F(LibraryDocumentTest, OpeningAnOpenLibraryAgainKeepsUnsavedChangesAndReloa
     EXPECT_EQ(DocumentCount(*m_pApp), 1u);
 }
 
-TEST_F(LibraryDocumentTest, ASecondWindowShowsTheRootOnlyAndItsClicksFillItsOwnList)
+TEST_F(LibraryDocumentTest, ASecondWindowShowsTheWholeTreeAndWorksOnItsOwnHighlightAndList)
 {
     CVorlinDoc* document = Open(SampleLibrary());
     ASSERT_NE(document, nullptr);
@@ -300,27 +300,32 @@ TEST_F(LibraryDocumentTest, ASecondWindowShowsTheRootOnlyAndItsClicksFillItsOwnL
     ASSERT_EQ(document->Views().size(), 4u);
     auto& secondTree = dynamic_cast<CMatTreeView&>(*document->Views()[2]);
     auto& secondList = dynamic_cast<CMatListView&>(*document->Views()[3]);
-    EXPECT_EQ(document->GetTreeView(), &firstTree);
-    EXPECT_EQ(TreeLines(secondTree), std::vector<std::string>{"Material Category"});
+    EXPECT_EQ(TreeLines(secondTree), TreeLines(firstTree)) << "the whole tree, not the root alone";
     EXPECT_EQ(secondTree.GetParentFrame()->GetActiveView(), &secondTree);
 
-    CMatDatabase& database = *document->GetDatabase();
-    ASSERT_NE(database.NewMaterial(database.GetRoot(), "Brass", "CuZn37"), nullptr);
     Click(firstTree, Item(firstTree, "Metals"));
     ASSERT_EQ(ListRows(firstList).size(), 1u);
-    Click(secondTree, secondTree.RootItem());
-    EXPECT_EQ(ListRows(secondList).size(), 1u);
+    Click(secondTree, Item(secondTree, "Metals/Steels"));
+    EXPECT_EQ(ListRows(secondList).size(), 3u);
     EXPECT_EQ(firstList.GetItemText(0, 0), "Titanium") << "the first window's list stays as it was";
+    EXPECT_EQ(CMatTreeView::CategoryOf(firstTree.CurrentItem()), FindCategory(*document->GetDatabase(), "Metals"));
+
+    // A category inserted in one window shows in both; each keeps its own current one.
+    m_host.ExpectDialog("Category").Type(IDC_CATEGORY_NAME, "Alloys").Press(ID_OK);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_TREE_INSERT_CATEGORY));
+    EXPECT_NE(Item(firstTree, "Metals/Steels/Alloys"), nullptr);
+    EXPECT_EQ(TreeLines(firstTree), TreeLines(secondTree));
+    EXPECT_EQ(secondTree.CurrentItem(), Item(secondTree, "Metals/Steels/Alloys"));
+    EXPECT_EQ(CMatTreeView::CategoryOf(firstTree.CurrentItem()), FindCategory(*document->GetDatabase(), "Metals"));
 
     // Reading the library again (here after Save As) leaves no window on the old one.
     m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/copy.idx");
     ASSERT_TRUE(document->OnCommand(ID_FILE_SAVE_AS));
     EXPECT_EQ(CMatTreeView::CategoryOf(secondTree.RootItem()), document->GetDatabase()->GetRoot());
-    EXPECT_EQ(TreeLines(secondTree), std::vector<std::string>{"Material Category"});
-    Click(secondTree, secondTree.RootItem());
-    EXPECT_EQ(ListRows(secondList).size(), 1u);
+    EXPECT_EQ(TreeLines(secondTree), TreeLines(firstTree));
+    EXPECT_EQ(secondList.GetItemCount(), 0);
 
     firstTree.GetParentFrame()->SubWindow()->close();
     QCoreApplication::processEvents();
-    EXPECT_EQ(document->GetTreeView(), &secondTree) << "the second pair serves once the first is gone";
+    EXPECT_EQ(FirstTree(*document), &secondTree) << "the second pair serves once the first is gone";
 }

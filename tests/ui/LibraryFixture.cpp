@@ -131,12 +131,12 @@ CVorlinDoc* LibraryTest::NewDocument()
 
 CMatTreeView& LibraryTest::Tree(const CVorlinDoc& document)
 {
-    return *document.GetTreeView();
+    return *FirstTree(document);
 }
 
 CMatListView& LibraryTest::List(const CVorlinDoc& document)
 {
-    return *document.GetListView();
+    return *FirstList(document);
 }
 
 QTreeWidgetItem* LibraryTest::Item(const CMatTreeView& tree, const std::string& path)

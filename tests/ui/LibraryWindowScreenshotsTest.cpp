@@ -99,6 +99,6 @@ TEST_F(LibraryWindowScreenshots, WindowTreeMenusAndPrintPreview)
     {
         PictureHost pictures("e1-print-preview");
         fw::ScopedModalHost installed(&pictures);
-        ASSERT_TRUE(tree.OnCommand(ID_FILE_PRINT_PREVIEW));
+        ASSERT_TRUE(tree.GetDocument()->OnCommand(ID_FILE_PRINT_PREVIEW));
     }
 }

@@ -114,12 +114,12 @@ TEST_F(MaterialListScreenshots, ListMenusAndPropertySheet)
     }
     auto* doc = dynamic_cast<CVorlinDoc*>(m_pApp->OpenLibrary(base + ".idx"));
     ASSERT_NE(doc, nullptr);
-    CMatListView* list = doc->GetListView();
+    CMatListView* list = FirstList(*doc);
     Frame().resize(980, 560);
     list->GetParentFrame()->SubWindow()->showMaximized();
     QApplication::processEvents();
     // The category clicked in the tree, as a user chooses it.
-    QTreeWidget* tree = doc->GetTreeView()->TreeCtrl();
+    QTreeWidget* tree = FirstTree(*doc)->TreeCtrl();
     const QList<QTreeWidgetItem*> found = tree->findItems("Steels", Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.front()).center());

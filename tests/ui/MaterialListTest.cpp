@@ -123,7 +123,7 @@ protected:
         ASSERT_TRUE(db.Save());
     }
 
-    CMatListView* List() const { return m_pDoc->GetListView(); }
+    CMatListView* List() const { return FirstList(*m_pDoc); }
     CMatDatabase* Database() const { return m_pDoc->GetDatabase(); }
     CMatCategory* Category(const char* name) const { return ChildNamed(Database()->GetRoot(), name); }
     QWidget* Viewport() const { return List()->ListCtrl()->viewport(); }
@@ -235,7 +235,7 @@ TEST_F(MaterialListTest, ARightClickInASelectionActsOnTheClickedRowAndKeepsTheSe
     // Refilled with fewer rows, the clicked row is past the end: an empty search text.
     List()->FillSearchResult(Database()->FindData("Plate"));
     host.ExpectDialog("Material Search").ExpectText(IDC_SEARCH_NAME, "").Press(ID_CANCEL);
-    List()->SearchClickedMaterial();
+    m_pDoc->OnCommand(ID_LIST_SEARCH_CLICKED);
 }
 
 TEST_F(MaterialListTest, ADoubleClickBelowTheRowsDoesNothing)

@@ -1,5 +1,9 @@
 #include "ProgramFixture.h"
 
+#include "document/VorlinDoc.h"
+#include "views/MatListView.h"
+#include "views/MatTreeView.h"
+
 #include "framework/Settings.h"
 
 #include <QCoreApplication>
@@ -86,4 +90,28 @@ fw::Clock::TimePoint ProgramTest::Today(int hour, int minute, int second, int mi
     local.tm_sec = second;
     local.tm_isdst = -1;
     return std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(millisecond);
+}
+
+namespace
+{
+template <class ViewClass>
+ViewClass* FirstViewOf(const CVorlinDoc& document)
+{
+    for (fw::View* view : document.Views())
+    {
+        if (auto* found = dynamic_cast<ViewClass*>(view))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+CMatTreeView* FirstTree(const CVorlinDoc& document)
+{
+    return FirstViewOf<CMatTreeView>(document);
+}
+
+CMatListView* FirstList(const CVorlinDoc& document)
+{
+    return FirstViewOf<CMatListView>(document);
 }

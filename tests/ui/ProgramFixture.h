@@ -18,6 +18,14 @@
 #include <string>
 #include <vector>
 
+class CMatListView;
+class CMatTreeView;
+class CVorlinDoc;
+
+// The tree and the list of a library's first window; nullptr without one.
+CMatTreeView* FirstTree(const CVorlinDoc& document);
+CMatListView* FirstList(const CVorlinDoc& document);
+
 class ProgramTest : public ::testing::Test
 {
 protected:

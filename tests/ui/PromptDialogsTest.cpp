@@ -1,12 +1,12 @@
 // The prompt and confirmation dialogs, answered on their real widgets.
 #include "res/ResourceIds.h"
-#include "views/AboutDlg.h"
-#include "views/CategoryDlg.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/CategoryDlg.h"
 #include "dialogs/DataShareDlg.h"
 #include "dialogs/DeleteConfirmDlg.h"
-#include "views/MatSearchDlg.h"
-#include "views/MatTypeDlg.h"
-#include "views/ShortcutRenameDlg.h"
+#include "dialogs/MatSearchDlg.h"
+#include "dialogs/MatTypeDlg.h"
+#include "dialogs/ShortcutRenameDlg.h"
 #include "dialogs/UpdateConfirmDlg.h"
 #include "dialogs/UnitSystemDlg.h"
 

@@ -161,8 +161,8 @@ TEST_F(PropertySelectionTest, ChartShowsTheListedMaterialsAndFollowsTheList)
     ASSERT_NE(document, nullptr);
     CMatListView& list = List(*document);
     Click(Tree(*document), Item(Tree(*document), "Metals/Steels"));
-    ASSERT_TRUE(document->OnCommand(ID_VIEW_PROPERTY_CHART));
-    auto* window = list.findChild<CPropertyChartWnd*>();
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_VIEW_PROPERTY_CHART));
+    CPropertyChartWnd* window = list.Chart();
     ASSERT_NE(window, nullptr);
     QChart& chart = *window->Chart();
 
@@ -213,7 +213,7 @@ TEST_F(PropertySelectionTest, ClickingAPointSelectsItsRowAndADoubleClickOpensIts
     ASSERT_NE(document, nullptr);
     CMatListView& list = List(*document);
     Click(Tree(*document), Item(Tree(*document), "Metals/Steels"));
-    CPropertyChartWnd* window = CPropertyChartWnd::ShowFor(list);
+    CPropertyChartWnd* window = list.ShowChart();
     auto* series = qobject_cast<QScatterSeries*>(window->Chart()->series().front());
     ASSERT_NE(series, nullptr);
 
@@ -237,7 +237,7 @@ TEST_F(PropertySelectionTest, ChartSavesAsPngAndSvgWithNamesOnRequest)
     Click(Tree(*document), Item(Tree(*document), "Metals"));
     m_host.ExpectDialog("Find by Property").PressEnter();  // no condition: every material
     ASSERT_TRUE(document->OnCommand(ID_EDIT_FIND_BY_PROPERTY));
-    CPropertyChartWnd* window = CPropertyChartWnd::ShowFor(List(*document));
+    CPropertyChartWnd* window = List(*document).ShowChart();
     window->SetNamesShown(true);
     EXPECT_EQ(window->NameCount(), 4);
     const std::string png = FileIn("chart.png", false);

@@ -2,13 +2,13 @@
 // a folder and run this suite. Without the variable the dialogs are still
 // built and shown, and nothing is written.
 #include "res/ResourceIds.h"
-#include "views/AboutDlg.h"
-#include "views/CategoryDlg.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/CategoryDlg.h"
 #include "dialogs/DataShareDlg.h"
 #include "dialogs/DeleteConfirmDlg.h"
-#include "views/MatSearchDlg.h"
-#include "views/MatTypeDlg.h"
-#include "views/ShortcutRenameDlg.h"
+#include "dialogs/MatSearchDlg.h"
+#include "dialogs/MatTypeDlg.h"
+#include "dialogs/ShortcutRenameDlg.h"
 #include "dialogs/UpdateConfirmDlg.h"
 #include "dialogs/UnitSystemDlg.h"
 

@@ -1,4 +1,4 @@
-#include "views/PropertyFindDlg.h"
+#include "dialogs/PropertyFindDlg.h"
 
 #include "database/MaterialProperty.h"
 #include "framework/DataExchange.h"

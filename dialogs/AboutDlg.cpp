@@ -1,4 +1,4 @@
-#include "views/AboutDlg.h"
+#include "dialogs/AboutDlg.h"
 
 #include "res/ResourceIds.h"
 

@@ -1,4 +1,4 @@
-#include "views/MatTypeDlg.h"
+#include "dialogs/MatTypeDlg.h"
 
 #include "framework/DataExchange.h"
 #include "res/ResourceIds.h"

@@ -1,4 +1,4 @@
-#include "views/CategoryDlg.h"
+#include "dialogs/CategoryDlg.h"
 
 #include "framework/DataExchange.h"
 #include "res/ResourceIds.h"

@@ -1,4 +1,4 @@
-#include "views/ShortcutRenameDlg.h"
+#include "dialogs/ShortcutRenameDlg.h"
 
 #include "res/ResourceIds.h"
 

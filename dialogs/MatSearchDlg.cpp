@@ -1,4 +1,4 @@
-#include "views/MatSearchDlg.h"
+#include "dialogs/MatSearchDlg.h"
 
 #include "framework/DataExchange.h"
 #include "res/ResourceIds.h"

@@ -1,0 +1,226 @@
+// The library commands of a document: categories, adding and renaming
+// materials, their values, the unit system and printing. Each change is
+// made here and told to every view.
+#include "document/VorlinDoc.h"
+
+#include "database/MatCategory.h"
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "dialogs/CategoryDlg.h"
+#include "dialogs/DataShareDlg.h"
+#include "dialogs/MatTypeDlg.h"
+#include "dialogs/UnitSystemDlg.h"
+#include "document/LibraryHint.h"
+#include "document/LibraryPrint.h"
+#include "document/LibraryView.h"
+#include "framework/CommandTable.h"
+#include "framework/MessageBox.h"
+#include "framework/View.h"
+#include "res/ListViewMessages.h"
+#include "res/Messages.h"
+#include "res/ResourceIds.h"
+
+#include <algorithm>
+
+void CVorlinDoc::AddLibraryCommands()
+{
+    // The popup menus' commands have no rule: their items are always enabled.
+    fw::CommandTable& commands = Commands();
+    commands.Add(ID_TREE_INSERT_CATEGORY, [this] { OnInsertCategory(); });
+    commands.Add(ID_TREE_RENAME_CATEGORY, [this] { OnRenameCategory(); });
+    commands.Add(ID_TREE_DELETE_CATEGORIES, [this] { OnDeleteCategories(); });
+    commands.Add({ID_TREE_ADD_MATERIAL, ID_LIST_ADD_MATERIAL}, [this] { OnAddMaterial(); });
+    commands.Add({ID_EDIT_UNIT_SYSTEM, ID_UNIT_SYSTEM}, [this] { ChooseUnitSystem(); });
+}
+
+void CVorlinDoc::TellMaterialsRemoving(const std::vector<CMaterial*>& going)
+{
+    CLibraryHint hint(CLibraryHint::Kind::MaterialsRemoving);
+    hint.m_materials = going;
+    Tell(hint);
+}
+
+void CVorlinDoc::TellMaterialsChanged(CMatCategory* pCategory)
+{
+    Tell(CLibraryHint(CLibraryHint::Kind::MaterialsChanged, pCategory));
+}
+
+void CVorlinDoc::ShowCategory(CMatCategory* pCategory)
+{
+    CLibraryHint hint(CLibraryHint::Kind::CategoryChosen, pCategory);
+    hint.m_pWindow = ActiveFrame();
+    Tell(hint);
+}
+
+// ---------------------------------------------------------------- categories
+
+CMatCategory* CVorlinDoc::InsertCategory(CMatCategory* pParent, const std::string& name)
+{
+    if (pParent == nullptr)
+        return nullptr;
+    SetChanged();
+    if (name.empty())
+    {
+        fw::ShowMessageBox(msg::CATEGORY_EMPTY);
+        return nullptr;
+    }
+    for (const CMatCategory* child = pParent->m_pFirstChild; child != nullptr; child = child->m_pNext)
+    {
+        if (name == child->m_szName)
+        {
+            fw::ShowMessageBox(msg::CATEGORY_SIBLING);
+            return nullptr;
+        }
+    }
+    CMatCategory* category = m_pDatabase->AddCategory(pParent, name.c_str());
+    if (category != nullptr)
+        Tell(CLibraryHint(CLibraryHint::Kind::CategoryAdded, category));
+    return category;
+}
+
+bool CVorlinDoc::RenameCategory(CMatCategory* pCategory, const std::string& name)
+{
+    SetChanged();
+    if (!m_pDatabase->RenameCategory(pCategory, name.c_str()))
+    {
+        fw::ShowMessageBox(msg::CATEGORY_RENAME_EMPTY);
+        return false;
+    }
+    Tell(CLibraryHint(CLibraryHint::Kind::CategoryRenamed, pCategory));
+    return true;
+}
+
+void CVorlinDoc::OnInsertCategory()
+{
+    CMatCategory* parent = ChosenCategory();
+    if (parent == nullptr)
+        return;
+    CCategoryDlg dialog(ActiveView());
+    if (dialog.DoModal() != ID_OK)
+        return;
+    // The new category becomes the window's current one, its list empty.
+    if (CMatCategory* category = InsertCategory(parent, dialog.m_strName))
+        ShowCategory(category);
+}
+
+void CVorlinDoc::OnRenameCategory()
+{
+    CMatCategory* category = ChosenCategory();
+    if (category == nullptr)
+        return;
+    CCategoryDlg dialog(ActiveView());
+    dialog.m_strName = category->m_szName;
+    if (dialog.DoModal() != ID_OK)
+        return;
+    RenameCategory(category, dialog.m_strName);
+}
+
+void CVorlinDoc::OnDeleteCategories()
+{
+    SetChanged();
+    CMatCategory* category = ChosenCategory();
+    if (!DeleteCategory(category))
+        return;
+    // The window starts again at the root, its list empty.
+    CLibraryHint hint(CLibraryHint::Kind::CategoryChosen, m_pDatabase->GetRoot());
+    hint.m_pWindow = ActiveFrame();
+    hint.m_bFindResult = true; // no rows: the list stays empty
+    Tell(hint);
+}
+
+// ---------------------------------------------------------------- materials
+
+void CVorlinDoc::OnAddMaterial()
+{
+    if (IsUntitled())
+    {
+        fw::ShowMessageBox(msg::ADD_MATERIAL_UNTITLED);
+        return;
+    }
+    CMatTypeDlg dialog(ActiveView());
+    if (dialog.DoModal() != ID_OK)
+        return;
+    SetChanged();
+    CMatCategory* category = ChosenCategory();
+    if (category == nullptr)
+        return;
+    if (m_pDatabase->FindMaterial(category, dialog.m_strType.c_str()) != nullptr)
+    {
+        fw::ShowMessageBox(msg::SAME_MATERIAL_TYPE);
+        return;
+    }
+    if (m_pDatabase->FindData(dialog.m_strType.c_str()) != nullptr)
+    {
+        CDataShareDlg share(ActiveView());
+        share.m_strType = dialog.m_strType;
+        if (share.DoModal() != ID_OK)
+            return;
+    }
+    if (m_pDatabase->NewMaterial(category, dialog.m_strType.c_str(), dialog.m_strDescription.c_str()) == nullptr)
+        fw::ShowMessageBox(msg::ADD_MATERIAL_FAILED + std::string(GetDataFileName()));
+    TellMaterialsChanged(category);
+    ShowCategory(category);
+}
+
+void CVorlinDoc::StoreValues(CMaterial& material)
+{
+    SetChanged();
+    KeepRecordOf(material);
+    if (!m_pDatabase->WriteMaterialData(&material))
+        fw::ShowMessageBox(msg::EDIT_WRITE_FAILED + std::string(m_pDatabase->GetDataFile()));
+    CLibraryHint hint(CLibraryHint::Kind::ValuesChanged, material.GetCategory());
+    hint.m_materials = {&material};
+    Tell(hint);
+}
+
+void CVorlinDoc::DescribeMaterial(CMaterial& material, const std::string& description)
+{
+    SetChanged();
+    material.SetDescription(description.c_str());
+    CLibraryHint hint(CLibraryHint::Kind::ValuesChanged, material.GetCategory());
+    hint.m_materials = {&material};
+    Tell(hint);
+}
+
+bool CVorlinDoc::RenameMaterial(CMaterial& material, const std::string& type, const std::string& description)
+{
+    SetChanged();
+    KeepRecordOf(material);
+    const bool renamed = m_pDatabase->RenameMaterial(&material, type.c_str(), description.c_str()) != nullptr;
+    if (!renamed)
+        fw::ShowMessageBox(msg::RENAME_FAILED);
+    // Every sharer of the record shows the new name.
+    CLibraryHint hint(CLibraryHint::Kind::ValuesChanged, material.GetCategory());
+    hint.m_materials = {&material};
+    Tell(hint);
+    return renamed;
+}
+
+// ---------------------------------------------------------------- unit system and print
+
+void CVorlinDoc::ChooseUnitSystem()
+{
+    CUnitSystemDlg dialog(ActiveView());
+    dialog.m_nSelection = m_pDatabase->GetUnitSystem();
+    if (dialog.DoModal() != ID_OK)
+        return;
+    SetChanged();
+    m_pDatabase->SetUnitSystem(dialog.m_nSelection);
+    // The lists' property values follow the library's unit system.
+    Tell(CLibraryHint(CLibraryHint::Kind::UnitSystemChanged));
+}
+
+void CVorlinDoc::Print(bool preview)
+{
+    // The values as the library shows them: stored in system 0, shown in its own.
+    ReportUnits units;
+    units.pStorage = GetUnitSystem(0);
+    units.pDisplay = GetUnitSystem(m_pDatabase->GetUnitSystem());
+    if (units.pDisplay == nullptr)
+        units.pDisplay = units.pStorage;
+    fw::View* parent = ActiveView();
+    if (preview)
+        PreviewLibrary(*m_pDatabase, GetTitle(), units, parent);
+    else
+        PrintLibrary(*m_pDatabase, GetTitle(), units, parent);
+}
