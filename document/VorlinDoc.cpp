@@ -384,6 +384,7 @@ void CVorlinDoc::OnCloseDocument()
     // "No": the records rewritten since the last save go back as they were.
     if (m_bDiscardOnClose && !m_keptRecords.Restore(m_pDatabase->GetIndexFile()))
         fw::ShowMessageBox(msg::RESTORE_FAILED + std::string(m_pDatabase->GetDataFile()));
+    Tell(CLibraryHint(CLibraryHint::Kind::Closing));
     fw::Document::OnCloseDocument(); // may delete this document
 }
 

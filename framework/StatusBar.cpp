@@ -1,5 +1,6 @@
 #include "framework/StatusBar.h"
 
+#include "framework/MessagePane.h"
 #include "framework/ResourceModule.h"
 #include "framework/StandardIds.h"
 
@@ -45,7 +46,7 @@ bool StatusBar::SetIndicators(std::span<const int> ids)
 
     for (std::size_t i = 0; i < ids.size(); ++i)
     {
-        auto* label = new QLabel(this);
+        QLabel* label = i == 0 ? new MessagePane(this) : new QLabel(this); // owned by the bar
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setMargin(1);
         label->setTextFormat(Qt::PlainText);
@@ -53,7 +54,7 @@ bool StatusBar::SetIndicators(std::span<const int> ids)
         if (i == 0)
         {
             addWidget(label, 1);
-            label->setText(QString::fromStdString(ResourceModule::LoadText(IDS_IDLE_MESSAGE)));
+            static_cast<MessagePane*>(label)->SetMessage(QString::fromStdString(ResourceModule::LoadText(IDS_IDLE_MESSAGE)));
             continue;
         }
         addPermanentWidget(label);
@@ -87,12 +88,16 @@ void StatusBar::SetPaneWidth(int index, int width)
 std::string StatusBar::PaneText(int index) const
 {
     const QLabel* label = Pane(index);
+    if (const auto* message = dynamic_cast<const MessagePane*>(label))
+        return message->Message().toStdString();
     return label != nullptr ? label->text().toStdString() : std::string();
 }
 
 void StatusBar::SetPaneText(int index, const std::string& text)
 {
-    if (QLabel* label = Pane(index))
+    if (auto* message = dynamic_cast<MessagePane*>(Pane(index)))
+        message->SetMessage(QString::fromStdString(text));
+    else if (QLabel* label = Pane(index))
         label->setText(QString::fromStdString(text));
 }
 

@@ -106,12 +106,30 @@ CPropertyChartWnd::~CPropertyChartWnd()
     delete m_pView;
 }
 
+namespace
+{
+bool IsCloseKey(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier) ||
+           (key.key() == Qt::Key_W && key.modifiers() == Qt::ControlModifier);
+}
+} // namespace
+
+bool CPropertyChartWnd::event(QEvent* event)
+{
+    // Escape and Ctrl+W are this window's, before any shortcut of the program's.
+    if (event->type() == QEvent::ShortcutOverride && IsCloseKey(*static_cast<QKeyEvent*>(event)))
+    {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void CPropertyChartWnd::keyPressEvent(QKeyEvent* event)
 {
     // Closed from the keyboard as a document window is.
-    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
-    const bool closeKeys = event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier;
-    if (escape || closeKeys)
+    if (IsCloseKey(*event))
     {
         close();
         return;

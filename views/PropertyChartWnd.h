@@ -16,6 +16,7 @@ class QChartView;
 class QCheckBox;
 class QComboBox;
 class QGraphicsSimpleTextItem;
+class QEvent;
 class QKeyEvent;
 class QLabel;
 class QScatterSeries;
@@ -73,6 +74,7 @@ public:
     bool SaveTo(const QString& path);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -145,6 +145,27 @@ TEST_F(MainFrameTest, StatusBarShowsItsPanesInOrderEachAsWideAsItsText)
         EXPECT_LT(bar.Pane(i - 1)->geometry().right(), bar.Pane(i)->geometry().left()) << "pane " << i;
 }
 
+TEST_F(MainFrameTest, ALongMessageIsCutWithAnEllipsisAndNeverWidensTheWindow)
+{
+    ASSERT_NE(StartAndReveal(), nullptr);
+    Frame().show();
+    QCoreApplication::processEvents();
+    const QSize before = Frame().size();
+    const std::string message = "No material type is named exactly \"" + std::string(300, 'x') + "\": listed are the 12 "
+                                "whose type names contain it.";
+    Frame().SetMessageText(message);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Frame().size(), before);
+    EXPECT_EQ(Frame().MessageText(), message) << "the whole text is kept";
+    const QLabel& pane = *Frame().GetStatusBar()->Pane(0);
+    EXPECT_TRUE(pane.text().endsWith(QChar(0x2026))) << pane.text().toStdString();
+    EXPECT_EQ(pane.toolTip().toStdString(), message);
+    Frame().SetMessageText("Ready");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.text().toStdString(), "Ready");
+    EXPECT_TRUE(pane.toolTip().isEmpty());
+}
+
 TEST_F(MainFrameTest, ClockAdvancesEverySecondWithoutInputAndTheDateChangesAtMidnight)
 {
     m_clock.SetNow(Today(12, 0, 0));

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 #include <QtCharts/QChartView>
 #include <QtCharts/QChart>
@@ -102,6 +103,89 @@ TEST_F(PropertySelectionTest, FindFillsTheListWithPathsAsASearchDoes)
     m_host.ExpectPropertySheet("S355").PressEscape();
     ASSERT_TRUE(List(*document).OnCommand(ID_LIST_EDIT));
     EXPECT_TRUE(m_host.Done());
+}
+
+TEST_F(PropertySelectionTest, FindResultsFillEveryColumnWithItsUnitsAndTheStatusBarCountsThem)
+{
+    CVorlinDoc* document = OpenLibrary(4); // U.S. customary in inches
+    ASSERT_NE(document, nullptr);
+    m_pApp->ShowPropertyColumns(true);
+    CMatListView& list = List(*document);
+    Click(Tree(*document), Item(Tree(*document), "Metals/Steels"));
+    const CMatListModel& model = list.Model();
+    const int modulus = CMatListModel::kFirstPropertyColumn + static_cast<int>(PROP_ELASTIC_MODULUS);
+    const QString header = model.headerData(modulus, Qt::Horizontal).toString();
+    EXPECT_TRUE(header.contains("psi")) << header.toStdString();
+    const std::string steelModulus = list.GetItemText(list.Model().RowOf(document->GetDatabase()->FindData("S355")->GetFirst()), modulus);
+    ASSERT_FALSE(steelModulus.empty());
+
+    m_host.ExpectDialog("Find by Property")
+        .Choose(IDC_FIND_PROPERTY, "mass density")
+        .Choose(IDC_FIND_OPERATOR, ">")
+        .Type(IDC_FIND_VALUE, "0")
+        .PressEnter();
+    ASSERT_TRUE(document->OnCommand(ID_EDIT_FIND_BY_PROPERTY));
+    ASSERT_EQ(list.GetItemCount(), 4);
+    EXPECT_EQ(model.headerData(modulus, Qt::Horizontal).toString(), header) << "the headers keep their units";
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        EXPECT_FALSE(list.GetItemText(row, modulus).empty()) << list.GetItemText(row, 0);
+    EXPECT_EQ(list.GetItemText(list.Model().RowOf(document->GetDatabase()->FindData("S355")->GetFirst()), modulus),
+              steelModulus);
+    EXPECT_EQ(Frame().MessageText(), "4 materials found");
+
+    m_host.ExpectDialog("Material Search").Type(IDC_SEARCH_NAME, "S235").Press(ID_OK);
+    ASSERT_TRUE(document->OnCommand(ID_TREE_SEARCH_MATERIAL));
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(Frame().MessageText(), "2 materials found");
+}
+
+TEST_F(PropertySelectionTest, TheChartIsANormalWindowOfItsLibraryAndFollowsItsChanges)
+{
+    CVorlinDoc* document = OpenLibrary();
+    ASSERT_NE(document, nullptr);
+    CMatListView& list = List(*document);
+    Click(Tree(*document), Item(Tree(*document), "Metals/Steels"));
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_VIEW_PROPERTY_CHART));
+    QPointer<CPropertyChartWnd> window = list.Chart();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), nullptr) << "not kept above the program's window";
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Property Chart - steel.idx: Steels");
+
+    // A value typed in the sheet moves its point.
+    list.ClickMaterial(document->GetDatabase()->FindData("S355")->GetFirst());
+    m_host.ExpectPropertySheet("S355").Type(IDC_DENSITY, "8000").PressEnter();
+    ASSERT_TRUE(list.OnCommand(ID_LIST_EDIT));
+    EXPECT_TRUE(m_host.Done());
+    ASSERT_EQ(window->Data().Points().size(), 1u);
+    EXPECT_DOUBLE_EQ(window->Data().Points().front().dX, 8000.0);
+
+    // Escape and Ctrl+W close it; a find names its result.
+    QTest::keyClick(window.data(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    m_host.ExpectDialog("Find by Property").PressEnter();
+    ASSERT_TRUE(document->OnCommand(ID_EDIT_FIND_BY_PROPERTY));
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_VIEW_PROPERTY_CHART));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Property Chart - steel.idx: find result");
+    QTest::keyClick(window.data(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+
+    // Another library's chart is its own; each goes with its library.
+    CVorlinDoc* other = Open(SampleLibrary("other"));
+    ASSERT_NE(other, nullptr);
+    Click(Tree(*other), Item(Tree(*other), "Polymers"));
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_VIEW_PROPERTY_CHART));
+    QPointer<CPropertyChartWnd> second = List(*other).Chart();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(second.data(), window.data());
+    EXPECT_EQ(second->windowTitle().toStdString(), "Property Chart - other.idx: Polymers");
+    m_host.ExpectDialog("Update Confirm").Press(ID_OK);
+    ASSERT_TRUE(document->OnCommand(ID_FILE_CLOSE));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull()) << "closed with its library";
+    EXPECT_FALSE(second.isNull());
 }
 
 TEST_F(PropertySelectionTest, FindReadsValuesInTheLibrarysUnitsAndRefusesWhatItCannotRead)
