@@ -6,6 +6,8 @@
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+# The layer map first: an include that climbs fails the run before the build.
+./scripts/check-layers.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   # shellcheck disable=SC2086

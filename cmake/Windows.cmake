@@ -24,29 +24,26 @@ set_target_properties(vorlin_framework_testing PROPERTIES AUTOMOC ON)
 target_link_libraries(vorlin_framework_testing PUBLIC vorlin_framework Qt6::Test GTest::gtest)
 
 # ---------------------------------------------------------------- user interface
-# Resources (tables and bitmaps), views, dialogs, documents, the property
-# sheet and the application; later folders join by adding files.
-file(GLOB UI_SOURCES CONFIGURE_DEPENDS
-     res/*.cpp res/*.h res/*.qrc
-     views/*.cpp views/*.h
-     document/*.cpp document/*.h
-     sheet/*.cpp sheet/*.h
-     app/*.cpp app/*.h
-     dialogs/*.cpp dialogs/*.h)
-list(FILTER UI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
-if(UI_SOURCES)
-  add_library(vorlin_ui STATIC ${UI_SOURCES})
-  set_target_properties(vorlin_ui PROPERTIES AUTOMOC ON AUTORCC ON)
-  # Qt Charts draws the property chart (and makes the project GPL-3.0-or-later).
-  target_link_libraries(vorlin_ui PUBLIC vorlin_formats vorlin_framework vorlin_server Qt6::Charts Qt6::Svg)
-endif()
+# Resources, dialogs, the document, the views and the property sheet (one
+# library: they include each other), and the application, each on the
+# layers below it as scripts/check-layers.sh maps them.
+vorlin_add_layer(vorlin_res FOLDERS res LINKS vorlin_framework)
+vorlin_add_layer(vorlin_dialogs FOLDERS dialogs LINKS vorlin_res vorlin_selection)
+vorlin_add_layer(vorlin_document FOLDERS document LINKS vorlin_dialogs vorlin_formats vorlin_server)
+# Qt Charts draws the property chart (and makes the project GPL-3.0-or-later).
+vorlin_add_layer(vorlin_views FOLDERS sheet views LINKS vorlin_document Qt6::Charts Qt6::Svg)
+# The program's own entry points are programs of their own, below.
+vorlin_add_layer(vorlin_app FOLDERS app EXCLUDE app/main.cpp LINKS vorlin_views)
+foreach(layer vorlin_res vorlin_dialogs vorlin_document vorlin_views vorlin_app)
+  set_target_properties(${layer} PROPERTIES AUTOMOC ON AUTORCC ON)
+endforeach()
 
 # ---------------------------------------------------------------- the program
 # The desktop program, with its help document where it looks for it: the
 # Help folder beside the program.
-if(TARGET vorlin_ui AND EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
   add_executable(vorlin app/main.cpp)
-  target_link_libraries(vorlin PRIVATE vorlin_ui)
+  target_link_libraries(vorlin PRIVATE vorlin_app)
   add_custom_command(TARGET vorlin POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E copy_if_different
                              ${CMAKE_SOURCE_DIR}/res/help/LIBRARY.HLP $<TARGET_FILE_DIR:vorlin>/Help/LIBRARY.HLP)
@@ -54,9 +51,9 @@ endif()
 
 # The property chart drawn offscreen into a picture, for `vorlin-tool chart
 # --output FILE.png`: the tool stays free of Qt and runs this from its folder.
-if(TARGET vorlin_ui AND EXISTS ${CMAKE_SOURCE_DIR}/app/chart/main.cpp)
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/chart/main.cpp)
   add_executable(vorlin-chart app/chart/main.cpp)
-  target_link_libraries(vorlin-chart PRIVATE vorlin_ui)
+  target_link_libraries(vorlin-chart PRIVATE vorlin_views)
 endif()
 
 # ---------------------------------------------------------------- tests
@@ -70,11 +67,11 @@ if(FRAMEWORK_TEST_SOURCES)
 endif()
 
 file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS tests/ui/*.cpp)
-if(UI_TEST_SOURCES AND TARGET vorlin_ui)
+if(UI_TEST_SOURCES)
   # With the tool tests' PostgreSQL fixture, for Open from Server and Publish.
   add_executable(ui_tests ${UI_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/tool/TestServer.cpp)
   target_include_directories(ui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/tool)
-  target_link_libraries(ui_tests PRIVATE vorlin_ui vorlin_framework_testing vorlin_engine_testing)
+  target_link_libraries(ui_tests PRIVATE vorlin_app vorlin_framework_testing vorlin_engine_testing)
   target_compile_definitions(ui_tests PRIVATE VORLIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              VORLIN_LOCK_HOLDER_PATH="$<TARGET_FILE:lock_holder>")
   add_dependencies(ui_tests lock_holder)
@@ -87,9 +84,9 @@ endif()
 # bench/ui/, apart from the engine's benchmarks, which need no Qt.
 file(GLOB UI_BENCH_SOURCES CONFIGURE_DEPENDS bench/ui/*.cpp)
 find_package(benchmark QUIET)
-if(UI_BENCH_SOURCES AND TARGET vorlin_ui AND benchmark_FOUND)
+if(UI_BENCH_SOURCES AND benchmark_FOUND)
   add_executable(vorlin_ui_bench ${UI_BENCH_SOURCES} ${CMAKE_SOURCE_DIR}/bench/BenchLibrary.cpp)
-  target_link_libraries(vorlin_ui_bench PRIVATE vorlin_ui benchmark::benchmark)
+  target_link_libraries(vorlin_ui_bench PRIVATE vorlin_app benchmark::benchmark)
 endif()
 
 # The tool's PNG charts are drawn by vorlin-chart; its tests run it.
