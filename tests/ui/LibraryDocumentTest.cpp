@@ -329,3 +329,34 @@ TEST_F(LibraryDocumentTest, ASecondWindowShowsTheWholeTreeAndWorksOnItsOwnHighli
     QCoreApplication::processEvents();
     EXPECT_EQ(FirstTree(*document), &secondTree) << "the second pair serves once the first is gone";
 }
+
+TEST_F(LibraryDocumentTest, EveryCommandHasOneOwnerOnTheRoute)
+{
+    CVorlinDoc* document = Open(SampleLibrary());
+    ASSERT_NE(document, nullptr);
+    CMatTreeView& tree = Tree(*document);
+    CMatListView& list = List(*document);
+    fw::ChildFrame* window = tree.GetParentFrame();
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::pair<const fw::CommandTarget*, std::string>> route = {
+        {&tree, "tree"}, {&list, "list"}, {document, "document"}, {window, "window"}, {&Frame(), "main frame"},
+        {m_pApp.get(), "application"}};
+    const auto ownersOf = [&route](int id) {
+        std::vector<std::string> owners;
+        for (const auto& [target, name] : route)
+        {
+            if (target->HandlesCommand(id))
+                owners.push_back(name);
+        }
+        return owners;
+    };
+    for (int id = 1; id < 0x10000; ++id)
+        EXPECT_LE(ownersOf(id).size(), 1u) << "command " << id << " has owners " << ::testing::PrintToString(ownersOf(id));
+    using Owners = std::vector<std::string>;
+    EXPECT_EQ(ownersOf(ID_FILE_PRINT), Owners{"document"});
+    EXPECT_EQ(ownersOf(ID_TREE_PASTE), Owners{"document"});
+    EXPECT_EQ(ownersOf(ID_UNIT_SYSTEM), Owners{"document"});
+    EXPECT_EQ(ownersOf(ID_EDIT_UNIT_SYSTEM), Owners{"document"});
+    EXPECT_EQ(ownersOf(ID_HELP_SHOW), Owners{"application"});
+    EXPECT_EQ(ownersOf(ID_VIEW_PROPERTY_CHART), Owners{"window"});
+}
