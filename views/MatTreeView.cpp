@@ -116,6 +116,7 @@ void CMatTreeView::ShowRootOnly()
     m_hRootItem = m_hCurrentItem = item;
     m_pTree->header()->resizeSection(0, 0);
     FitColumn(item);
+    Highlight(item);
 }
 
 QTreeWidgetItem* CMatTreeView::NewItem(CMatCategory* pCategory, const QIcon& icon) const
@@ -180,6 +181,7 @@ void CMatTreeView::FillTree(CMatDatabase* pDatabase)
     m_pTree->expandAll();
     m_hRootItem = m_hCurrentItem = m_pTree->topLevelItem(0);
     m_pTree->header()->resizeSection(0, widest + RowOverhead());
+    Highlight(m_hCurrentItem); // the current category shows as the highlight
 }
 
 int CMatTreeView::IndentOf(int depth) const
