@@ -54,7 +54,7 @@ void View::OnActivateView(bool)
 void View::RunPopupCommand(int id)
 {
     if (id != 0)
-        CommandRoute({this, GetDocument()}).Execute(id);
+        CommandRoute({this, GetDocument(), GetParentFrame()}).Execute(id);
 }
 
 bool View::IsPopupMenuKey(const QEvent& event)

@@ -42,7 +42,8 @@ public:
     virtual void OnActivateView(bool active);
 
     // A command chosen from one of the view's popup menus: to the view
-    // first, then to its document. 0 (nothing chosen) does nothing.
+    // first, then to its document, then to its frame, as the main frame
+    // routes commands. 0 (nothing chosen) does nothing.
     void RunPopupCommand(int id);
     // True for the keyboard's request for a popup menu: the Menu key,
     // Shift+F10, or the platform's own keyboard request.

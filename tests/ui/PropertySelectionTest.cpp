@@ -17,6 +17,7 @@
 #include "views/PropertyChartWnd.h"
 
 #include <QCoreApplication>
+#include <QTreeView>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -152,6 +153,13 @@ TEST_F(PropertySelectionTest, TheChartIsANormalWindowOfItsLibraryAndFollowsItsCh
     EXPECT_EQ(window->parentWidget(), nullptr) << "not kept above the program's window";
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(window->windowTitle().toStdString(), "Property Chart - steel.idx: Steels");
+
+    // The list's popup menu opens the same window.
+    QTest::keyClick(window.data(), Qt::Key_Escape);
+    m_host.ExpectPopupMenu().Choose(ID_VIEW_PROPERTY_CHART);
+    QTest::keyClick(list.ListCtrl(), Qt::Key_Menu);
+    EXPECT_TRUE(m_host.Done());
+    EXPECT_TRUE(window->isVisible());
 
     // A value typed in the sheet moves its point.
     list.ClickMaterial(document->GetDatabase()->FindData("S355")->GetFirst());
