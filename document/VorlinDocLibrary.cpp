@@ -121,11 +121,8 @@ void CVorlinDoc::OnDeleteCategories()
     CMatCategory* category = ChosenCategory();
     if (!DeleteCategory(category))
         return;
-    // The window starts again at the root, its list empty.
-    CLibraryHint hint(CLibraryHint::Kind::CategoryChosen, m_pDatabase->GetRoot());
-    hint.m_pWindow = ActiveFrame();
-    hint.m_bFindResult = true; // no rows: the list stays empty
-    Tell(hint);
+    // The window starts again at the root.
+    ShowCategory(m_pDatabase->GetRoot());
 }
 
 // ---------------------------------------------------------------- materials
