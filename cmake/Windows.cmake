@@ -3,6 +3,7 @@
 
 find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Network Test Charts Svg)
 find_package(X11 QUIET)
+include(cmake/HeaderList.cmake)
 
 # ---------------------------------------------------------------- framework
 # Window machinery of our own on Qt; knows nothing of materials.
@@ -62,6 +63,9 @@ file(GLOB FRAMEWORK_TEST_SOURCES CONFIGURE_DEPENDS tests/framework/*.cpp)
 if(FRAMEWORK_TEST_SOURCES)
   add_executable(framework_tests ${FRAMEWORK_TEST_SOURCES})
   target_link_libraries(framework_tests PRIVATE vorlin_framework_testing)
+  # The Windows-macro guard compiles every header of the framework.
+  vorlin_write_header_list(${CMAKE_BINARY_DIR}/generated/AllFrameworkHeaders.h framework)
+  target_include_directories(framework_tests PRIVATE ${CMAKE_BINARY_DIR}/generated)
   gtest_discover_tests(framework_tests DISCOVERY_TIMEOUT 120
                        PROPERTIES ENVIRONMENT "${VORLIN_TEST_ENV}")
 endif()
@@ -72,6 +76,9 @@ if(UI_TEST_SOURCES)
   add_executable(ui_tests ${UI_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/tool/TestServer.cpp)
   target_include_directories(ui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/tool)
   target_link_libraries(ui_tests PRIVATE vorlin_app vorlin_framework_testing vorlin_engine_testing)
+  # The Windows-macro guard compiles every header of the program's folders.
+  vorlin_write_header_list(${CMAKE_BINARY_DIR}/generated/AllProgramHeaders.h res dialogs document sheet views app)
+  target_include_directories(ui_tests PRIVATE ${CMAKE_BINARY_DIR}/generated)
   target_compile_definitions(ui_tests PRIVATE VORLIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              VORLIN_LOCK_HOLDER_PATH="$<TARGET_FILE:lock_holder>")
   add_dependencies(ui_tests lock_holder)
