@@ -1,6 +1,5 @@
 #include "sheet/MaterialPage.h"
 
-#include "database/DataFormat.h"
 #include "database/Material.h"
 #include "database/ValueRules.h"
 #include "framework/NumberFormat.h"
@@ -61,27 +60,11 @@ CMaterialPage::CMaterialPage(int nIDCaption, fw::Window* pParentWnd, int iSelect
 
 CMaterialPage::Value CMaterialPage::ValueAt(int index)
 {
-    CStructPage& s = m_structPage;
-    CFatiguePage& f = m_fatiguePage;
-    switch (index)
-    {
-    case 0:
-        return {ROW_ELASTIC_MODULUS, QUANTITY_STRESS, &s.m_fModulus, &s.m_strTyped[2]};
-    case 1:
-        return {ROW_POISSON_RATIO, -1, &s.m_fPoisson, &s.m_strTyped[3]};
-    case 2:
-        return {ROW_MASS_DENSITY, QUANTITY_DENSITY, &s.m_fDensity, &s.m_strTyped[1]};
-    case 3:
-        return {ROW_THERMAL_EXPANSION, QUANTITY_THERMAL_EXPANSION, &s.m_fExpansion, &s.m_strTyped[0]};
-    case 4:
-        return {ROW_TENSILE_YIELD, QUANTITY_STRESS, &f.m_fTensYield, &f.m_strTyped[3]};
-    case 5:
-        return {ROW_COMPRESSIVE_YIELD, QUANTITY_STRESS, &f.m_fCompYield, &f.m_strTyped[2]};
-    case 6:
-        return {ROW_TENSILE_ULTIMATE, QUANTITY_STRESS, &f.m_fTensUlt, &f.m_strTyped[1]};
-    default:
-        return {ROW_COMPRESSIVE_ULTIMATE, QUANTITY_STRESS, &f.m_fCompUlt, &f.m_strTyped[0]};
-    }
+    const int nPageValues = CPropertyValuesPage::VALUE_COUNT;
+    CPropertyValuesPage& page = index < nPageValues ? m_structPage : m_fatiguePage;
+    const int n = index % nPageValues;
+    const CPropertyValuesPage::Value& value = page.GetTable().values[n];
+    return {value.nRow, value.nSlot, &page.m_fValue[n], &page.m_strTyped[n], &page.m_strUnit[n]};
 }
 
 void CMaterialPage::Fill(const CMaterial& material, CUnitSystem* pStorage, CUnitSystem* pDisplay)
@@ -94,21 +77,14 @@ void CMaterialPage::Fill(const CMaterial& material, CUnitSystem* pStorage, CUnit
     {
         const Value value = ValueAt(i);
         const double stored = material.GetValue(value.nRow);
+        const bool bConverted = value.nSlot != CPropertyValuesPage::UNCONVERTED;
         const double shown =
-            value.nSlot < 0 ? stored : ConvertQuantityValue(pStorage, pDisplay, value.nSlot, stored, nullptr);
+            bConverted ? ConvertQuantityValue(pStorage, pDisplay, value.nSlot, stored, nullptr) : stored;
         *value.pShown = static_cast<float>(shown);
+        *value.pUnit = bConverted ? Label(pDisplay, value.nSlot) : " ";
         m_dFilled[i] = stored;
         m_strShown[i] = fw::FormatFloat(*value.pShown);
     }
-    const std::string stress = Label(pDisplay, QUANTITY_STRESS);
-    m_structPage.m_strModulusUnit = stress;
-    m_structPage.m_strPoissonUnit = " ";
-    m_structPage.m_strDensityUnit = Label(pDisplay, QUANTITY_DENSITY);
-    m_structPage.m_strExpansionUnit = Label(pDisplay, QUANTITY_THERMAL_EXPANSION);
-    m_fatiguePage.m_strTensYieldUnit = stress;
-    m_fatiguePage.m_strCompYieldUnit = stress;
-    m_fatiguePage.m_strTensUltUnit = stress;
-    m_fatiguePage.m_strCompUltUnit = stress;
     // Until a page is confirmed its values count as untouched.
     for (int i = 0; i < VALUE_COUNT; ++i)
         *ValueAt(i).pTyped = m_strShown[i];
@@ -120,7 +96,9 @@ double CMaterialPage::StoredValue(int index, CUnitSystem* pStorage, CUnitSystem*
     if (*value.pTyped == m_strShown[index])
         return m_dFilled[index];
     const double typed = TypedValue(*value.pTyped, *value.pShown);
-    return value.nSlot < 0 ? typed : ConvertQuantityValue(pDisplay, pStorage, value.nSlot, typed, nullptr);
+    return value.nSlot == CPropertyValuesPage::UNCONVERTED
+               ? typed
+               : ConvertQuantityValue(pDisplay, pStorage, value.nSlot, typed, nullptr);
 }
 
 CPropertyValues CMaterialPage::StoredValues(CUnitSystem* pStorage, CUnitSystem* pDisplay)

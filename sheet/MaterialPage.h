@@ -2,8 +2,8 @@
 
 #include "database/MaterialProperty.h"
 #include "framework/PropertySheet.h"
-#include "sheet/FatiguePage.h"
-#include "sheet/StructPage.h"
+#include "sheet/PropertyPageTables.h"
+#include "sheet/PropertyValuesPage.h"
 
 #include <string>
 
@@ -36,8 +36,8 @@ public:
     // for bit; a typed value is read from its text in double precision.
     void Store(CMaterial& material, CUnitSystem* pStorage, CUnitSystem* pDisplay);
 
-    CStructPage m_structPage;
-    CFatiguePage m_fatiguePage;
+    CPropertyValuesPage m_structPage{PHYSICAL_CONSTANTS_PAGE};
+    CPropertyValuesPage m_fatiguePage{STRESS_LIMITS_PAGE};
 
 protected:
     // When a value breaks a rule: "Keep these values?"; No stays on the sheet.
@@ -47,10 +47,12 @@ private:
     struct Value
     {
         int nRow;
-        int nSlot; // -1: shown as stored
+        int nSlot; // CPropertyValuesPage::UNCONVERTED: shown as stored
         float* pShown;
         std::string* pTyped;
+        std::string* pUnit;
     };
+    // The values of the first page, then those of the second.
     Value ValueAt(int index);
     // The double that Store puts into the value's row.
     double StoredValue(int index, CUnitSystem* pStorage, CUnitSystem* pDisplay);
