@@ -3,10 +3,10 @@
 // consistent unit set, against beam theory.
 
 #include "ToolRunner.h"
+#include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -119,25 +119,9 @@ private:
     double m_dSide;
 };
 
-class CalculixDeckTest : public ::testing::Test
+class CalculixDeckTest : public ToolTestFolder
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vorlin-calculix-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-    }
-
-    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
-
     // The sample library and a material without any value.
     std::string SampleLibrary()
     {
@@ -167,8 +151,6 @@ protected:
         EXPECT_EQ(strLog.find("ERROR"), std::string::npos) << strLog;
         return ReadText(m_folder / (strJob + ".dat"));
     }
-
-    std::filesystem::path m_folder;
 };
 
 std::string Deck(const CUnitCase& units)

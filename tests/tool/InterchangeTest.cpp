@@ -15,11 +15,11 @@
 
 #include "StoredValues.h"
 #include "ToolRunner.h"
+#include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -86,29 +86,9 @@ std::string WithoutTimes(const std::string& strText)
     return std::regex_replace(strText, TIME, "<updated>");
 }
 
-class InterchangeTest : public ::testing::Test
+class InterchangeTest : public ToolTestFolder
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vorlin-interchange-" + std::string(info->name()) + "-" +
-                    std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-    }
-
-    std::string PathOf(const std::string& strName) const { return (m_folder / strName).string(); }
-
-    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
-
 
     // Metals with S355 and 6061-T6, Metals\Steels with a second S355 sharing
     // the first's record, Polymers with PEEK and "peek", which differ only in
@@ -146,8 +126,6 @@ protected:
     {
         return ReadText(strBase + ".idx") + '|' + ReadText(strBase + ".mat");
     }
-
-    std::filesystem::path m_folder;
 };
 
 // ------------------------------------------------------------------ export

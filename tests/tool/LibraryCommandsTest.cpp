@@ -14,13 +14,13 @@
 
 #include "StoredValues.h"
 #include "ToolRunner.h"
+#include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -100,30 +100,9 @@ std::vector<std::string> Lines(const std::string& strText)
     return lines;
 }
 
-// Every tool test works in a fresh folder of its own, removed afterwards.
-class LibraryCommandsTest : public ::testing::Test
+class LibraryCommandsTest : public ToolTestFolder
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vorlin-tool-" + std::string(info->test_suite_name()) + "-" + info->name() +
-                    "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-    }
-
-    std::string PathOf(const std::string& strName) const { return (m_folder / strName).string(); }
-
-    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
-
     static Json ParsedOutput(const CToolRun& run)
     {
         EXPECT_EQ(run.strErr, "");
@@ -206,8 +185,6 @@ protected:
         names.erase("stderr.txt");
         return names;
     }
-
-    std::filesystem::path m_folder;
 };
 
 // ------------------------------------------------------------------- new

@@ -4,6 +4,7 @@
 // import, simulated.
 
 #include "ToolRunner.h"
+#include "ToolTestFolder.h"
 
 #include "tests/engine/CrashStates.h"
 
@@ -29,7 +30,6 @@
 #include <regex>
 #include <sstream>
 
-#include <unistd.h>
 
 namespace
 {
@@ -77,27 +77,18 @@ std::string UpdateRows()
 }
 }  // namespace
 
-class RecoveryCasesTest : public ::testing::Test
+// The libraries live in a work folder inside the test's folder.
+class RecoveryCasesTest : public ToolTestFolder
 {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vorlin-recovery-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
+        ToolTestFolder::SetUp();
         std::filesystem::create_directories(Work());
-    }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
     }
 
     std::filesystem::path Work() const { return m_folder / "work"; }
     std::string PathOf(const std::string& name) const { return (Work() / name).string(); }
-    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
 
     // Shared types with values of their own, created in shuffled order,
     // some entries deleted so that a compaction moves every record.
@@ -229,8 +220,6 @@ protected:
                 text += name + ":" + std::string(bytes.begin(), bytes.end()) + ";";
         return text;
     }
-
-    std::filesystem::path m_folder;
 };
 
 // Each case leaves a state of the library on disk; then the tool must show

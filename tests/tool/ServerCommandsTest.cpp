@@ -19,6 +19,7 @@
 #include "StoredValues.h"
 #include "TestServer.h"
 #include "ToolRunner.h"
+#include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,7 +28,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -92,29 +92,22 @@ private:
     bool m_bHad = false;
 };
 
-class ServerCommandsTest : public ::testing::Test
+class ServerCommandsTest : public ToolTestFolder
 {
 protected:
     void SetUp() override
     {
         REQUIRE_TEST_SERVER();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vorlin-server-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        ToolTestFolder::SetUp();
         m_pDatabase = std::make_unique<CTestDatabase>();
     }
 
     void TearDown() override
     {
         m_pDatabase.reset();
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
+        ToolTestFolder::TearDown();
     }
 
-    std::string PathOf(const std::string& strName) const { return (m_folder / strName).string(); }
-    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
     std::string Uri() const { return m_pDatabase->Uri(); }
 
     // Nested categories, a type shared by two categories, names that are
@@ -264,7 +257,6 @@ protected:
             UPDATE vorlin.schema_version SET version = 3)SQL");
     }
 
-    std::filesystem::path m_folder;
     std::unique_ptr<CTestDatabase> m_pDatabase;
 };
 

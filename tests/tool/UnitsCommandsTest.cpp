@@ -1,4 +1,5 @@
 #include "ToolRunner.h"
+#include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,22 +10,10 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-
-// A folder of its own for each test process: the tests may run side by side.
-CToolRun RunTool(const std::string& strArguments)
-{
-    const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / ("vorlin-units-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    CToolRun run = RunToolWith(strArguments, folder);
-    std::filesystem::remove_all(folder);
-    return run;
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -43,7 +32,14 @@ std::string LastField(const std::string& line)
 
 } // namespace
 
-TEST(UnitsCommands, ConvertPrintsTheValueWithTheTargetLabel)
+class UnitsCommands : public ToolTestFolder
+{
+protected:
+    // The arguments split as a shell splits them.
+    CToolRun RunTool(const std::string& strArguments) const { return RunToolWith(strArguments, m_folder); }
+};
+
+TEST_F(UnitsCommands, ConvertPrintsTheValueWithTheTargetLabel)
 {
     const struct
     {
@@ -70,7 +66,7 @@ TEST(UnitsCommands, ConvertPrintsTheValueWithTheTargetLabel)
     }
 }
 
-TEST(UnitsCommands, BadArgumentsAreRefusedOnStandardError)
+TEST_F(UnitsCommands, BadArgumentsAreRefusedOnStandardError)
 {
     const char* cases[] = {
         "convert 5 0 27 1",   "convert 0 -1 27 1", "convert 0 4 34 1", "convert 0 4 -1 1",
@@ -87,7 +83,7 @@ TEST(UnitsCommands, BadArgumentsAreRefusedOnStandardError)
     }
 }
 
-TEST(UnitsCommands, JsonListsTheFiveSystemsWithTheirQuantities)
+TEST_F(UnitsCommands, JsonListsTheFiveSystemsWithTheirQuantities)
 {
     const CToolRun run = RunTool("units --json");
     ASSERT_EQ(run.nExit, 0) << run.strErr;
@@ -113,7 +109,7 @@ TEST(UnitsCommands, JsonListsTheFiveSystemsWithTheirQuantities)
     EXPECT_EQ(density["factor"].get<double>(), 27657.590157700004);
 }
 
-TEST(UnitsCommands, OneSystemOnly)
+TEST_F(UnitsCommands, OneSystemOnly)
 {
     const CToolRun json = RunTool("units 3 --json");
     ASSERT_EQ(json.nExit, 0) << json.strErr;
@@ -131,7 +127,7 @@ TEST(UnitsCommands, OneSystemOnly)
               "     5  Density                    (lbm)/(ft)(ft)(ft)       16.00554985978009");
 }
 
-TEST(UnitsCommands, TextTableMatchesTheJsonFactorForFactor)
+TEST_F(UnitsCommands, TextTableMatchesTheJsonFactorForFactor)
 {
     const CToolRun text = RunTool("units");
     const CToolRun json = RunTool("units --json");

@@ -5,6 +5,7 @@
 #include "database/WriterLock.h"
 
 #include "ToolRunner.h"
+#include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -93,29 +94,17 @@ private:
     pid_t m_nProcess = -1;
 };
 
-class WriterLockCommandsTest : public ::testing::Test
+class WriterLockCommandsTest : public ToolTestFolder
 {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vorlin-tool-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        ToolTestFolder::SetUp();
         ASSERT_EQ(Run({"new", Library()}).nExit, 0);
     }
 
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-    }
-
-    std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
     std::string Library() const { return PathOf("lib"); }
     std::string LockFile() const { return PathOf("lib.idx.lock"); }
-    CToolRun Run(const std::vector<std::string>& args) const { return RunToolWith(args, m_folder); }
 
     // An import that holds the library's lock while it waits for its input
     // on a pipe; false when it never took the lock.
@@ -138,8 +127,6 @@ protected:
     {
         std::ofstream(PathOf("in.csv"), std::ios::binary) << IMPORT_TEXT;
     }
-
-    std::filesystem::path m_folder;
 };
 
 TEST_F(WriterLockCommandsTest, ASecondWriterIsRefusedWithTheHolderAndTheFirstCompletes)
