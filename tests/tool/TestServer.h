@@ -3,6 +3,8 @@
 // The PostgreSQL server that ./test.sh starts for the tests
 // (scripts/with-postgres.sh), and a fresh database on it for each test.
 
+#include "tests/helpers/SkipOutsideCi.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,15 +25,11 @@ bool Restartable();
 }  // namespace TestServer
 
 // Skips a test without a server, but never in CI, where it fails.
-#define REQUIRE_TEST_SERVER()                                                    \
-    do                                                                           \
-    {                                                                            \
-        if (!TestServer::Available())                                            \
-        {                                                                        \
-            if (std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true") \
-                FAIL() << TestServer::Missing();                                 \
-            GTEST_SKIP() << TestServer::Missing();                               \
-        }                                                                        \
+#define REQUIRE_TEST_SERVER()                       \
+    do                                              \
+    {                                               \
+        if (!TestServer::Available())               \
+            SKIP_OUTSIDE_CI(TestServer::Missing()); \
     } while (false)
 
 // A database of its own for one test, dropped with the object.

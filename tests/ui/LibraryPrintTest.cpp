@@ -11,11 +11,21 @@
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
 
+#include "tests/helpers/SkipOutsideCi.h"
+
 #include <QItemSelectionModel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QTreeView>
+
+// Skips a test without poppler's pdftotext, but never in CI, where it fails.
+#define REQUIRE_PDFTOTEXT()                                                        \
+    do                                                                             \
+    {                                                                              \
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) \
+            SKIP_OUTSIDE_CI("pdftotext (poppler-utils) is not installed");         \
+    } while (false)
 
 namespace
 {
@@ -92,8 +102,7 @@ protected:
 
 TEST_F(LibraryPrintTest, CtrlPPrintsTheTreeInOrderWithTheMaterialsOfEachCategory)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    REQUIRE_PDFTOTEXT();
     CVorlinDoc* document = Open(SampleLibrary());
     ASSERT_NE(document, nullptr);
     CMatTreeView& tree = Tree(*document);
@@ -120,8 +129,7 @@ TEST_F(LibraryPrintTest, CtrlPPrintsTheTreeInOrderWithTheMaterialsOfEachCategory
 
 TEST_F(LibraryPrintTest, ThePagesShowTheValuesInTheLibrarysUnitSystemWithAHeaderAndPageNumbers)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    REQUIRE_PDFTOTEXT();
     // S235 carries E = 2e11 Pa and nu = 0.29 (the sample library).
     CVorlinDoc* document = Open(SampleLibrary());
     ASSERT_NE(document, nullptr);
