@@ -24,8 +24,10 @@ public:
 
     // The window's current category (the tree's), or nullptr.
     virtual CMatCategory* ChosenCategory() const { return nullptr; }
-    // The list's selected rows' materials in row order.
+    // The list's selected rows' materials in row order, and whether there
+    // is one (asked whenever the commands' states are brought up to date).
     virtual std::vector<CMaterial*> ChosenMaterials() const { return {}; }
+    virtual bool HasChosenMaterials() const { return false; }
     // The material of the row last clicked in the list, or nullptr.
     virtual CMaterial* ClickedMaterial() const { return nullptr; }
     // The rows the view lists.

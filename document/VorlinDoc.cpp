@@ -25,6 +25,7 @@
 #include "dialogs/QuestionDlg.h"
 #include "dialogs/UpdateConfirmDlg.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -122,7 +123,8 @@ std::vector<CMaterial*> CVorlinDoc::ChosenMaterials() const
 
 bool CVorlinDoc::HasSelectedRow() const
 {
-    return !ChosenMaterials().empty();
+    const std::vector<CLibraryView*> views = ActiveWindowViews();
+    return std::any_of(views.begin(), views.end(), [](const CLibraryView* view) { return view->HasChosenMaterials(); });
 }
 
 fw::View* CVorlinDoc::ActiveView() const

@@ -48,6 +48,7 @@ public:
     CPropertyChartWnd* Chart() const { return m_pChart.get(); }
 
     std::vector<CMaterial*> ChosenMaterials() const override { return GetSelectedMaterials(); }
+    bool HasChosenMaterials() const override { return HasSelectedRow(); }
     CMaterial* ClickedMaterial() const override;
     int MaterialCount() const override { return GetItemCount(); }
 
