@@ -25,17 +25,19 @@ set_target_properties(vorlin_framework_testing PROPERTIES AUTOMOC ON)
 target_link_libraries(vorlin_framework_testing PUBLIC vorlin_framework Qt6::Test GTest::gtest)
 
 # ---------------------------------------------------------------- user interface
-# Resources, dialogs, the document, the views and the property sheet (one
-# library: they include each other), and the application, each on the
-# layers below it as scripts/check-layers.sh maps them.
+# Resources, dialogs, the document, the property sheet, the views and the
+# application, each on the layers below it as scripts/check-layers.sh maps
+# them (the sheet and the views may include each other; today only the
+# views include the sheet).
 vorlin_add_layer(vorlin_res FOLDERS res LINKS vorlin_framework)
 vorlin_add_layer(vorlin_dialogs FOLDERS dialogs LINKS vorlin_res vorlin_selection)
 vorlin_add_layer(vorlin_document FOLDERS document LINKS vorlin_dialogs vorlin_formats vorlin_server)
+vorlin_add_layer(vorlin_sheet FOLDERS sheet LINKS vorlin_document)
 # Qt Charts draws the property chart (and makes the project GPL-3.0-or-later).
-vorlin_add_layer(vorlin_views FOLDERS sheet views LINKS vorlin_document Qt6::Charts Qt6::Svg)
+vorlin_add_layer(vorlin_views FOLDERS views LINKS vorlin_sheet vorlin_document Qt6::Charts Qt6::Svg)
 # The program's own entry points are programs of their own, below.
 vorlin_add_layer(vorlin_app FOLDERS app EXCLUDE app/main.cpp LINKS vorlin_views)
-foreach(layer vorlin_res vorlin_dialogs vorlin_document vorlin_views vorlin_app)
+foreach(layer vorlin_res vorlin_dialogs vorlin_document vorlin_sheet vorlin_views vorlin_app)
   set_target_properties(${layer} PROPERTIES AUTOMOC ON AUTORCC ON)
 endforeach()
 
