@@ -1,6 +1,7 @@
 // Draws the program's bitmaps and icons and writes them into a folder
-// (normally res/bitmaps). Run by scripts/make-pictures.sh; the pictures it
-// writes are committed, so building the program never needs this.
+// (normally res/bitmaps), and the desktop's icon of the program into
+// another (normally packaging/icons). Run by scripts/make-pictures.sh; the
+// pictures it writes are committed, so building the program never needs this.
 //
 // Small pictures (toolbar, folders, material) are drawn pixel by pixel in
 // the 16 standard colours and written as 4-bit bitmaps. The larger ones
@@ -11,6 +12,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <array>
@@ -773,6 +776,34 @@ QImage MainIcon(int size)
     return image;
 }
 
+// The desktop's icon of the program: the main window's emblem drawn at each
+// size of the icon theme, and once more as SVG by the same drawing.
+bool SaveDesktopIcons(const QDir& folder)
+{
+    bool ok = true;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+    {
+        const QString name = QStringLiteral("hicolor/%1x%1/apps/vorlin.png").arg(size);
+        ok = folder.mkpath(QFileInfo(name).path()) && ok;
+        ok = MainIcon(size).save(folder.filePath(name), "PNG") && ok;
+        std::printf("%s\n", qPrintable(folder.filePath(name)));
+    }
+    const QString svgName = QStringLiteral("hicolor/scalable/apps/vorlin.svg");
+    ok = folder.mkpath(QFileInfo(svgName).path()) && ok;
+    constexpr int kSvgSize = 256;
+    QSvgGenerator svg;
+    svg.setFileName(folder.filePath(svgName));
+    svg.setSize(QSize(kSvgSize, kSvgSize));
+    svg.setViewBox(QRect(0, 0, kSvgSize, kSvgSize));
+    svg.setTitle(QStringLiteral("Vorlin"));
+    QPainter painter(&svg);
+    Antialiased(painter);
+    DrawEmblem(painter, QPointF(kSvgSize / 2.0, kSvgSize / 2.0), kSvgSize * 0.48, true);
+    ok = painter.end() && ok;
+    std::printf("%s\n", qPrintable(folder.filePath(svgName)));
+    return ok;
+}
+
 // Icon 129: a library page with its lattice, for the document windows.
 QImage DocumentIcon(int size)
 {
@@ -820,9 +851,9 @@ bool Save(const QDir& folder, const QString& name, const Bytes& bytes)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER DESKTOP-ICON-FOLDER\n", argv[0]);
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -839,5 +870,6 @@ int main(int argc, char** argv)
     ok = Save(folder, "PropertyPicture.bmp", BitmapFile(Reduce(PropertyPicture()))) && ok;
     ok = Save(folder, "MainFrame.ico", IconFile({MainIcon(16), MainIcon(32), MainIcon(48)})) && ok;
     ok = Save(folder, "Document.ico", IconFile({DocumentIcon(16), DocumentIcon(32), DocumentIcon(48)})) && ok;
+    ok = SaveDesktopIcons(QDir(QString::fromLocal8Bit(argv[2]))) && ok;
     return ok ? 0 : 1;
 }
