@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QSettings>
 
+#include <filesystem>
+#include <system_error>
+
 namespace
 {
 
@@ -28,7 +31,14 @@ std::string InstallPathFrom(const InstallKeyRead& read)
 
 std::string ResolveInstallPath(const InstallKeyRead& read, const std::string& programFolder)
 {
-    return read.keyOpened ? InstallPathFrom(read) : programFolder;
+    if (read.keyOpened)
+        return InstallPathFrom(read);
+    // Installed, the help and the samples lie in a folder of their own beside
+    // the program's (share/vorlin beside bin); a build folder holds them itself.
+    const std::filesystem::path installed =
+        (std::filesystem::path(programFolder) / VORLIN_INSTALLED_DATA_FOLDER).lexically_normal();
+    std::error_code error;
+    return std::filesystem::is_directory(installed, error) ? installed.string() : programFolder;
 }
 
 InstallKeyRead ReadInstallKey(const std::string& key)

@@ -17,8 +17,10 @@ struct InstallKeyRead
 // value without one trailing folder separator.
 std::string InstallPathFrom(const InstallKeyRead& read);
 
-// The install folder the program uses: the one above, or the program's own
-// folder where no installer wrote the key, so that help and samples are found.
+// The install folder the program uses: the one above, or where no installer
+// wrote the key the folder that holds help and samples: the installed data
+// folder beside the program's own (share/vorlin for bin) when there is one,
+// otherwise the program's own folder (a build folder).
 std::string ResolveInstallPath(const InstallKeyRead& read, const std::string& programFolder);
 
 // Reads the value "InstallPath" under the current user's key.

@@ -94,7 +94,7 @@ void WritePng(const CChartArgs& args)
     const int nExit = RunHelperProgram(PNG_HELPER, helperArgs);
     if (nExit != 0)
         throw CCommandError(nExit < 0 ? std::string("writing PNG needs ") + PNG_HELPER +
-                                            ", which is built with the desktop program, beside vorlin-tool"
+                                            ", which comes with the desktop program, in " + HelperProgramFolders()
                                       : args.strOutput + ": " + PNG_HELPER + " could not write the chart");
 }
 

@@ -24,17 +24,30 @@ std::filesystem::path OwnFolder()
     return error ? std::filesystem::path() : self.parent_path();
 }
 
+// The folders a helper may lie in, in the order they are searched: the
+// tool's own (a build folder), then the helpers' folder of an installation.
+std::vector<std::filesystem::path> HelperFolders()
+{
+    const std::filesystem::path own = OwnFolder();
+    if (own.empty())
+        return {};
+    return {own, (own / VORLIN_INSTALLED_HELPER_FOLDER).lexically_normal()};
+}
+
 // The helper's path followed by the arguments; empty when it is not there.
 std::vector<std::string> HelperCommandLine(const std::string& strName, const std::vector<std::string>& args)
 {
-    const std::filesystem::path folder = OwnFolder();
-    std::error_code error;
-    const std::string strProgram = (folder / strName).string();
-    if (folder.empty() || !std::filesystem::is_regular_file(strProgram, error))
-        return {};
-    std::vector<std::string> texts = {strProgram};
-    texts.insert(texts.end(), args.begin(), args.end());
-    return texts;
+    for (const std::filesystem::path& folder : HelperFolders())
+    {
+        std::error_code error;
+        const std::string strProgram = (folder / strName).string();
+        if (!std::filesystem::is_regular_file(strProgram, error))
+            continue;
+        std::vector<std::string> texts = {strProgram};
+        texts.insert(texts.end(), args.begin(), args.end());
+        return texts;
+    }
+    return {};
 }
 
 std::vector<char*> ArgumentPointers(std::vector<std::string>& texts)
@@ -89,7 +102,10 @@ int ReplaceWithHelperProgram(const std::string& strName, const std::vector<std::
 #endif
 }
 
-std::string HelperProgramFolder()
+std::string HelperProgramFolders()
 {
-    return OwnFolder().string();
+    std::string strFolders;
+    for (const std::filesystem::path& folder : HelperFolders())
+        strFolders += (strFolders.empty() ? "" : " or in ") + folder.string();
+    return strFolders;
 }

@@ -3,17 +3,22 @@
 #include <string>
 #include <vector>
 
-// Runs a program that lies in the tool's own folder with the arguments
-// given, each passed as it stands (no shell), and waits for it. Its exit
-// code; -1 when it is not there or cannot be started.
+// Helper programs lie in the tool's own folder (a build folder) or, where the
+// tool is installed, in the helpers' folder beside its own (bin/ and
+// lib/vorlin/ below the prefix); the first that holds the program is used.
+
+// Runs a helper program with the arguments given, each passed as it stands
+// (no shell), and waits for it. Its exit code; -1 when it is not there or
+// cannot be started.
 int RunHelperProgram(const std::string& strName, const std::vector<std::string>& args);
 
-// Replaces this process by a program in the tool's own folder, with the
-// arguments given: it keeps the process id, the standard streams and the
-// environment, so its output, exit code and signals are the tool's own.
+// Replaces this process by a helper program, with the arguments given: it
+// keeps the process id, the standard streams and the environment, so its
+// output, exit code and signals are the tool's own.
 // Returns only when it is not there (ENOENT) or cannot be started (the
 // system's error number).
 int ReplaceWithHelperProgram(const std::string& strName, const std::vector<std::string>& args);
 
-// The folder the running tool lies in; empty where that cannot be told.
-std::string HelperProgramFolder();
+// The folders searched, as a text: "A or in B"; empty where the running
+// tool's folder cannot be told.
+std::string HelperProgramFolders();

@@ -14,10 +14,10 @@ namespace
 [[noreturn]] void HandOver(const char* pszCommand, const std::vector<std::string>& args)
 {
     const int nError = ReplaceWithHelperProgram(SERVER_PROGRAM, args);
-    const std::string strFolder = HelperProgramFolder();
+    const std::string strFolders = HelperProgramFolders();
     throw CCommandError(std::string(pszCommand) + " needs " + SERVER_PROGRAM +
                         ", which is installed beside vorlin-tool" +
-                        (strFolder.empty() ? std::string() : " in " + strFolder) + ": " +
+                        (strFolders.empty() ? std::string() : " in " + strFolders) + ": " +
                         (nError == ENOENT ? std::string("it is not there") : std::strerror(nError)));
 }
 }  // namespace

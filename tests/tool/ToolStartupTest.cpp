@@ -51,12 +51,30 @@ TEST_F(ToolStartupTest, AServerCommandWithoutItsHelperProgramIsAClearError)
 
     const CToolRun run = RunProgramWith(lone.string(), {"publish", PathOf("lib"), "--to", PathOf("db")}, m_folder);
     EXPECT_EQ(run.nExit, 2);
+    const std::filesystem::path installed = (lone.parent_path() / VORLIN_INSTALLED_HELPER_FOLDER).lexically_normal();
     EXPECT_EQ(run.strErr, "vorlin-tool: publish needs vorlin-tool-server, which is installed beside vorlin-tool in " +
-                              lone.parent_path().string() + ": it is not there\n");
+                              lone.parent_path().string() + " or in " + installed.string() + ": it is not there\n");
     EXPECT_EQ(run.strOut, "");
     // Usage errors are still the tool's own, helper or not.
     EXPECT_NE(RunProgramWith(lone.string(), {"publish", PathOf("lib")}, m_folder).strErr.find("--to is required"),
               std::string::npos);
     EXPECT_EQ(RunProgramWith(lone.string(), {"info", PathOf("lib")}, m_folder).nExit, 0);
+}
+TEST_F(ToolStartupTest, AnInstalledToolFindsItsHelperProgramsInTheirOwnFolder)
+{
+    // Installed, the tool lies in bin/ and its helpers in a folder of their own.
+    const std::filesystem::path tool = m_folder / "usr" / "bin" / "vorlin-tool";
+    const std::filesystem::path helpers = (tool.parent_path() / VORLIN_INSTALLED_HELPER_FOLDER).lexically_normal();
+    std::filesystem::create_directories(tool.parent_path());
+    std::filesystem::create_directories(helpers);
+    std::filesystem::copy_file(ToolPath(), tool);
+    std::filesystem::copy_file(std::filesystem::path(ToolPath()).parent_path() / "vorlin-tool-server",
+                               helpers / "vorlin-tool-server");
+
+    // A server that is not there: the helper ran and failed on it.
+    const CToolRun run = RunNamingLibraries(tool.string(), {"versions", PathOf("no-server"), "steel"});
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_TRUE(LoadsServerClient(run));
+    EXPECT_EQ(run.strErr.find("needs vorlin-tool-server"), std::string::npos);
 }
 }  // namespace

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <filesystem>
 
 using fw::testing::ScriptedHost;
 
@@ -68,6 +71,19 @@ TEST(InstallPath, FollowsTheRegistryRules)
     EXPECT_EQ(ResolveInstallPath({false, std::nullopt}, "/usr/lib/vorlin"), "/usr/lib/vorlin")
         << "no installer wrote the key: the program's own folder";
     EXPECT_EQ(ResolveInstallPath({true, "d:\\V\\"}, "/usr/lib/vorlin"), "d:\\V");
+}
+
+TEST(InstallPath, AnInstalledProgramTakesTheDataFolderBesideItsOwn)
+{
+    QTemporaryDir prefix;
+    const std::filesystem::path bin = std::filesystem::path(prefix.path().toStdString()) / "bin";
+    const std::filesystem::path data = (bin / VORLIN_INSTALLED_DATA_FOLDER).lexically_normal();
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(ResolveInstallPath({false, std::nullopt}, bin.string()), bin.string()) << "a build folder";
+
+    std::filesystem::create_directories(data);
+    EXPECT_EQ(ResolveInstallPath({false, std::nullopt}, bin.string()), data.string()) << "installed";
+    EXPECT_EQ(ResolveInstallPath({true, "/opt/vorlin/"}, bin.string()), "/opt/vorlin") << "the key still names it";
 }
 
 TEST(InstallPath, HelpFileLiesInTheHelpFolderOfTheInstallFolder)
