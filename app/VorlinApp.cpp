@@ -62,7 +62,7 @@ bool CVorlinApp::InitInstance()
     m_options = StartupOptions::Parse(m_arguments);
     CSplashWindow::EnableSplash(m_options.showSplash);
 
-    SetRegistryKey(m_places.settingsKey);
+    SetRegistryKey(m_places.profileKey);
     LoadStdProfileSettings(kRecentFiles);
     m_bPropertyColumns = OpenSettings()->value(kPropertyColumnsKey, false).toBool();
     AddDocTemplate(CreateLibraryTemplate(*this));

@@ -34,7 +34,11 @@ public:
     // Where start-up looks; tests point them at their own folders.
     struct Places
     {
+        // The key an installer writes the install folder into; only read.
         std::string settingsKey = "Software\\Corvane, Inc.\\Teldane\\Vorlin V2.1";
+        // The program's own profile (recent files, layout, columns), kept
+        // apart so that writing it never makes the key above.
+        std::string profileKey = "Software\\Vorlin";
         QString lockFolder;          // empty: the user's runtime folder
         std::string programFolder;   // empty: the folder of the running program
     };

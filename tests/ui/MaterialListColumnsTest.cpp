@@ -176,7 +176,7 @@ TEST_F(MaterialListColumnsTest, TheChoiceIsKeptInTheSettingsForEveryList)
     CVorlinDoc* first = OpenWithValues();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(Frame().ExecuteCommand(ID_VIEW_PROPERTY_COLUMNS));
-    EXPECT_TRUE(fw::OpenUserSettings(m_places.settingsKey)->value(QStringLiteral("Settings/PropertyColumns")).toBool());
+    EXPECT_TRUE(fw::OpenUserSettings(m_places.profileKey)->value(QStringLiteral("Settings/PropertyColumns")).toBool());
     CVorlinDoc* second = NewDocument();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(List(*second).Model().columnCount(), 11) << "a new window has them too";

@@ -20,8 +20,9 @@ ProgramTest::ProgramTest()
     // Settings go to a test folder of the user's, under a key of this test process.
     QStandardPaths::setTestModeEnabled(true);
     static int count = 0;
-    m_places.settingsKey = "Software\\Corvane, Inc.\\Teldane\\Vorlin Test " +
-                           std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(++count);
+    const std::string run = std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(++count);
+    m_places.settingsKey = "Software\\Corvane, Inc.\\Teldane\\Vorlin Test " + run;
+    m_places.profileKey = "Software\\Vorlin Test " + run;
     m_places.lockFolder = m_dir.filePath(QStringLiteral("run"));
     m_places.programFolder = m_dir.path().toStdString();
 }
@@ -30,6 +31,7 @@ ProgramTest::~ProgramTest()
 {
     m_pApp.reset();
     QFile::remove(fw::OpenUserSettings(m_places.settingsKey)->fileName());
+    QFile::remove(fw::OpenUserSettings(m_places.profileKey)->fileName());
 }
 
 CVorlinApp* ProgramTest::Start(std::vector<std::string> arguments)

@@ -126,6 +126,12 @@ TEST_F(VorlinAppTest, InstallFolderComesFromTheSettingsOrIsTheProgramsFolder)
 {
     ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(m_pApp->m_strInstallPath, Folder()) << "no key: the program's folder";
+    // The program's own settings (recent files, layout, columns) do not make
+    // the key that an installer writes: the next start still finds its folder.
+    m_pApp->ShowPropertyColumns(true);
+    m_pApp.reset();
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(m_pApp->m_strInstallPath, Folder()) << "after a run that kept its settings";
     m_pApp.reset();
 
     WriteInstallPath("d:\\Teldane\\");
