@@ -55,7 +55,8 @@ if(NOT VORLIN_CHANGELOG_SIGNED MATCHES ", ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][
 endif()
 set(VORLIN_RELEASE_DAY ${CMAKE_MATCH_1})
 set(VORLIN_RELEASE_YEAR ${CMAKE_MATCH_3})
-list(FIND "Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec" ${CMAKE_MATCH_2} VORLIN_RELEASE_MONTH)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} VORLIN_RELEASE_MONTH)
 math(EXPR VORLIN_RELEASE_MONTH "${VORLIN_RELEASE_MONTH} + 1" OUTPUT_FORMAT DECIMAL)
 string(LENGTH ${VORLIN_RELEASE_MONTH} month_digits)
 if(month_digits EQUAL 1)
@@ -139,3 +140,12 @@ draws property charts; vorlin-tool checks, compacts, exports (CSV, JSON,
 MatML, FreeCAD cards, CalculiX) and imports them, and shares them with a
 team through a PostgreSQL server.")
 include(CPack)
+
+# ---------------------------------------------------------------- tests
+# The package built into a scratch folder and checked with its validators;
+# the completion run against the tool just built.
+add_test(NAME Package.BuildsAndPassesItsValidators
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/package-test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+add_test(NAME Package.BashCompletionFollowsTheToolsHelp
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/completion-test.sh
+                 ${CMAKE_SOURCE_DIR}/packaging/vorlin-tool.bash-completion $<TARGET_FILE:vorlin-tool>)
