@@ -145,7 +145,8 @@ include(CPack)
 # The package built into a scratch folder and checked with its validators;
 # the completion run against the tool just built.
 add_test(NAME Package.BuildsAndPassesItsValidators
-         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/package-test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/package-test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+                 ${CMAKE_CPACK_COMMAND})
 add_test(NAME Package.BashCompletionFollowsTheToolsHelp
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/completion-test.sh
                  ${CMAKE_SOURCE_DIR}/packaging/vorlin-tool.bash-completion $<TARGET_FILE:vorlin-tool>)

@@ -3,10 +3,11 @@
 # checks it: its name and control fields, its file list, the desktop entry,
 # the MIME type (what it claims and what it leaves to others), the AppStream
 # metadata and the manual pages, each with its validator.
-# Usage: package-test.sh BUILD-FOLDER VERSION
+# Usage: package-test.sh BUILD-FOLDER VERSION CPACK
 set -eu
 BUILD=$(readlink -f "$1")
 VERSION=$2
+CPACK=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -15,7 +16,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-(cd "$scratch" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$scratch/out" > cpack.log 2>&1) ||
+(cd "$scratch" && "$CPACK" -G DEB --config "$BUILD/CPackConfig.cmake" -B "$scratch/out" > cpack.log 2>&1) ||
   { cat "$scratch/cpack.log" >&2; echo "FAILED: cpack" >&2; exit 1; }
 deb="$scratch/out/vorlin_${VERSION}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { ls "$scratch/out" >&2; echo "FAILED: no $deb" >&2; exit 1; }
