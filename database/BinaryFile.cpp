@@ -1,7 +1,11 @@
 #include "database/BinaryFile.h"
 
+#include "database/FileFacts.h"
+#include "database/RecordJournal.h"
+
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -40,7 +44,28 @@ bool CBinaryFile::Open(const char* pszPath, Mode mode)
     m_bSoleWriter = false;
     m_nKnownSize = -1;
     m_bEndReached = false;
+    m_pJournal.reset();
+    m_nVisibleSize = -1;
+    if (IsOpen() && mode == Mode::Read)
+        ReadThroughJournal(pszPath);
     return IsOpen();
+}
+
+void CBinaryFile::ReadThroughJournal(const char* pszPath)
+{
+    // Only a data file has a journal: its name ends in ".mat".
+    if (!std::string_view(pszPath).ends_with(".mat"))
+        return;
+    const std::string journalPath = CRecordJournal::PathFor(pszPath);
+    if (!FileFacts::IsPlainFile(journalPath))
+        return;
+    auto pJournal = std::make_shared<CRecordJournal>();
+    if (!pJournal->Read(journalPath))
+        return;  // never flushed whole: the record was never touched
+    const std::int64_t nSize = m_pFileSystem->Size(m_hFile);
+    if (nSize >= 0 && pJournal->VisibleSize(nSize) != nSize)
+        m_nVisibleSize = pJournal->VisibleSize(nSize);
+    m_pJournal = std::move(pJournal);
 }
 
 bool CBinaryFile::Close()
@@ -96,9 +121,11 @@ std::int64_t CBinaryFile::GetSize()
         return m_nKnownSize;
     if (!FlushWrites())
         return -1;
-    const std::int64_t nSize = m_pFileSystem->Size(m_hFile);
+    std::int64_t nSize = m_pFileSystem->Size(m_hFile);
     if (nSize < 0)
         m_bFailed = true;
+    else if (m_nVisibleSize >= 0)
+        nSize = std::min(nSize, m_nVisibleSize);
     if (m_bSoleWriter)
         m_nKnownSize = nSize;
     return nSize;
@@ -338,6 +365,18 @@ std::int64_t CBinaryFile::ReadShared(std::int64_t nPosition, void* pBuffer, std:
         if (nRead == 0)
             break;
         nDone += static_cast<std::size_t>(nRead);
+    }
+    if (m_pJournal)
+    {
+        if (m_nVisibleSize >= 0)
+        {
+            // Bytes the journaled write added are not there yet for a reader.
+            const auto nVisible = static_cast<std::size_t>(
+                std::clamp<std::int64_t>(m_nVisibleSize - nPosition, 0, static_cast<std::int64_t>(nDone)));
+            std::fill(pBytes + nVisible, pBytes + nDone, 0);
+            nDone = nVisible;
+        }
+        m_pJournal->Overlay(nPosition, pBytes, nDone);
     }
     return static_cast<std::int64_t>(nDone);
 }

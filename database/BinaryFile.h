@@ -5,13 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class CRecordJournal;
 
 // One data or index file opened for the duration of one operation, through
 // the current file system. Closes itself; positions are 64-bit even though
 // the formats store int32. An I/O error is remembered (HasFailed), so that a
-// reader can tell it from the end of the file.
+// reader can tell it from the end of the file. A data file opened for
+// reading is read through the journal of a record rewrite in place, if a
+// whole one is beside it: the record shows its bytes from before the
+// write (see RecordJournal.h).
 class CBinaryFile
 {
 public:
@@ -119,4 +125,10 @@ private:
     std::int64_t m_nLastReadEnd = -1;
 
     std::optional<CWrittenFingerprint> m_written;
+
+    // A whole journal beside a data file opened for reading, and the size
+    // the file had before the journaled write (-1: its own size).
+    std::shared_ptr<const CRecordJournal> m_pJournal;
+    std::int64_t m_nVisibleSize = -1;
+    void ReadThroughJournal(const char* pszPath);
 };

@@ -18,9 +18,10 @@ bool CLibraryWorkFiles::For(const char* pszIndexFile, CLibraryWorkFiles& files)
     files.tempIndex = files.index + "$";
     files.commit = files.tempIndex + "commit";
     files.append = files.tempData + "append";
+    files.journal = files.tempData + "journal";
     files.oldSaving = files.tempIndex + ".saving";
     for (const std::string* pName : {&files.saving, &files.tempData, &files.tempIndex, &files.commit,
-                                     &files.append, &files.oldSaving})
+                                     &files.append, &files.journal, &files.oldSaving})
         if (pName->size() >= DataFormat::PATH_SIZE)
             return false;
     return true;
@@ -28,7 +29,7 @@ bool CLibraryWorkFiles::For(const char* pszIndexFile, CLibraryWorkFiles& files)
 
 std::string CLibraryWorkFiles::FirstTaken() const
 {
-    for (const std::string* pName : {&saving, &tempData, &tempIndex, &commit, &append, &oldSaving})
+    for (const std::string* pName : {&saving, &tempData, &tempIndex, &commit, &append, &journal, &oldSaving})
         if (FileFacts::IsTakenByOther(*pName))
             return *pName;
     return {};

@@ -9,6 +9,7 @@
 //   <data>$, <index>$   a rewrite's new pair, renamed over the pair
 //   <index>$commit      the rewrite's commit record (RecoveryRecord)
 //   <data>$append       the data file's length before records were appended
+//   <data>$journal      a record's bytes while it is rewritten in place (RecordJournal)
 // Only plain files (regular, not links) at these names are leftovers; a
 // link or anything else there belongs to someone else.
 struct CLibraryWorkFiles
@@ -20,6 +21,7 @@ struct CLibraryWorkFiles
     std::string tempIndex;
     std::string commit;
     std::string append;
+    std::string journal;
     std::string oldSaving;  // "<index>$.saving", left by earlier versions
 
     // The work files of the library whose index file is named; false when

@@ -215,11 +215,17 @@ int CMatDatabase::WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn)
 {
     if (pEntry == nullptr || !Owns(pEntry->m_pCategory))
         return 0;
+    m_strLastFailure.clear();
     CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
     NoteDataWritten();
-    if (!file.IsOpen() || !pEntry->WriteData(file, pszCheckIn))
+    if (!file.IsOpen())
+        return Fail(std::string(m_szDataFile) + ": cannot be opened for writing");
+    // A record rewritten in place is flushed already; an appended one is
+    // written only once the file closes.
+    const bool bInPlace = pEntry->HasData() != nullptr && pEntry->m_nOffset >= 0;
+    if (!StampedWrite(*pEntry, file, pszCheckIn))
         return 0;
-    return file.Close() ? 1 : 0;
+    return file.Close() || bInPlace ? 1 : Fail(std::string(m_szDataFile) + ": cannot be written");
 }
 
 CMatData* CMatDatabase::FindData(const char* pszType) const
@@ -239,16 +245,29 @@ CMaterial* CMatDatabase::RenameMaterial(CMaterial* pEntry, const char* pszType,
     if (std::strcmp(szNewType, pEntry->m_szType) == 0)
         return pEntry;
 
+    m_strLastFailure.clear();
+    // A record an earlier rewrite may have torn is put back before it is read.
+    if (!ResolveEarlierJournal())
+        return nullptr;
     CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
     NoteDataWritten();
     if (!file.IsOpen() || !pEntry->LoadData(file) || pEntry->m_pShared == nullptr)
+    {
+        Fail(std::string(m_szDataFile) + (file.IsOpen() ? ": the record cannot be read" : ": cannot be opened for writing"));
         return nullptr;
+    }
     // The description may be the entry's own, which the rename replaces.
     const std::string description = pszDescription != nullptr ? pszDescription : "";
     pEntry->m_pShared->Rename(szNewType, pszCheckIn);
     pEntry->SetDescription(description.c_str());
     // A rename whose record could not be rewritten is reported as a failure.
-    if (!pEntry->WriteData(file, pszCheckIn))
+    const bool bInPlace = pEntry->m_nOffset >= 0;
+    if (!StampedWrite(*pEntry, file, pszCheckIn))
         return nullptr;
-    return file.Close() ? pEntry : nullptr;
+    if (!file.Close() && !bInPlace)
+    {
+        Fail(std::string(m_szDataFile) + ": cannot be written");
+        return nullptr;
+    }
+    return pEntry;
 }

@@ -107,6 +107,9 @@ public:
     const std::string& GetLastFailure() const { return m_strLastFailure; }
     // What the last successful Open found wrong without refusing the library.
     const COpenFacts& GetOpenFacts() const { return m_openFacts; }
+    // What the last Open repaired of an interrupted write, one line each
+    // (only with recovery allowed).
+    const std::vector<std::string>& GetRecoveryNotes() const { return m_recoveryNotes; }
     // Records that the last Save As or compaction found without any bytes
     // in the data file: their entries were carried on without values.
     const std::vector<std::string>& GetRewriteNotes() const { return m_rewriteNotes; }
@@ -158,6 +161,7 @@ private:
     bool m_bAppending = false;
     std::string m_strOpenedIndexFile;
     std::vector<std::string> m_rewriteNotes;
+    std::vector<std::string> m_recoveryNotes;
 
 private:
     bool Owns(const CMatCategory* pCategory) const;
@@ -171,8 +175,17 @@ private:
     // changed; pszIndexToRead then names the index that holds the library
     // (the pending one after a proven commit point).
     void RecoverLeftovers(bool bRepair, char* pszIndexToRead);
+    void NoteRemoved(const std::string& leftover, bool bRemoved);
     // Removes the append marker once the appended records are saved.
     void EndAppending();
+    // The stamped write of an entry: a new record is appended; a record
+    // that exists is rewritten in place through its journal, all or
+    // nothing: on failure both the record and the entry's values, time
+    // stamp and check-in name stay as they were.
+    int StampedWrite(CMaterial& entry, CBinaryFile& file, const char* pszCheckIn);
+    // 0 while the journal of an earlier rewrite in place stays beside the
+    // data file; the library's writer puts its record back first.
+    int ResolveEarlierJournal();
     // Writes the records and the index as a pending pair beside the files
     // named, with a commit record, and renames them into place. bCommitted
     // tells whether the new data file replaced the old one (the entries

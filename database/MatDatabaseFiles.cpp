@@ -282,6 +282,7 @@ int CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
     char szIndexToRead[DataFormat::PATH_SIZE];
     std::memcpy(szIndexToRead, fresh->m_szIndexFile, sizeof szIndexToRead);
     fresh->RecoverLeftovers(m_bRecoveryAllowed, szIndexToRead);
+    m_recoveryNotes = fresh->m_recoveryNotes;
     // Read into a fresh object: a failed read leaves this one as it was.
     if (!fresh->ReadFiles(szIndexToRead))
         return Fail(fresh->m_strLastFailure);

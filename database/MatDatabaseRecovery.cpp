@@ -11,6 +11,14 @@
 // the new one. Otherwise the pending pair is a rewrite that never reached
 // its commit point, and the old pair is whole.
 //
+// A record rewritten where it stands (the property sheet's OK, a type's
+// rename) first has its old bytes written to a journal "<data>$journal",
+// flushed with its folder; then the new record is written and flushed, and
+// the journal removed. A whole journal thus means the record may be torn:
+// the writer's open puts the old bytes back, and readers read the old
+// bytes through it (BinaryFile.h). A journal that is not whole was never
+// flushed, so its record was never touched, and it is removed.
+//
 // An append (an import, or records put back as they were saved) writes
 // "<data>$append" with the data file's length and the index in place,
 // flushed with its folder, before the first record is appended; a save
@@ -34,19 +42,90 @@
 #include "database/LocationSnapshot.h"
 #include "database/MatCategory.h"
 #include "database/Material.h"
+#include "database/MatData.h"
 #include "database/RecordCopyMap.h"
+#include "database/RecordJournal.h"
 #include "database/RecoveryRecord.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
-void RemoveLeftover(const std::string& path)
+// True when a plain file was there and is gone.
+bool RemoveLeftover(const std::string& path)
 {
-    if (FileFacts::IsPlainFile(path))
-        CFileSystem::Current().Remove(path.c_str());
+    return FileFacts::IsPlainFile(path) && CFileSystem::Current().Remove(path.c_str());
 }
+
+// Puts back the record that an interrupted rewrite in place may have torn
+// and removes its journal, or removes a journal that was never whole;
+// false while a journal stays. A data file that is gone needs nothing put
+// back.
+bool ResolveJournal(const std::string& journalPath, const std::string& dataFile, std::string& note)
+{
+    if (!FileFacts::IsPlainFile(journalPath))
+        return !FileFacts::Exists(journalPath);
+    CRecordJournal journal;
+    const bool bWhole = journal.Read(journalPath);
+    if (bWhole && FileFacts::IsRegularFile(dataFile))
+    {
+        CBinaryFile file(dataFile.c_str(), CBinaryFile::Mode::Update);
+        const bool bPutBack = file.IsOpen() && journal.RollBack(file);
+        if (!file.Close() || !bPutBack)
+            return false;
+    }
+    CFileSystem& fileSystem = CFileSystem::Current();
+    if (!fileSystem.Remove(journalPath.c_str()))
+        return false;
+    fileSystem.SyncFolderOf(journalPath);
+    note = bWhole ? dataFile + ": the record at offset " + std::to_string(journal.GetOffset()) +
+                        " was put back as it was before a rewrite that did not finish"
+                  : journalPath + ": removed, a rewrite that never began";
+    return true;
+}
+
+// What an entry's rewrite may change in memory, to be put back when the
+// record on disk stays as it was: its values, time stamp and check-in name.
+class CEntrySnapshot
+{
+public:
+    explicit CEntrySnapshot(const CMaterial& entry)
+        : m_nStoredSize(entry.m_nStoredSize),
+          m_block(entry.HasData(), entry.HasData() + (entry.HasData() != nullptr ? DATA_BLOCK_SIZE : 0))
+    {
+        if (entry.m_pShared != nullptr)
+        {
+            m_time = entry.m_pShared->m_tmUpdated;
+            std::copy(std::begin(entry.m_pShared->m_szCheckIn), std::end(entry.m_pShared->m_szCheckIn),
+                      m_szCheckIn);
+        }
+    }
+
+    void Restore(CMaterial& entry) const
+    {
+        if (entry.m_pShared != nullptr)
+        {
+            entry.m_pShared->m_tmUpdated = m_time;
+            std::copy(std::begin(m_szCheckIn), std::end(m_szCheckIn), entry.m_pShared->m_szCheckIn);
+            for (CMaterial* pMember = entry.m_pShared->GetFirst(); pMember; pMember = pMember->m_pNextShared)
+                pMember->m_nStoredSize = m_nStoredSize;
+        }
+        entry.m_nStoredSize = m_nStoredSize;
+        if (!entry.HasData() && !m_block.empty())
+            entry.m_pData = AllocDataBlock();
+        if (entry.HasData() && !m_block.empty())
+            std::copy(m_block.begin(), m_block.end(), entry.m_pData.get());
+    }
+
+private:
+    std::int32_t m_nStoredSize;
+    std::vector<unsigned char> m_block;
+    CMatTime m_time;
+    char m_szCheckIn[DataFormat::NAME_SIZE] = {};
+};
 
 bool IsCommitProven(const CLibraryWorkFiles& files)
 {
@@ -95,16 +174,23 @@ bool ResolveAppendMarker(const CLibraryWorkFiles& files, bool& bIndexReplaced)
 
 void CMatDatabase::RecoverLeftovers(bool bRepair, char* pszIndexToRead)
 {
+    m_recoveryNotes.clear();
     CLibraryWorkFiles files;
     if (!CLibraryWorkFiles::For(m_szIndexFile, files))
         return;
     CFileSystem& fileSystem = CFileSystem::Current();
+    // A torn record first: the commit proof below holds the data file to
+    // the bytes it had before the rewrite in place, as readers see them.
+    std::string note;
+    if (bRepair && ResolveJournal(files.journal, files.data, note) && !note.empty())
+        m_recoveryNotes.push_back(note);
     if (IsCommitProven(files))
     {
         if (bRepair && fileSystem.Rename(files.tempIndex.c_str(), files.index.c_str()) &&
             fileSystem.SyncFolderOf(files.index))
         {
             RemoveLeftover(files.commit);
+            m_recoveryNotes.push_back(files.index + ": the rewrite interrupted after its commit point was completed");
         }
         else if (!bRepair || FileFacts::IsPlainFile(files.tempIndex))
         {
@@ -115,17 +201,77 @@ void CMatDatabase::RecoverLeftovers(bool bRepair, char* pszIndexToRead)
     else if (bRepair)
     {
         // Never committed: the commit record goes first, then the pair.
-        RemoveLeftover(files.commit);
-        RemoveLeftover(files.tempIndex);
-        RemoveLeftover(files.tempData);
+        for (const std::string* pLeftover : {&files.commit, &files.tempIndex, &files.tempData})
+            NoteRemoved(*pLeftover, RemoveLeftover(*pLeftover));
     }
     if (!bRepair)
         return;
     // Index files whose writing a crash interrupted are never complete.
-    RemoveLeftover(files.saving);
-    RemoveLeftover(files.oldSaving);
+    for (const std::string* pLeftover : {&files.saving, &files.oldSaving})
+        NoteRemoved(*pLeftover, RemoveLeftover(*pLeftover));
     bool bIndexReplaced = false;
-    ResolveAppendMarker(files, bIndexReplaced);
+    const bool bHadMarker = FileFacts::IsPlainFile(files.append);
+    if (ResolveAppendMarker(files, bIndexReplaced) && bHadMarker && !bIndexReplaced)
+        m_recoveryNotes.push_back(files.data + ": records appended by a write that was never saved were cut off");
+}
+
+void CMatDatabase::NoteRemoved(const std::string& leftover, bool bRemoved)
+{
+    if (bRemoved)
+        m_recoveryNotes.push_back(leftover + ": removed, left by a write that did not finish");
+}
+
+int CMatDatabase::StampedWrite(CMaterial& entry, CBinaryFile& file, const char* pszCheckIn)
+{
+    // A new record is appended: until an index names it nothing refers to it.
+    if (!entry.HasData() || entry.m_nOffset < 0)
+        return entry.WriteData(file, pszCheckIn);
+    if (!ResolveEarlierJournal())
+        return 0;
+    const std::string journalPath = CRecordJournal::PathFor(m_szDataFile);
+    const std::int64_t nSize = file.GetSize();
+    const std::int64_t nOffset = entry.m_nOffset;
+    std::vector<unsigned char> old(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(nSize - nOffset, 0, DataFormat::DATA_RECORD_SIZE)));
+    if (nSize < 0 || (!old.empty() && file.ReadAt(nOffset, old.data(), old.size()) != old.size()))
+        return Fail(std::string(m_szDataFile) + ": read error");
+    CFileSystem& fileSystem = CFileSystem::Current();
+    const CRecordJournal journal(nOffset, nSize, std::move(old));
+    // The journal is on the disk, name and all, before the record changes.
+    if (!journal.Write(journalPath) || !fileSystem.SyncFolderOf(journalPath))
+    {
+        fileSystem.Remove(journalPath.c_str());
+        return Fail(journalPath + ": cannot be written; the record is as it was");
+    }
+    const CEntrySnapshot before(entry);
+    if (entry.WriteData(file, pszCheckIn) && file.Sync() && fileSystem.Remove(journalPath.c_str()))
+    {
+        // Without this flush a crash could bring the journal back, and with
+        // it the old record; the new one is whole either way.
+        fileSystem.SyncFolderOf(journalPath);
+        return 1;
+    }
+    // Not written whole, or the journal cannot go: the old bytes go back.
+    before.Restore(entry);
+    if (journal.RollBack(file) && fileSystem.Remove(journalPath.c_str()))
+        return Fail(std::string(m_szDataFile) + ": the record cannot be rewritten; it is as it was");
+    return Fail(std::string(m_szDataFile) + ": the record cannot be rewritten; the next open for writing "
+                "puts it back as it was, and readers see it so meanwhile");
+}
+
+int CMatDatabase::ResolveEarlierJournal()
+{
+    const std::string journalPath = CRecordJournal::PathFor(m_szDataFile);
+    if (!FileFacts::Exists(journalPath))
+        return 1;
+    if (FileFacts::IsTakenByOther(journalPath))
+        return Fail(journalPath + ": the name of the temporary file is taken");
+    // Only the library's writer may put back what another write left.
+    std::string note;
+    if (m_bRecoveryAllowed && ResolveJournal(journalPath, FileFacts::ResolvedTarget(m_szDataFile), note))
+        return 1;
+    return Fail(journalPath + ": a rewrite of a record did not finish; the library's writer puts it back "
+                "when it opens the library");
 }
 
 int CMatDatabase::BeginAppending()
@@ -265,6 +411,11 @@ int CMatDatabase::CommitPair(const CLibraryWorkFiles& files, const CIndexHeader&
         !CFileFingerprint::Of(files.tempIndex.c_str(), index) ||
         !CRecoveryRecord(CRecoveryRecord::Kind::Commit, data, index).Write(files.commit))
         return abandon(files.commit + ": the commit record cannot be written");
+    // A journal beside the data file replaced would be laid over the new
+    // one: its record goes back into the old file first.
+    std::string note;
+    if (!ResolveJournal(files.journal, files.data, note))
+        return abandon(files.journal + ": a rewrite of a record in " + files.data + " did not finish");
     // The pair and the record are durable before the commit depends on them.
     if (!fileSystem.SyncFolderOf(files.commit))
         return abandon(files.commit + ": the folder cannot be flushed to disk");

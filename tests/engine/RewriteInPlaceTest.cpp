@@ -1,0 +1,294 @@
+// A record rewritten where it stands (the property sheet's OK, a type's
+// rename) goes through a journal of its old bytes: power loss at any point,
+// writes torn at sector boundaries included, and a failure of any one file
+// operation leave the record wholly old or wholly new, for readers and for
+// the writer that opens the library next.
+
+#include "CrashStates.h"
+#include "EngineTestSupport.h"
+
+#include "database/BinaryFile.h"
+#include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/Material.h"
+#include "database/RecordJournal.h"
+#include "database/testing/CrashSimulator.h"
+#include "database/testing/FaultyFileSystem.h"
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+
+namespace
+{
+using Bytes = std::vector<unsigned char>;
+
+// The record at an offset as a reader of the library reads it.
+Bytes RecordAsRead(const std::string& dataFile, std::int32_t nOffset)
+{
+    CBinaryFile file(dataFile.c_str(), CBinaryFile::Mode::Read);
+    Bytes bytes(DataFormat::DATA_RECORD_SIZE);
+    bytes.resize(file.ReadAt(nOffset, bytes.data(), bytes.size()));
+    return bytes;
+}
+}  // namespace
+
+class RewriteInPlaceTest : public EngineTest
+{
+protected:
+    std::filesystem::path Work() const { return m_folder / "work"; }
+    std::string Base() const { return (Work() / "lib").string(); }
+    std::string DataFile() const { return Base() + ".mat"; }
+
+    // Six types over two categories, two of them shared by both, each with
+    // values of its own; saved. With bCutLast the data file ends 3000
+    // bytes into the last record.
+    void BuildLibrary(bool bCutLast = false)
+    {
+        std::filesystem::remove_all(Work());
+        std::filesystem::create_directories(Work());
+        CMatDatabase db(Base().c_str(), "Material Category");
+        ASSERT_EQ(db.CreateFiles(Base().c_str()), 1);
+        CMatCategory* pFirst = db.AddCategory(db.GetRoot(), "first");
+        CMatCategory* pSecond = db.AddCategory(db.GetRoot(), "second");
+        for (int i = 0; i < 6; ++i)
+        {
+            const std::string type = "type-" + std::to_string(i);
+            CMaterial* pEntry = db.NewMaterial(pFirst, type.c_str(), "shared");
+            if (i < 2)
+                db.NewMaterial(pSecond, type.c_str(), "shortcut");
+            SetValues(db, *pEntry, 100.0 * i);
+            ASSERT_EQ(db.WriteMaterialData(pEntry), 1);
+        }
+        ASSERT_EQ(db.Save(), 1);
+        if (bCutLast)
+            std::filesystem::resize_file(DataFile(), 6 * DataFormat::DATA_RECORD_SIZE - 3000);
+    }
+
+    static void Load(CMatDatabase& db, CMaterial& entry)
+    {
+        CBinaryFile file(db.GetDataFile(), CBinaryFile::Mode::Read);
+        ASSERT_EQ(entry.LoadData(file), 1);
+    }
+
+    static void SetValues(CMatDatabase& db, CMaterial& entry, double dBase)
+    {
+        Load(db, entry);
+        for (std::size_t i = 0; i < PROPERTY_ROWS.size(); ++i)
+            entry.SetValue(PROPERTY_ROWS[i], dBase + static_cast<double>(i) + 0.5);
+    }
+
+    // The library opened by its writer.
+    std::unique_ptr<CMatDatabase> OpenForWriting() const
+    {
+        auto db = std::make_unique<CMatDatabase>(Base().c_str());
+        db->SetRecoveryAllowed(true);
+        EXPECT_EQ(db->Open(Base().c_str()), 1);
+        return db;
+    }
+
+    static CMaterial& Entry(CMatDatabase& db, const char* pszType) { return *db.FindData(pszType)->GetFirst(); }
+};
+
+// Every state a power cut can leave during the rewrite, with the unsynced
+// writes of any one file torn at any 512-byte boundary: readers see the
+// record wholly old or wholly new and change nothing; the writer's next
+// open leaves the data file byte for byte old or new and no journal; and
+// once the rewrite has reported success, every state is the new record.
+TEST_F(RewriteInPlaceTest, EveryCrashStateLeavesTheRecordWhollyOldOrWhollyNew)
+{
+    struct CCase
+    {
+        const char* pszName;
+        bool bCutLast;
+        const char* pszType;
+        std::function<int(CMatDatabase&, CMaterial&)> rewrite;
+    };
+    const CCase cases[] = {
+        {"the sheet's OK on a shared type", false, "type-1",
+         [this](CMatDatabase& db, CMaterial& entry) {
+             SetValues(db, entry, 7000.0);
+             return db.WriteMaterialData(&entry);
+         }},
+        {"a rename of a shared type", false, "type-0",
+         [](CMatDatabase& db, CMaterial& entry) { return db.RenameMaterial(&entry, "renamed", "shared") ? 1 : 0; }},
+        {"the sheet's OK on a record the data file cuts short", true, "type-5",
+         [this](CMatDatabase& db, CMaterial& entry) {
+             SetValues(db, entry, 9000.0);
+             return db.WriteMaterialData(&entry);
+         }},
+    };
+    std::size_t nAll = 0;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        BuildLibrary(c.bCutLast);
+        const CLibraryContent oldContent = ContentOnDisk(Base(), CMatDatabase::OpenMode::ReadOnly);
+        const CFolderState oldPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib");
+        auto db = OpenForWriting();
+        CMaterial& entry = Entry(*db, c.pszType);
+        const std::int32_t nOffset = entry.m_nOffset;
+        const Bytes oldRecord = RecordAsRead(DataFile(), nOffset);
+
+        CCrashSimulator simulator(Work());
+        simulator.TearWrites(512);
+        {
+            CScopedFileSystem scoped(simulator);
+            ASSERT_EQ(c.rewrite(*db, entry), 1);
+        }
+        const CFolderState newPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib", true);
+        ASSERT_EQ(newPair.size(), 2u) << "no journal stays";
+        const Bytes newRecord = RecordAsRead(DataFile(), nOffset);
+        ASSERT_NE(newRecord, oldRecord);
+        const CLibraryContent newContent = ContentOnDisk(Base(), CMatDatabase::OpenMode::ReadOnly);
+
+        std::size_t nTried = 0;
+        const std::vector<CFolderState> states = simulator.AllStates(nTried);
+        const std::filesystem::path folder = m_folder / "state";
+        for (const CFolderState& state : states)
+        {
+            CCrashSimulator::Materialize(state, folder);
+            const Bytes read = RecordAsRead((folder / "lib.mat").string(), nOffset);
+            EXPECT_TRUE(read == oldRecord || read == newRecord) << "a reader sees a torn record";
+            const std::string failure =
+                JudgeCrashState(state, {"lib", {oldContent, newContent}, false, {oldPair, newPair}}, folder);
+            EXPECT_EQ(failure, "");
+        }
+        for (const CFolderState& state : simulator.StatesAt(simulator.GetPointCount()))
+            EXPECT_EQ(LibraryFilesOf(state, "lib", true), newPair) << "a state after the rewrite reported done";
+        std::cout << c.pszName << ": " << simulator.GetPointCount() << " crash points, " << nTried
+                  << " crash states (" << states.size() << " distinct)\n";
+        EXPECT_GT(states.size(), 8u);
+        nAll += nTried;
+    }
+    std::cout << "rewrites in place, crash states in all: " << nAll << '\n';
+}
+
+// A failure of any one file operation of the rewrite: either it is reported
+// and the data file is byte for byte as it was, with the entry still holding
+// the values it was given and the record's old time stamp; or it succeeded.
+TEST_F(RewriteInPlaceTest, AFailedOperationIsReportedAndLeavesTheRecordAndTheEntryAsTheyWere)
+{
+    BuildLibrary();
+    const CFolderState built = CCrashSimulator::ReadFolder(Work());
+    const auto rewriteThrough = [&](CFaultyFileSystem& fileSystem, int& nResult) {
+        CCrashSimulator::Materialize(built, Work());
+        auto db = OpenForWriting();
+        CMaterial& entry = Entry(*db, "type-1");
+        const CMatTime before = entry.GetShared()->GetTime();
+        SetValues(*db, entry, 5000.0);
+        {
+            CScopedFileSystem scoped(fileSystem);
+            nResult = db->WriteMaterialData(&entry);
+        }
+        if (nResult == 0)
+        {
+            EXPECT_NE(db->GetLastFailure(), "");
+            EXPECT_TRUE(entry.HasData() != nullptr && entry.GetValue(ROW_MASS_DENSITY) == 5007.5)
+                << "the values given are kept";
+            EXPECT_TRUE(entry.GetShared()->GetTime() == before);
+        }
+        return db;
+    };
+    CFaultyFileSystem counting;
+    int nResult = 0;
+    rewriteThrough(counting, nResult);
+    ASSERT_EQ(nResult, 1);
+    const CLibraryContent written = ContentOnDisk(Base(), CMatDatabase::OpenMode::ReadOnly);
+    const int nOperations = counting.GetTotal();
+    ASSERT_GT(nOperations, 8);
+    int nFailures = 0;
+    for (int nFailing = 1; nFailing <= nOperations; ++nFailing)
+    {
+        SCOPED_TRACE("operation " + std::to_string(nFailing));
+        CFaultyFileSystem faulty;
+        faulty.FailOnlyAt(nFailing);
+        const auto db = rewriteThrough(faulty, nResult);
+        if (nResult == 1)
+        {
+            EXPECT_EQ(ContentOnDisk(Base(), CMatDatabase::OpenMode::ReadOnly), written);
+            continue;
+        }
+        ++nFailures;
+        EXPECT_EQ(CCrashSimulator::ReadFolder(Work()), built) << db->GetLastFailure();
+    }
+    EXPECT_GT(nFailures, 5);
+}
+
+// A journal left by a rewrite that a crash interrupted: readers read the
+// old record through it and change nothing; a rewrite without the right to
+// recover is refused; the writer's open puts the record back and says so.
+// A journal that is not whole never had its record touched.
+TEST_F(RewriteInPlaceTest, AJournalLeftBehindIsReadThroughAndPutBackByTheWriter)
+{
+    BuildLibrary();
+    const CFolderState saved = CCrashSimulator::ReadFolder(Work());
+    const CLibraryContent savedContent = ContentOnDisk(Base(), CMatDatabase::OpenMode::ReadOnly);
+    std::int32_t nOffset = 0;
+    {
+        auto db = OpenForWriting();
+        nOffset = Entry(*db, "type-3").m_nOffset;
+    }
+    const std::string journalPath = CRecordJournal::PathFor(DataFile().c_str());
+    const Bytes record(saved.at("lib.mat").begin() + nOffset,
+                       saved.at("lib.mat").begin() + nOffset + DataFormat::DATA_RECORD_SIZE);
+    const auto leaveTornRecord = [&](bool bWholeJournal) {
+        CCrashSimulator::Materialize(saved, Work());
+        ASSERT_TRUE(CRecordJournal(nOffset, static_cast<std::int64_t>(saved.at("lib.mat").size()), record)
+                        .Write(journalPath));
+        if (!bWholeJournal)
+            std::filesystem::resize_file(journalPath, std::filesystem::file_size(journalPath) - 1);
+        Bytes data = saved.at("lib.mat");
+        std::fill_n(data.begin() + nOffset + 4096, 600, 0xEE);  // a torn block
+        WriteBytes(DataFile(), data);
+    };
+
+    leaveTornRecord(true);
+    const CFolderState torn = CCrashSimulator::ReadFolder(Work());
+    EXPECT_EQ(ContentOnDisk(Base(), CMatDatabase::OpenMode::ReadOnly), savedContent);
+    EXPECT_EQ(RecordAsRead(DataFile(), nOffset), record);
+    {
+        CMatDatabase reader(Base().c_str());
+        ASSERT_EQ(reader.Open(Base().c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+        CMaterial& entry = Entry(reader, "type-2");
+        SetValues(reader, entry, 1.0);
+        EXPECT_EQ(reader.WriteMaterialData(&entry), 0);
+        EXPECT_NE(reader.GetLastFailure().find("did not finish"), std::string::npos) << reader.GetLastFailure();
+        EXPECT_EQ(reader.RenameMaterial(&Entry(reader, "type-4"), "other", ""), nullptr);
+    }
+    EXPECT_EQ(CCrashSimulator::ReadFolder(Work()), torn) << "no reader changes a file";
+
+    auto writer = OpenForWriting();
+    EXPECT_EQ(CCrashSimulator::ReadFolder(Work()), saved);
+    ASSERT_EQ(writer->GetRecoveryNotes().size(), 1u);
+    EXPECT_NE(writer->GetRecoveryNotes()[0].find("offset " + std::to_string(nOffset) + " was put back"),
+              std::string::npos)
+        << writer->GetRecoveryNotes()[0];
+    writer.reset();
+
+    leaveTornRecord(false);
+    const Bytes tornRecord = RecordAsRead(DataFile(), nOffset);
+    EXPECT_NE(tornRecord, record) << "a journal that is not whole is no journal";
+    writer = OpenForWriting();
+    EXPECT_FALSE(std::filesystem::exists(journalPath));
+    EXPECT_EQ(RecordAsRead(DataFile(), nOffset), tornRecord);
+}
+
+// A link at the journal's name is someone else's: the rewrite is refused
+// and the link and its target stay as they are.
+TEST_F(RewriteInPlaceTest, ALinkAtTheJournalsNameRefusesTheRewrite)
+{
+    BuildLibrary();
+    WriteBytes(PathOf("victim"), {'v'});
+    const std::string journalPath = CRecordJournal::PathFor(DataFile().c_str());
+    std::filesystem::create_symlink(PathOf("victim"), journalPath);
+    const Bytes data = ReadBytes(DataFile());
+    auto db = OpenForWriting();
+    CMaterial& entry = Entry(*db, "type-2");
+    SetValues(*db, entry, 1.0);
+    EXPECT_EQ(db->WriteMaterialData(&entry), 0);
+    EXPECT_NE(db->GetLastFailure().find("is taken"), std::string::npos) << db->GetLastFailure();
+    EXPECT_EQ(ReadBytes(DataFile()), data);
+    EXPECT_TRUE(std::filesystem::is_symlink(journalPath));
+    EXPECT_EQ(ReadBytes(PathOf("victim")), Bytes{'v'});
+}
