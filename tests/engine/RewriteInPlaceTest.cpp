@@ -292,3 +292,21 @@ TEST_F(RewriteInPlaceTest, ALinkAtTheJournalsNameRefusesTheRewrite)
     EXPECT_TRUE(std::filesystem::is_symlink(journalPath));
     EXPECT_EQ(ReadBytes(PathOf("victim")), Bytes{'v'});
 }
+
+// A journal left beside a library that a Save As replaces belongs to the
+// data file replaced: it must not be laid over the new one.
+TEST_F(RewriteInPlaceTest, ASaveAsOverALibraryWithAJournalLeavesNoJournalOverTheNewFile)
+{
+    BuildLibrary();
+    const std::string target = (Work() / "target").string();
+    std::filesystem::copy_file(DataFile(), target + ".mat");
+    std::filesystem::copy_file(Base() + ".idx", target + ".idx");
+    const Bytes stale(DataFormat::DATA_RECORD_SIZE, 0x5A);
+    ASSERT_TRUE(CRecordJournal(0, DataFormat::DATA_RECORD_SIZE * 6, stale)
+                    .Write(CRecordJournal::PathFor((target + ".mat").c_str())));
+    auto db = OpenForWriting();
+    const CLibraryContent content = ContentOf(*db);
+    ASSERT_EQ(db->SaveAs(target.c_str()), 1);
+    EXPECT_FALSE(std::filesystem::exists(CRecordJournal::PathFor((target + ".mat").c_str())));
+    EXPECT_EQ(ContentOnDisk(target, CMatDatabase::OpenMode::ReadOnly), content);
+}

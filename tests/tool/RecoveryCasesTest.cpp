@@ -440,7 +440,7 @@ TEST_F(RecoveryCasesTest, AFailureAtAnyOperationOfAnUpdateLeavesTheOldOrTheNewLi
 // through it, renames it or removes it, and a compaction is refused.
 TEST_F(RecoveryCasesTest, ALinkAtAWorkFilesNameIsLeftAloneAndRefusesTheWrite)
 {
-    for (const char* pszName : {"lib.mat$", "lib.idx$", "lib.idx$commit", "lib.mat$append", "lib.idx.saving"})
+    for (const char* pszName : {"lib.mat$", "lib.idx$", "lib.idx$commit", "lib.mat$append", "lib.mat$journal", "lib.idx.saving"})
     {
         SCOPED_TRACE(pszName);
         std::filesystem::remove_all(Work());
