@@ -54,6 +54,9 @@ std::unique_ptr<CMatDatabase> OpenLibrary(const std::string& strLibrary, bool bR
         throw CCommandError(bNotAnIndex ? strIndexFile + ": not a library index (its header cannot be read)"
                                         : strFailure);
     }
+    // What the writer's open repaired of an interrupted write.
+    for (const std::string& strNote : pDatabase->GetRecoveryNotes())
+        std::cerr << "note: " << strNote << '\n';
     return pDatabase;
 }
 }  // namespace

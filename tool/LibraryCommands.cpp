@@ -2,6 +2,7 @@
 
 #include "tool/ChartCommand.h"
 #include "tool/CheckCommand.h"
+#include "tool/EditCommands.h"
 #include "tool/ExportCommand.h"
 #include "tool/FindCommand.h"
 #include "tool/ImportCommand.h"
@@ -17,6 +18,7 @@ void AddLibraryCommands(CLI::App& app)
     AddShowCommand(app);
     AddCheckCommand(app);
     AddLifecycleCommands(app);
+    AddEditCommands(app);
     AddExportCommand(app);
     AddImportCommand(app);
     AddFindCommand(app);
