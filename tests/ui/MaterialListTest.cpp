@@ -3,11 +3,14 @@
 // values confirmed are read back from the files by the engine.
 #include "ProgramFixture.h"
 
+#include "tests/engine/CrashStates.h"
+
 #include "database/BinaryFile.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "database/testing/CrashSimulator.h"
 #include "document/VorlinDoc.h"
 #include "framework/testing/ScriptedHost.h"
 #include "framework/testing/UserInput.h"
@@ -410,6 +413,37 @@ TEST_F(MaterialListTest, AFailedWriteIsReportedAndKeepsTheValuesEnteredUntilAWri
     const StoredValues stored = ReadStored(m_strBase, "A36");
     EXPECT_EQ(stored.density, 7800.0);
     EXPECT_EQ(stored.modulus, kModulus);
+}
+
+// Power lost at any point of the write after the sheet's OK, with writes
+// torn at sector boundaries: the record opens wholly as it was or wholly
+// with the values confirmed, and the next writer leaves one or the other.
+TEST_F(MaterialListTest, EveryCrashStateOfTheSheetsOKLeavesTheRecordWhole)
+{
+    ShowSteels();
+    const CLibraryContent before = ContentOnDisk(m_strBase, CMatDatabase::OpenMode::ReadOnly);
+    const CFolderState oldPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Folder()), "steel");
+    CCrashSimulator simulator(Folder());
+    simulator.TearWrites(512);
+    ScriptedHost host;
+    host.ExpectPropertySheet("A36").Type(IDC_DENSITY, "7800").SelectPage(1).Type(IDC_TENS_YIELD, "3e8").Press(ID_OK);
+    {
+        CScopedFileSystem scoped(simulator);
+        DoubleClickRow(RowOf("A36"));
+    }
+    EXPECT_TRUE(host.Done());
+    const CLibraryContent after = ContentOnDisk(m_strBase, CMatDatabase::OpenMode::ReadOnly);
+    ASSERT_NE(after, before);
+    const CFolderState newPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Folder()), "steel");
+    std::size_t nTried = 0;
+    std::size_t nDistinct = 0;
+    const auto failures = JudgeCrashStates(simulator, {{"steel", {before, after}, false, {oldPair, newPair}}},
+                                           Folder() + "/state", nTried, nDistinct);
+    std::cout << "the sheet's OK: " << simulator.GetPointCount() << " crash points, " << nTried
+              << " crash states (" << nDistinct << " distinct)\n";
+    EXPECT_GT(nDistinct, 8u);
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
 }
 
 // ---------------------------------------------------------------- Rename
