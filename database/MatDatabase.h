@@ -110,6 +110,11 @@ public:
     // What the last Open repaired of an interrupted write, one line each
     // (only with recovery allowed).
     const std::vector<std::string>& GetRecoveryNotes() const { return m_recoveryNotes; }
+    // Whether the last Save As or compaction reached its commit point: the
+    // new data file replaced the old one at its name. After a Save As that
+    // failed past it, the copy is whole at the new name (completed by the
+    // next open there) and this database is still on its own files.
+    bool IsLastRewriteCommitted() const { return m_bLastRewriteCommitted; }
     // Records that the last Save As or compaction found without any bytes
     // in the data file: their entries were carried on without values.
     const std::vector<std::string>& GetRewriteNotes() const { return m_rewriteNotes; }
@@ -159,6 +164,7 @@ private:
     bool m_bDataUnsynced = false;
     bool m_bRecoveryAllowed = false;
     bool m_bAppending = false;
+    bool m_bLastRewriteCommitted = false;
     std::string m_strOpenedIndexFile;
     std::vector<std::string> m_rewriteNotes;
     std::vector<std::string> m_recoveryNotes;
@@ -186,12 +192,15 @@ private:
     // 0 while the journal of an earlier rewrite in place stays beside the
     // data file; the library's writer puts its record back first.
     int ResolveEarlierJournal();
+    // What the entries point at after a rewrite that failed past its
+    // commit point: the new data file (a compaction replaced the old one)
+    // or the old one (a Save As left it as it was).
+    enum class AfterFailedCommit { StayOnNewFiles, KeepOwnFiles };
     // Writes the records and the index as a pending pair beside the files
     // named, with a commit record, and renames them into place. bCommitted
-    // tells whether the new data file replaced the old one (the entries
-    // then stay on it even if a later step failed).
+    // tells whether the new data file replaced the one at its name.
     int RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexHeader& header,
-                         bool& bCommitted);
+                         bool& bCommitted, AfterFailedCommit afterFailedCommit);
     // The part of a rewrite after its data file "<data>$" is complete: the
     // index and the commit record beside it, the renames, the folder
     // flushes. Before the commit point it removes the pending files.

@@ -399,11 +399,14 @@ int CMatDatabase::SaveAs(const char* pszBasePath)
 
     CIndexHeader header;
     FillIndexHeader(header);
+    // The library goes on under the new names only once the whole copy is
+    // in place. A failure after the commit point leaves the copy whole at
+    // the new name (its index waiting for the next open there) while this
+    // database goes on with its own files, which the copy left untouched.
     bool bCommitted = false;
-    const int nResult = RewriteAndCommit(files, header, bCommitted);
-    // Once the new data file is in place the entries point into it: the
-    // library goes on under the new names even if its index still waits.
-    if (bCommitted)
+    const int nResult = RewriteAndCommit(files, header, bCommitted, AfterFailedCommit::KeepOwnFiles);
+    m_bLastRewriteCommitted = bCommitted;
+    if (nResult)
     {
         std::memcpy(m_szDataFile, szDataFile, sizeof szDataFile);
         std::memcpy(m_szIndexFile, szIndexFile, sizeof szIndexFile);
@@ -423,7 +426,8 @@ int CMatDatabase::Compact()
     FillIndexHeader(header);
     header.m_nDeleted = 0;
     bool bCommitted = false;
-    const int nResult = RewriteAndCommit(files, header, bCommitted);
+    const int nResult = RewriteAndCommit(files, header, bCommitted, AfterFailedCommit::StayOnNewFiles);
+    m_bLastRewriteCommitted = bCommitted;
     if (bCommitted)
         m_nDeleted = 0;
     return nResult;

@@ -369,7 +369,7 @@ int CMatDatabase::PutBackRecords(const std::map<std::int32_t, std::vector<unsign
 }
 
 int CMatDatabase::RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexHeader& header,
-                                   bool& bCommitted)
+                                   bool& bCommitted, AfterFailedCommit afterFailedCommit)
 {
     bCommitted = false;
     const std::string taken = files.FirstTaken();
@@ -386,7 +386,7 @@ int CMatDatabase::RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexH
     }
     copies.Apply(m_pRoot);
     const int nResult = CommitPair(files, header, bCommitted, dataWritten);
-    if (!nResult && !bCommitted)
+    if (!nResult && (!bCommitted || afterFailedCommit == AfterFailedCommit::KeepOwnFiles))
         before.Restore();
     return nResult;
 }

@@ -289,7 +289,13 @@ int CVorlinDoc::SaveDatabaseAs()
     }
     else if (!m_pDatabase->SaveAs(path.c_str()))
     {
-        fw::ShowMessageBox(msg::SAVE_AS_FAILED);
+        // Past its commit point the copy is whole at the new name, and the
+        // database, like this window, stays with its own files and lock.
+        if (m_pDatabase->IsLastRewriteCommitted())
+            fw::ShowMessageBox(msg::SAVE_AS_FAILED + ("\n" + m_pDatabase->GetLastFailure()) + msg::SAVE_AS_KEPT_OLD +
+                               m_pszIndexFile.get());
+        else
+            fw::ShowMessageBox(msg::SAVE_AS_FAILED);
         return 0;
     }
     m_bChanged = 0;

@@ -7,6 +7,10 @@ namespace msg
 // Library document.
 inline constexpr const char* CREATE_FILES_FAILED = "Failed in creating a new database file.";
 inline constexpr const char* SAVE_AS_FAILED = "Failed in saving a new database file.";
+// A Save As that failed after its new data file took its place: SAVE_AS_FAILED,
+// the engine's reason, SAVE_AS_KEPT_OLD and the window's own index file.
+inline constexpr const char* SAVE_AS_KEPT_OLD =
+    "\nThe copy there is whole; this window goes on with the library\n";
 inline constexpr const char* SAVE_FAILED = "Failed in saving the current database file.";
 inline constexpr const char* UPDATE_FAILED = "Failed in updating the existing database file.";
 // A library that another holds: the index file's name, IN_USE_BY, the

@@ -8,9 +8,11 @@
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/WriterLock.h"
+#include "database/testing/FaultyFileSystem.h"
 #include "document/VorlinDoc.h"
 #include "framework/CommandRoute.h"
 #include "framework/testing/UserInput.h"
+#include "res/Messages.h"
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include <unistd.h>
 
@@ -37,6 +40,14 @@ std::string ReadText(const std::string& path)
 CLockHolder LockHolderOf(const std::string& index)
 {
     return CLockHolder::Decode(ReadText(index + ".lock"));
+}
+
+// A library as a reader sees it, changing nothing.
+std::unique_ptr<CMatDatabase> ReadWithEngine(const std::string& index)
+{
+    auto database = std::make_unique<CMatDatabase>(index.c_str());
+    EXPECT_EQ(database->Open(index.c_str(), CMatDatabase::OpenMode::ReadOnly), 1) << index;
+    return database;
 }
 
 } // namespace
@@ -197,4 +208,49 @@ TEST_F(LibraryLockTest, SaveAsOntoALibraryAnotherHoldsWritesNothing)
     EXPECT_EQ(ReadText(other), before);
     EXPECT_EQ(LockHolderOf(index).m_nProcess, ::getpid());
     EXPECT_EQ(LockHolderOf(other).m_nProcess, holder.Id());
+}
+
+// A Save As whose new index cannot be renamed into place after its data
+// file has: the copy is whole at the new name, and the window, its lock,
+// its title and the engine all stay with the library it had; the user is
+// told so, and a later Save writes that library, not the copy.
+TEST_F(LibraryLockTest, SaveAsFailingAfterItsCommitPointKeepsTheWindowOnItsLibrary)
+{
+    const std::string index = SampleLibrary();
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    CMatDatabase& database = *document->GetDatabase();
+    database.AddCategory(database.GetRoot(), "Composites");
+    document->SetChanged();
+
+    const std::string copy = Folder() + "/copy.idx";
+    m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(copy);
+    m_host.ExpectMessage(std::string(msg::SAVE_AS_FAILED) + "\n" + copy + ": the new index waits as " + copy +
+                         "$; the next open completes it" + msg::SAVE_AS_KEPT_OLD + index);
+    {
+        CFaultyFileSystem faulty;
+        faulty.FailNth(CFileSystem::Op::Rename, 2);  // the data file's rename is the first
+        CScopedFileSystem scoped(faulty);
+        ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    }
+    EXPECT_STREQ(document->GetIndexFileName(), index.c_str());
+    EXPECT_STREQ(database.GetIndexFile(), index.c_str());
+    EXPECT_STREQ(database.GetDataFile(), (Folder() + "/steel.mat").c_str());
+    EXPECT_EQ(document->GetTitle(), "steel.idx");
+    EXPECT_TRUE(document->IsChanged());
+    EXPECT_EQ(LockHolderOf(index).m_nProcess, ::getpid());
+    EXPECT_FALSE(std::filesystem::exists(copy + ".lock"));
+    // The copy opens whole, with what was saved into it.
+    std::unique_ptr<CMatDatabase> written = ReadWithEngine(copy);
+    EXPECT_NE(FindCategory(*written, "Composites"), nullptr);
+    EXPECT_EQ(StoredValue(*written, *FindCategory(*written, "Shared")->m_pFirstMaterial, ROW_ELASTIC_MODULUS), 2.0e11);
+
+    // The window's library is the one saved, its records where they were.
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(document->IsChanged());
+    std::unique_ptr<CMatDatabase> saved = ReadWithEngine(index);
+    EXPECT_NE(FindCategory(*saved, "Composites"), nullptr);
+    CMaterial* s235 = FindCategory(*saved, "Shared")->m_pFirstMaterial;
+    EXPECT_EQ(StoredValue(*saved, *s235, ROW_ELASTIC_MODULUS), 2.0e11);
+    EXPECT_EQ(StoredValue(*saved, *s235, ROW_POISSON_RATIO), 0.29);
 }
