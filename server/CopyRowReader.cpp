@@ -127,6 +127,15 @@ std::int32_t CCopyRowReader::Int32(int nField) const
     return static_cast<std::int32_t>(Decode32(reinterpret_cast<const unsigned char*>(bytes.data())));
 }
 
+std::uint64_t CCopyRowReader::DoubleBits(int nField) const
+{
+    const std::string_view bytes = Bytes(nField);
+    if (bytes.size() != 8)
+        Malformed();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    return std::uint64_t{Decode32(p)} << 32 | Decode32(p + 4);
+}
+
 // The element count of a one-dimensional array field, none for an empty
 // array (which has no dimensions). Elements start at byte 20.
 std::optional<std::uint32_t> CCopyRowReader::ArrayCount(std::string_view bytes)

@@ -25,6 +25,8 @@ public:
     bool IsNull(int nField) const { return m_fields[nField].second < 0; }
     std::string_view Bytes(int nField) const;
     std::int32_t Int32(int nField) const;
+    // A float8, its bits exactly as they were sent.
+    std::uint64_t DoubleBits(int nField) const;
     // A one-dimensional int4[] without nulls.
     std::vector<std::int32_t> Int32Array(int nField) const;
     // A one-dimensional bytea[]; a null element has no value.

@@ -10,6 +10,7 @@
 #include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "database/MaterialProperty.h"
 #include "database/WriterLock.h"
 #include "server/CopyRowReader.h"
 #include "server/RecordColumns.h"
@@ -17,8 +18,10 @@
 #include "server/ServerError.h"
 #include "server/ServerSchema.h"
 #include "server/ServerSql.h"
+#include "units/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -28,6 +31,9 @@
 namespace
 {
 constexpr std::size_t WRITE_BUFFER_SIZE = 1 << 20;
+// The record rows' fields: id, type, time fields, check-in name, block,
+// block rows, then the eight value columns.
+constexpr int FIRST_VALUE_FIELD = 6;
 
 struct CVersionFacts
 {
@@ -44,6 +50,27 @@ struct CVersionFacts
 {
     throw CServerError("version " + std::to_string(nVersion) + " of \"" + strName + "\" on the server at " +
                        connection.Describe() + " is not whole; nothing was written");
+}
+
+// A record whose block or type is not what its row's columns, or its
+// materials, say: a value nobody published.
+[[noreturn]] void Mismatch(const CServerConnection& connection, const std::string& strName, int nVersion,
+                           std::size_t nRecord, const std::string& strWhat)
+{
+    throw CServerError("version " + std::to_string(nVersion) + " of \"" + strName + "\" on the server at " +
+                       connection.Describe() + ": record " + std::to_string(nRecord) + " " + strWhat +
+                       "; nothing was written");
+}
+
+// A name as a library's field holds it: no zero byte, within its width.
+bool IsFieldText(std::string_view text, std::size_t nMaxBytes)
+{
+    return text.size() <= nMaxBytes && text.find('\0') == std::string_view::npos;
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
 }
 
 // A text of the server's bytes, cut to its field as the files cut it.
@@ -193,7 +220,8 @@ public:
         // fingerprint from them instead of reading the file back.
         dataFile.KeepWrittenFingerprint();
         CCopyRowReader copy(m_connection,
-                            m_facts.nSchema < 2 ? ServerSql::COPY_RECORDS_OUT_1 : ServerSql::COPY_RECORDS_OUT, 6);
+                            m_facts.nSchema < 2 ? ServerSql::COPY_RECORDS_OUT_1 : ServerSql::COPY_RECORDS_OUT,
+                            FIRST_VALUE_FIELD + static_cast<int>(RecordColumns::VALUE_ROWS.size()));
         std::size_t nWritten = 0;
         while (copy.NextRow())
         {
@@ -247,7 +275,8 @@ private:
     void AddMaterial(std::int32_t nCategory, const std::optional<std::string_view>& type,
                      const std::optional<std::string_view>& description, std::int32_t nRecord)
     {
-        if (!type || !description || nRecord < 0 || nRecord >= m_facts.nRecords)
+        if (!type || !description || nRecord < 0 || nRecord >= m_facts.nRecords ||
+            !IsFieldText(*type, DataFormat::MAX_NAME_LENGTH) || !IsFieldText(*description, DataFormat::DESCRIPTION_SIZE - 1))
             Fail();
         auto* pEntry = new CMaterial;  // owned by its category once appended
         pEntry->SetTexts(*type, *description);
@@ -270,22 +299,42 @@ private:
         m_database.BuildPath(pEntry);
     }
 
+    // Every material of a record bears its type, and no two records bear
+    // one, as in every library: a record named otherwise is not the one
+    // that was published for the material.
     void JoinRecord(CMaterial* pEntry, std::size_t nRecord)
     {
-        // Members join under the record's name and keep their own, as a
-        // library read from its files may hold them.
         CMatData*& pRecord = m_records[nRecord];
         if (pRecord == nullptr)
         {
+            if (m_database.FindData(pEntry->m_szType) != nullptr)
+                Mismatch(m_connection, m_strName, m_facts.nVersion, nRecord,
+                         "is named by materials of type " + Quoted(pEntry->m_szType) + ", which another record bears");
             pRecord = new CMatData(pEntry->m_szType, pEntry);  // owned by the list
             m_database.GetDataList()->Add(pRecord);
             m_writers[nRecord] = pEntry;
             return;
         }
-        const std::string ownType = pEntry->m_szType;
-        pEntry->SetType(pRecord->m_szType);
+        if (std::strcmp(pEntry->m_szType, pRecord->m_szType) != 0)
+            Mismatch(m_connection, m_strName, m_facts.nVersion, nRecord,
+                     "is named by materials of two types, " + Quoted(pRecord->m_szType) + " and " +
+                         Quoted(pEntry->m_szType));
         pRecord->Attach(pEntry);
-        pEntry->SetType(ownType.c_str());
+    }
+
+    // The block's eight values are the row's value columns, bit for bit.
+    void CheckValues(std::size_t nRecord, const unsigned char* pBlock, const CCopyRowReader& copy) const
+    {
+        for (std::size_t i = 0; i < RecordColumns::VALUE_ROWS.size(); ++i)
+        {
+            const double dInBlock = ByteCodec::GetDouble(pBlock + RecordColumns::VALUE_ROWS[i] * DATA_ROW_SIZE);
+            const std::uint64_t nColumn = copy.DoubleBits(FIRST_VALUE_FIELD + static_cast<int>(i));
+            if (std::bit_cast<std::uint64_t>(dInBlock) != nColumn)
+                Mismatch(m_connection, m_strName, m_facts.nVersion, nRecord,
+                         "does not hold what its columns say: " + std::string(MATERIAL_PROPERTIES[i].pszKey) +
+                             " is " + ShortestText(dInBlock) + " in the block and " +
+                             ShortestText(std::bit_cast<double>(nColumn)) + " in its column");
+        }
     }
 
     void WriteRecord(CBinaryFile& dataFile, std::size_t nRecord, const CCopyRowReader& copy)
@@ -300,20 +349,19 @@ private:
         std::array<std::int32_t, 9> time{};
         std::copy(fields.begin(), fields.end(), time.begin());
         pRecord->m_tmUpdated = RecordColumns::TimeFrom(time);
+        if (!IsFieldText(copy.Bytes(3), DataFormat::MAX_NAME_LENGTH))
+            Fail();
         CopyField(pRecord->m_szCheckIn, copy.Bytes(3));
-        if (pRecord->m_szType != copy.Bytes(1))
-        {
-            m_database.GetDataList()->Unindex(pRecord);
-            pRecord->KeepMemberNames();
-            CopyField(pRecord->m_szType, copy.Bytes(1));
-            m_database.GetDataList()->Index(pRecord);
-        }
+        if (copy.Bytes(1) != std::string_view(pRecord->m_szType))
+            Mismatch(m_connection, m_strName, m_facts.nVersion, nRecord,
+                     "bears the type " + Quoted(copy.Bytes(1)) + ", its materials the type " + Quoted(pRecord->m_szType));
         pWriter->m_pData = AllocDataBlock();
         const bool bRestored = copy.IsNull(5) ? RecordColumns::RestoreBlock(copy.Bytes(4), pWriter->m_pData.get())
                                               : RecordColumns::RestoreBlockFromRows(copy.ByteaArray(5),
                                                                                    pWriter->m_pData.get());
         if (!bRestored)
             Fail();
+        CheckValues(nRecord, pWriter->m_pData.get(), copy);
         if (!pWriter->WriteDataTo(dataFile))
             throw CServerError(std::string(m_database.GetDataFile()) + ": cannot be written");
     }
@@ -331,6 +379,26 @@ private:
     std::vector<CMaterial*> m_writers;
     std::optional<CFileFingerprint> m_dataWritten;
 };
+
+// Plain files at the work names of a library that does not exist yet are
+// what a write of that name left when it was killed before its commit
+// point: nothing of them is a library. Removed, each named.
+std::vector<std::string> ClearLeftovers(const CLibraryWorkFiles& files)
+{
+    std::vector<std::string> notes;
+    CFileSystem& fileSystem = CFileSystem::Current();
+    for (const std::string* pName : {&files.commit, &files.tempIndex, &files.tempData, &files.append, &files.journal,
+                                     &files.saving, &files.oldSaving})
+        if (FileFacts::IsPlainFile(*pName))
+        {
+            if (!fileSystem.Remove(pName->c_str()))
+                throw CServerError(*pName + ": left by a write that did not finish, and cannot be removed");
+            notes.push_back(*pName + ": removed, left by a write that did not finish");
+        }
+    if (!notes.empty())
+        fileSystem.SyncFolderOf(files.index);
+    return notes;
+}
 
 void CheckTargetFree(const std::string& strData, const std::string& strIndex)
 {
@@ -364,6 +432,7 @@ CPulledVersion CLibraryPuller::Pull(const std::string& strName, int nVersion, co
     const std::string taken = files.FirstTaken();
     if (!taken.empty())
         throw CServerError(taken + ": the name of the temporary file is taken");
+    std::vector<std::string> notes = ClearLeftovers(files);
     CScratchPair scratch(files);
     CVersionFacts facts;
     try
@@ -385,5 +454,5 @@ CPulledVersion CLibraryPuller::Pull(const std::string& strName, int nVersion, co
     }
     scratch.Keep();
     return {facts.nVersion, static_cast<std::size_t>(facts.nCategories), static_cast<std::size_t>(facts.nMaterials),
-            static_cast<std::size_t>(facts.nRecords)};
+            static_cast<std::size_t>(facts.nRecords), std::move(notes)};
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CServerConnection;
 
@@ -13,6 +14,9 @@ struct CPulledVersion
     std::size_t nCategories = 0;
     std::size_t nMaterials = 0;
     std::size_t nRecords = 0;
+    // What the pull cleared away first: work files that an earlier write of
+    // the same name (a killed pull) left behind.
+    std::vector<std::string> notes;
 };
 
 // Writes one published version of a library as a new local library. All

@@ -94,6 +94,8 @@ bool RestoreBlockFromRows(std::span<const std::optional<std::string_view>> rows,
     for (std::size_t nRow = 0; nRow < rows.size(); ++nRow)
     {
         unsigned char* pRow = pBlock + nRow * DATA_ROW_SIZE;
+        if (rows[nRow] && (rows[nRow]->empty() || rows[nRow]->back() == '\0'))
+            return false;
         const std::string_view row = rows[nRow].value_or(std::string_view());
         if (row.size() > DATA_ROW_SIZE)
             return false;

@@ -35,7 +35,8 @@ using StoredRows = std::array<std::optional<std::string_view>, DATA_ROW_COUNT>;
 StoredRows StoredRowsOf(const unsigned char* pBlock);
 
 // The whole block from its stored rows; false unless they are a block's
-// rows, each no longer than a row.
+// rows as a publish stores them: each no longer than a row, and none empty
+// or ending in a zero byte (its zeros are left out, a row of zeros is null).
 bool RestoreBlockFromRows(std::span<const std::optional<std::string_view>> rows, unsigned char* pBlock);
 
 // The whole block from a prefix of it, as blocks were once stored; false

@@ -260,16 +260,22 @@ inline constexpr char COPY_MATERIALS_OUT_3[] =
     "TO STDOUT (FORMAT binary)";
 
 // A record's block is either column: whole (or a prefix, the rest zeros)
-// in block, or by rows in block_rows.
+// in block, or by rows in block_rows. The value columns follow, in the
+// order of RecordColumns::VALUE_ROWS, so that a pull can hold the block to
+// them.
 inline constexpr char COPY_RECORDS_OUT[] =
-    "COPY (SELECT id, type, updated_fields, check_in, block, block_rows FROM vorlin.records "
+    "COPY (SELECT id, type, updated_fields, check_in, block, block_rows, elastic_modulus, "
+    "thermal_expansion, poisson_ratio, tensile_yield, compressive_yield, tensile_ultimate, "
+    "compressive_ultimate, mass_density FROM vorlin.records "
     "WHERE library_id = current_setting('vorlin.library_id')::bigint "
     "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
     "TO STDOUT (FORMAT binary)";
 
 // The same from a server still at version 1, which a reader leaves as it is.
 inline constexpr char COPY_RECORDS_OUT_1[] =
-    "COPY (SELECT id, type, updated_fields, check_in, block, NULL::bytea[] FROM vorlin.records "
+    "COPY (SELECT id, type, updated_fields, check_in, block, NULL::bytea[], elastic_modulus, "
+    "thermal_expansion, poisson_ratio, tensile_yield, compressive_yield, tensile_ultimate, "
+    "compressive_ultimate, mass_density FROM vorlin.records "
     "WHERE library_id = current_setting('vorlin.library_id')::bigint "
     "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
     "TO STDOUT (FORMAT binary)";

@@ -434,6 +434,75 @@ TEST_F(ServerCommandsTest, StoredRowsThatAreNoBlockAreRefused)
     }
 }
 
+// Rows changed by hand on the server: a byte of a block, a value column, a
+// record's type, an entry of a run's record ids, a run's type, two records
+// of one type, a block row not in the form a publish stores it. Each is
+// refused, naming the version and the record, and leaves nothing behind.
+TEST_F(ServerCommandsTest, RowsChangedByHandAreRefused)
+{
+    ASSERT_EQ(Publish(BuildLibrary("lib", 200.0e9)).nExit, 0);
+    const std::string steel = m_pDatabase->Query("SELECT id FROM vorlin.records WHERE type = 'Steel'");
+    m_pDatabase->Exec("CREATE TABLE kept_records AS SELECT * FROM vorlin.records; "
+                      "CREATE TABLE kept_runs AS SELECT * FROM vorlin.material_runs");
+    const std::set<std::string> before = FilesInFolder();
+    struct CCase
+    {
+        std::string damage;
+        std::string expected;
+    };
+    const CCase cases[] = {
+        {"UPDATE vorlin.records SET block_rows[10] = overlay(block_rows[10] PLACING '\\x01'::bytea FROM 2) "
+         "WHERE type = 'Steel'",
+         "record " + steel + " does not hold what its columns say: poisson_ratio is "},
+        {"UPDATE vorlin.records SET mass_density = 7000 WHERE type = 'Steel'",
+         "record " + steel + " does not hold what its columns say: mass_density is 7850.0 in the block and 7000.0 in its column"},
+        {"UPDATE vorlin.records SET type = 'Stahl' WHERE type = 'Steel'",
+         "record " + steel + " bears the type \"Stahl\", its materials the type \"Steel\""},
+        {"UPDATE vorlin.material_runs SET record_ids[1] = (SELECT id FROM vorlin.records WHERE type = 'Unset') "
+         "WHERE record_ids[1] = " + steel + " AND cardinality(record_ids) = 1",
+         "is named by materials of two types"},
+        {"UPDATE vorlin.material_runs SET types[1] = 'Stahl' WHERE types[1] = 'Steel'", "is named by materials of two types"},
+        {"UPDATE vorlin.records SET type = 'Steel' WHERE type = 'Unset'; "
+         "UPDATE vorlin.material_runs SET types[1] = 'Steel' WHERE types[1] = 'Unset'",
+         "is named by materials of type \"Steel\", which another record bears"},
+        {"UPDATE vorlin.records SET block_rows[1] = block_rows[1] || '\\x00'::bytea WHERE type = 'Steel'", "is not whole"},
+    };
+    for (const CCase& c : cases)
+    {
+        m_pDatabase->Exec("DELETE FROM vorlin.records; INSERT INTO vorlin.records SELECT * FROM kept_records; "
+                          "DELETE FROM vorlin.material_runs; INSERT INTO vorlin.material_runs SELECT * FROM kept_runs");
+        m_pDatabase->Exec(c.damage);
+        const CToolRun run = Run({"pull", Uri(), "team", PathOf("out")});
+        EXPECT_EQ(run.nExit, 2) << c.damage;
+        EXPECT_NE(run.strErr.find("version 1 of \"team\""), std::string::npos) << run.strErr;
+        EXPECT_NE(run.strErr.find(c.expected), std::string::npos) << c.damage << ": " << run.strErr;
+        EXPECT_EQ(FilesInFolder(), before) << c.damage;
+    }
+    // As published, it pulls.
+    m_pDatabase->Exec("DELETE FROM vorlin.records; INSERT INTO vorlin.records SELECT * FROM kept_records; "
+                      "DELETE FROM vorlin.material_runs; INSERT INTO vorlin.material_runs SELECT * FROM kept_runs");
+    EXPECT_EQ(Run({"pull", Uri(), "team", PathOf("out")}).nExit, 0);
+}
+
+// What a killed pull left at the name (its scratch pair, never committed) is
+// cleared by the next pull of that name, which says so.
+TEST_F(ServerCommandsTest, APullClearsWhatAKilledPullLeftAndSaysSo)
+{
+    const std::string strBase = BuildLibrary("lib", 200.0e9);
+    ASSERT_EQ(Publish(strBase).nExit, 0);
+    std::ofstream(PathOf("out.mat$"), std::ios::binary) << std::string(15000, 'k');
+    std::ofstream(PathOf("out.idx$"), std::ios::binary) << std::string(100, 'k');
+    const CToolRun run = Run({"pull", Uri(), "team", PathOf("out")});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_NE(run.strErr.find("note: " + PathOf("out.mat$") + ": removed, left by a write that did not finish"),
+              std::string::npos)
+        << run.strErr;
+    EXPECT_NE(run.strErr.find("note: " + PathOf("out.idx$") + ": removed"), std::string::npos) << run.strErr;
+    for (const std::string& name : FilesInFolder())
+        EXPECT_EQ(name.find('$'), std::string::npos) << name;
+    EXPECT_EQ(Export(PathOf("out")), Export(strBase));
+}
+
 // A server of schema version 1, blocks stored whole: a pull reads it as it
 // is, and the next publish migrates it, after which both versions pull.
 TEST_F(ServerCommandsTest, AVersion1ServerPullsAndIsMigratedByTheNextPublish)

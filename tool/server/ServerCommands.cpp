@@ -45,6 +45,8 @@ void RunPull(const CPullArgs& args)
 {
     CServerConnection connection{CServerAddress(args.strTarget)};
     const CPulledVersion pulled = CLibraryPuller(connection).Pull(args.strName, args.nVersion, args.strOutput);
+    for (const std::string& strNote : pulled.notes)
+        std::cerr << "note: " << strNote << '\n';
     std::cout << "pulled version " << pulled.nVersion << " of \"" << args.strName << "\" into "
               << args.strOutput << ": " << Counts(pulled.nCategories, pulled.nMaterials, pulled.nRecords)
               << '\n';
