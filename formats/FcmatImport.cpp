@@ -6,6 +6,7 @@
 #include "formats/ImportErrors.h"
 #include "formats/ImportSupport.h"
 #include "formats/QuantityText.h"
+#include "formats/MessageText.h"
 #include "formats/Utf8Text.h"
 
 #include <yaml-cpp/yaml.h>
@@ -173,7 +174,7 @@ public:
             return strText;
         }
         if (!m_bFit)
-            RefuseImport(strWhere, std::string(pszField) + " \"" + strText + "\" has " +
+            RefuseImport(strWhere, std::string(pszField) + " \"" + CutForMessage(strText) + "\" has " +
                                        std::to_string(strText.size()) + " bytes; at most " +
                                        std::to_string(nMaxBytes) + " fit (--fit cuts it)");
         if (pScope && pScope->cutOf.contains(strText))

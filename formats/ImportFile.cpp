@@ -7,6 +7,7 @@
 #include "formats/FcmatImport.h"
 #include "formats/ImportErrors.h"
 #include "formats/ImportSupport.h"
+#include "formats/MessageText.h"
 #include "formats/Utf8Text.h"
 #include "units/UnitSystem.h"
 
@@ -48,9 +49,9 @@ void CheckName(const std::string& strWhere, const char* pszWhat, const std::stri
     if (strName.empty() && !bMayBeEmpty)
         Refuse(strWhere, std::string("empty ") + pszWhat);
     if (strName.find('\0') != std::string::npos)
-        Refuse(strWhere, std::string(pszWhat) + " \"" + strName.c_str() + "\" holds a zero byte");
+        Refuse(strWhere, std::string(pszWhat) + " " + QuotedForMessage(strName.c_str()) + " holds a zero byte");
     if (strName.size() > nMaxBytes)
-        Refuse(strWhere, std::string(pszWhat) + " \"" + strName + "\" has " +
+        Refuse(strWhere, std::string(pszWhat) + " \"" + CutForMessage(strName) + "\" has " +
                              std::to_string(strName.size()) + " bytes; at most " +
                              std::to_string(nMaxBytes) + " fit");
 }

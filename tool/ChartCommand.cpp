@@ -8,6 +8,7 @@
 #include "selection/ChartSvg.h"
 #include "formats/CommandError.h"
 #include "formats/CommandSupport.h"
+#include "formats/MessageText.h"
 #include "tool/HelperProgram.h"
 #include "formats/MaterialValues.h"
 #include "units/UnitSystem.h"
@@ -51,7 +52,7 @@ std::size_t PropertyOf(const std::string& strKey, const char* pszOption)
         std::string strKeys;
         for (const CProperty& property : PROPERTIES)
             strKeys += (strKeys.empty() ? "" : ", ") + std::string(property.pszKey);
-        throw CCommandError(std::string(pszOption) + " \"" + strKey + "\" is not a property; the properties are " +
+        throw CCommandError(std::string(pszOption) + " " + QuotedForMessage(strKey) + " is not a property; the properties are " +
                             strKeys);
     }
     return nProperty;
@@ -64,7 +65,7 @@ void WriteSvg(const CChartArgs& args)
     CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
     const CMatCategory* pTop = pDatabase->GetRoot();
     if (!args.strIn.empty() && (pTop = FindCategoryPath(pDatabase->GetRoot(), args.strIn)) == nullptr)
-        throw CCommandError("--in \"" + args.strIn + "\": " + args.strLibrary + " has no such category");
+        throw CCommandError("--in " + QuotedForMessage(args.strIn) + ": " + args.strLibrary + " has no such category");
     const std::vector<CMaterial*> materials = MaterialsInTreeOrder(pTop);
     const int nSystem = args.nSystem >= 0 ? args.nSystem : pDatabase->GetUnitSystem();
     CPropertyChart chart(nX, nY, nSystem >= 0 && nSystem < UNIT_SYSTEM_COUNT ? nSystem : 0, !args.bLinear);

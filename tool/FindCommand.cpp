@@ -7,6 +7,7 @@
 #include "formats/CommandError.h"
 #include "formats/CommandSupport.h"
 #include "formats/MaterialValues.h"
+#include "formats/MessageText.h"
 #include "units/NumberText.h"
 #include "units/UnitSystem.h"
 
@@ -52,14 +53,14 @@ CMaterialFilter BuildFilter(const CFindArgs& args, const CMatDatabase& database)
         CPropertyCondition condition;
         std::string strError;
         if (!CPropertyCondition::Parse(strText, args.nSystem, condition, strError))
-            throw CCommandError("--where \"" + strText + "\": " + strError);
+            throw CCommandError("--where " + QuotedForMessage(strText) + ": " + strError);
         filter.AddCondition(condition);
     }
     if (!args.strIn.empty())
     {
         const CMatCategory* pCategory = FindCategoryPath(database.GetRoot(), args.strIn);
         if (pCategory == nullptr)
-            throw CCommandError("--in \"" + args.strIn + "\": " + args.strLibrary +
+            throw CCommandError("--in " + QuotedForMessage(args.strIn) + ": " + args.strLibrary +
                                 " has no such category (give the names from the root down, as \"" +
                                 (database.GetRoot() ? database.GetRoot()->GetName() : "") + "/Metals\")");
         filter.LimitToCategory(pCategory);

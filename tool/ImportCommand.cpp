@@ -91,7 +91,11 @@ void RunImport(const CImportArgs& args, std::ostream& out)
     // Paths written without the root start below the library's.
     CImportOptions options = args.options;
     options.strRootName = pDatabase->GetRoot() ? pDatabase->GetRoot()->GetName() : DEFAULT_ROOT_NAME;
-    const CImportFile file = ReadImportFile(args.strFile, FormatOf(args), options);
+    const ImportFormat format = FormatOf(args);
+    if (options.bFit && format != ImportFormat::Fcmat)
+        out << "note: --fit applies to folders of material cards only; names and descriptions in "
+            << args.strFile << " are not cut\n";
+    const CImportFile file = ReadImportFile(args.strFile, format, options);
     for (const std::string& strNote : file.notes)
         out << "note: " << strNote << '\n';
     CImportPlan plan(*pDatabase, file, args.share, args.bUpdate);

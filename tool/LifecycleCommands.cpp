@@ -70,14 +70,17 @@ void RunCompact(const CCompactArgs& args)
         throw CLI::RuntimeError(1);
     }
 
+    // Taken before the open, which compacts an older version on its way.
+    const std::int64_t nSizeBefore = FileSizeOrZero(strDataFile.c_str());
     CMatDatabase database(args.strLibrary.c_str());
     database.SetRecoveryAllowed(true);  // compact is the library's writer
     if (!database.Open(args.strLibrary.c_str(), CMatDatabase::OpenMode::Upgrade))
         throw CCommandError(strIndexFile + ": the library cannot be opened: " + database.GetLastFailure());
+    for (const std::string& strNote : database.GetRecoveryNotes())
+        std::cerr << "note: " << strNote << '\n';
     if (database.m_nVersion < DATABASE_VERSION)
         throw CCommandError(strIndexFile + ": the upgrade from version " +
                             std::to_string(database.m_nVersion) + " failed: " + database.GetLastFailure());
-    const std::int64_t nSizeBefore = FileSizeOrZero(strDataFile.c_str());
     if (!database.Compact())
         throw CCommandError(args.strLibrary + ": compaction failed: " + database.GetLastFailure());
     for (const std::string& strNote : database.GetRewriteNotes())

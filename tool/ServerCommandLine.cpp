@@ -1,7 +1,10 @@
 #include "tool/ServerCommandLine.h"
 
+#include "formats/MessageText.h"
+
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <memory>
 
 namespace
@@ -9,6 +12,17 @@ namespace
 constexpr char ADDRESS_HELP[] =
     "server: a PostgreSQL URI (postgresql://user@host/db) or a server's socket folder; "
     "a password comes from PGPASSWORD or the password file (~/.pgpass), never from here";
+
+// A version is a whole number from 1, written in digits.
+std::string CheckVersionNumber(const std::string& strText)
+{
+    int nVersion = 0;
+    const char* pEnd = strText.data() + strText.size();
+    const auto result = std::from_chars(strText.data(), pEnd, nVersion);
+    if (result.ec != std::errc() || result.ptr != pEnd || nVersion < 1)
+        return QuotedForMessage(strText) + " is not a version number (a whole number from 1)";
+    return {};
+}
 
 void AddPublishCommand(CLI::App& app, const std::function<void(const CPublishArgs&)>& run)
 {
@@ -39,7 +53,7 @@ void AddPullCommand(CLI::App& app, const std::function<void(const CPullArgs&)>& 
     pCommand->add_option("NAME", args->strName, "the library's name on the server")->required();
     pCommand->add_option("OUT", args->strOutput, "path of the new library (any extension)")->required();
     pCommand->add_option("--version", args->nVersion, "version number (default: the latest)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator([](std::string& strText) { return CheckVersionNumber(strText); }, "N"));
     pCommand->callback([args, run] { run(*args); });
 }
 

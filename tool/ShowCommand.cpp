@@ -8,6 +8,7 @@
 #include "formats/CommandError.h"
 #include "formats/CommandSupport.h"
 #include "formats/MaterialValues.h"
+#include "formats/MessageText.h"
 #include "units/NumberText.h"
 #include "units/UnitSystem.h"
 
@@ -104,7 +105,7 @@ void RunShow(const CShowArgs& args)
     CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
     const CMatData* pRecord = pDatabase->FindData(args.strType.c_str());
     if (pRecord == nullptr)
-        throw CCommandError(args.strLibrary + ": no material type \"" + args.strType + "\"");
+        throw CCommandError(args.strLibrary + ": no material type " + QuotedForMessage(args.strType));
     std::string strSystemName;
     CBinaryFile dataFile(pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
     const std::vector<CShownValue> values = ConvertValues(

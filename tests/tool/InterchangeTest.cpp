@@ -420,7 +420,10 @@ TEST_F(InterchangeTest, BadInputIsRefusedWithItsPlaceAndLeavesTheLibraryAsItWas)
          "a.csv:2: empty type name"},
         {"description of 81 bytes", "a.csv",
          HEADER + Row("~\\Material Category\\A\\", "T", std::string(81, 'd')), {},
-         "a.csv:2: description \"" + std::string(81, 'd') + "\" has 81 bytes; at most 80 fit"},
+         "a.csv:2: description \"" + std::string(80, 'd') + "...\" has 81 bytes; at most 80 fit"},
+        {"a type name of 200,000 bytes, cut in the message", "a.csv",
+         HEADER + Row("~\\Material Category\\A\\", std::string(200000, 't'), "d"), {},
+         "a.csv:2: type name \"" + std::string(80, 't') + "...\" has 200000 bytes; at most 19 fit"},
         {"category of 20 bytes", "a.csv",
          HEADER + Row("~\\Material Category\\Twenty-bytes-name-xx\\", "T", "d"), {},
          "a.csv:2: category name \"Twenty-bytes-name-xx\" has 20 bytes"},
@@ -479,6 +482,22 @@ TEST_F(InterchangeTest, BadInputIsRefusedWithItsPlaceAndLeavesTheLibraryAsItWas)
     EXPECT_NE(badSystem.nExit, 0);
     EXPECT_NE(badSystem.strErr.find("--system"), std::string::npos);
     EXPECT_EQ(LibraryBytes(strLibrary), strBefore);
+}
+
+// --fit cuts the names of cards only: given with a CSV file it says so, and
+// the file's names are checked as they are.
+TEST_F(InterchangeTest, FitGivenWithACsvFileSaysItAppliesToCardsOnly)
+{
+    const std::string strLibrary = BuildSmallLibrary();
+    WriteText(PathOf("ok.csv"), HEADER + GOOD_ROW);
+    const CToolRun run = Run({"import", strLibrary, PathOf("ok.csv"), "--fit"});
+    EXPECT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_NE(run.strOut.find("note: --fit applies to folders of material cards only; names and descriptions in " +
+                              PathOf("ok.csv") + " are not cut"),
+              std::string::npos)
+        << run.strOut;
+    WriteText(PathOf("long.csv"), HEADER + Row("~\\Material Category\\A\\", "Twenty-bytes-type-xx", "d"));
+    EXPECT_EQ(Run({"import", strLibrary, PathOf("long.csv"), "--fit"}).nExit, 2);
 }
 
 // A write that fails part-way leaves both files byte for byte as they were:

@@ -751,8 +751,17 @@ TEST_F(LibraryCommandsTest, CompactFailsWhenTheUpgradeFails)
 TEST_F(LibraryCommandsTest, CompactUpgradesAnOlderVersion)
 {
     const std::string strBase = BuildSmallLibrary();
+    {
+        CMatDatabase database(strBase.c_str());
+        ASSERT_EQ(database.Open(strBase.c_str()), 1);
+        ASSERT_EQ(database.DeleteMaterial(database.FindData("Aluminium")->GetFirst()), 1);
+        ASSERT_EQ(database.Save(), 1);
+    }
     SetVersion(strBase, 299);
-    EXPECT_EQ(Run({"compact", strBase}).nExit, 0);
+    // The sizes are those before and after the upgrade, which compacts.
+    const CToolRun compact = Run({"compact", strBase});
+    EXPECT_EQ(compact.nExit, 0);
+    EXPECT_NE(compact.strOut.find("data file 20000 -> 10000 bytes"), std::string::npos) << compact.strOut;
     const Json info = ParsedOutput(Run({"info", strBase, "--json"}));
     EXPECT_EQ(info["version"], 300);
     EXPECT_EQ(info["unused_records"], 0);
@@ -777,7 +786,7 @@ TEST_F(LibraryCommandsTest, ErrorsGoToStandardErrorWithNonZeroExit)
     struct CErrorCase
     {
         std::vector<std::string> args;
-        const char* pszMentions;  // in the error text; empty: anything
+        std::string mentions;  // in the error text; empty: anything
     };
     const CErrorCase cases[] = {
         {{"info", strMissing}, "missing.idx"},
@@ -786,6 +795,9 @@ TEST_F(LibraryCommandsTest, ErrorsGoToStandardErrorWithNonZeroExit)
         {{"check", strMissing}, "missing.idx"},
         {{"compact", strMissing}, "missing.idx"},
         {{"show", strBase, "Titanium"}, "Titanium"},
+        {{"show", strBase, std::string(100000, 'T')}, "\"" + std::string(80, 'T') + "...\" (100000 bytes)"},
+        {{"pull", PathOf("no-server"), "team", PathOf("out"), "--version", "latest"},
+         "--version: \"latest\" is not a version number (a whole number from 1)"},
         {{"show", strBase, "steel"}, "steel"},
         {{"show", strBroken, "Aluminium"}, "cannot be read"},
         {{"show", strBase, "Steel", "--system", "5"}, "--system"},
@@ -813,7 +825,7 @@ TEST_F(LibraryCommandsTest, ErrorsGoToStandardErrorWithNonZeroExit)
         EXPECT_NE(run.nExit, 1);  // 1 is kept for a check with findings
         EXPECT_EQ(run.strOut, "");
         EXPECT_FALSE(run.strErr.empty());
-        EXPECT_NE(run.strErr.find(error.pszMentions), std::string::npos) << run.strErr;
+        EXPECT_NE(run.strErr.find(error.mentions), std::string::npos) << run.strErr.substr(0, 400);
     }
     EXPECT_EQ(ReadBytes(strNewer + ".idx"), newerIndex);
     EXPECT_EQ(ReadBytes(strNewer + ".mat"), newerData);
