@@ -215,5 +215,8 @@ private:
     // 0 when an existing index may not be replaced (protected, hard-linked).
     int CheckReplaceable(const std::string& indexFile);
     int WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header);
-    int CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies, std::optional<CFileFingerprint>& written);
+    // modelPath: the data file the copy is to replace, whose owner, group
+    // and permissions it takes when it exists.
+    int CopyRecordsTo(const char* pszNewDataFile, const std::string& modelPath, CRecordCopyMap& copies,
+                      std::optional<CFileFingerprint>& written);
 };

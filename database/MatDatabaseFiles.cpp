@@ -351,13 +351,16 @@ int CMatDatabase::CreateFiles(const char* pszBasePath)
     return 1;
 }
 
-int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, CRecordCopyMap& copies,
+int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, const std::string& modelPath, CRecordCopyMap& copies,
                                 std::optional<CFileFingerprint>& written)
 {
     written.reset();
     CBinaryFile newFile(pszNewDataFile, CBinaryFile::Mode::Write);
     if (!newFile.IsOpen())
         return Fail(std::string(pszNewDataFile) + ": cannot be created");
+    // The file it replaces keeps its owner, group and permissions.
+    if (FileFacts::Exists(modelPath) && !newFile.CopyAttributesFrom(modelPath.c_str()))
+        return Fail(std::string(pszNewDataFile) + ": cannot be given the permissions of " + modelPath);
     // The records go end to end from the start: the commit record's
     // fingerprint of the new file comes from the copy, not a second read.
     newFile.KeepWrittenFingerprint();

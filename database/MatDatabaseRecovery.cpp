@@ -379,7 +379,7 @@ int CMatDatabase::RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexH
     m_rewriteNotes.clear();
     CRecordCopyMap copies;
     std::optional<CFileFingerprint> dataWritten;
-    if (!CopyRecordsTo(files.tempData.c_str(), copies, dataWritten))
+    if (!CopyRecordsTo(files.tempData.c_str(), files.data, copies, dataWritten))
     {
         CFileSystem::Current().Remove(files.tempData.c_str());
         return 0;

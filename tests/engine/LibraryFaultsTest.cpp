@@ -287,3 +287,36 @@ TEST_F(LibraryFaultsTest, RecordCutShortByTheEndOfTheFileFailsTheCompaction)
     EXPECT_EQ(SizeOf(PathOf("lib.mat")), 25000);
     EXPECT_FALSE(FileFacts::Exists(PathOf("lib.mat$")));
 }
+
+// A compaction replaces both files with new ones, which keep the owner,
+// group and permissions of the files they replace (the owner only where
+// this process may give it: as root).
+TEST_F(LibraryFaultsTest, ACompactionKeepsTheFilesOwnerGroupAndMode)
+{
+    auto db = SharedLibrary(3, 1);
+    ASSERT_EQ(db->DeleteMaterial(db->GetRoot()->GetFirstChild()->GetFirstMaterial()), 1);
+    ASSERT_EQ(db->Save(), 1);
+    const bool bRoot = ::geteuid() == 0;
+    for (const char* pszFile : {db->GetIndexFile(), db->GetDataFile()})
+    {
+        ASSERT_EQ(::chmod(pszFile, 0640), 0);
+        if (bRoot)
+        {
+            ASSERT_EQ(::chown(pszFile, 65534, 65534), 0);
+        }
+    }
+    const auto nDataBefore = SizeOf(db->GetDataFile());
+    ASSERT_EQ(db->Compact(), 1);
+    ASSERT_LT(SizeOf(db->GetDataFile()), nDataBefore) << "both files were replaced";
+    for (const char* pszFile : {db->GetIndexFile(), db->GetDataFile()})
+    {
+        struct stat status;
+        ASSERT_EQ(::stat(pszFile, &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640u) << pszFile;
+        if (bRoot)
+        {
+            EXPECT_EQ(status.st_uid, 65534u) << pszFile;
+            EXPECT_EQ(status.st_gid, 65534u) << pszFile;
+        }
+    }
+}
