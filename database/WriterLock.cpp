@@ -39,6 +39,8 @@
 namespace
 {
 constexpr char LOCK_SUFFIX[] = ".lock";
+// Beside a lock file that another user left: the one writer replacing it.
+constexpr char TAKEOVER_SUFFIX[] = ".takeover";
 constexpr int MAX_ATTEMPTS = 8;
 constexpr std::size_t MAX_LOCK_TEXT = 4096;
 constexpr std::size_t MAX_FIELD = 255;
@@ -112,6 +114,28 @@ LockOutcome TryLockFile(int nFile)
 bool NamesOpenFile(int /*nFile*/, const std::string& /*path*/)
 {
     return true;  // an open file there cannot be removed or replaced
+}
+
+// A lock file another user left is not taken over here: the folder's
+// rules decide who may open it.
+bool IsAccessDenied()
+{
+    return false;
+}
+
+int OpenLockFileToRead(const std::string& /*path*/)
+{
+    return -1;
+}
+
+LockOutcome TryShareLockFile(int /*nFile*/)
+{
+    return LockOutcome::Error;
+}
+
+bool ReplaceFile(const std::string& /*from*/, const std::string& /*to*/)
+{
+    return false;
 }
 
 std::string ReadText(int nFile)
@@ -226,6 +250,45 @@ bool NamesOpenFile(int nFile, const std::string& path)
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// The last open failed for want of the right to write the file.
+bool IsAccessDenied()
+{
+    return errno == EACCES || errno == EPERM;
+}
+
+// A lock file this user may only read: to learn who left it, and to hold
+// it shared while it is replaced.
+int OpenLockFileToRead(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// A shared lock of the open file: refused while a holder has it locked,
+// and refusing a holder's lock while it is held.
+LockOutcome TryShareLockFile(int nFile)
+{
+    struct flock lock{};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+    const int nCommand = F_OFD_SETLK;
+#else
+    const int nCommand = F_SETLK;
+#endif
+    if (::fcntl(nFile, nCommand, &lock) == 0)
+        return LockOutcome::Locked;
+    if (errno == EAGAIN || errno == EACCES)
+        return LockOutcome::Busy;
+    if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
+        return LockOutcome::Unsupported;
+    return LockOutcome::Error;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 std::string ReadText(int nFile)
 {
     std::string text(MAX_LOCK_TEXT, '\0');
@@ -291,6 +354,16 @@ bool LocalTime(std::time_t nTime, std::tm& local)
     return ::localtime_r(&nTime, &local) != nullptr;
 }
 #endif
+
+// A lock that could not be taken, or a file system without such locks
+// whose text names a live process of this host: someone holds it.
+bool IsHeldByAnother(LockOutcome outcome, const CLockHolder& previous)
+{
+    const CLockHolder current = CLockHolder::Current();
+    return outcome == LockOutcome::Busy ||
+           (outcome == LockOutcome::Unsupported && previous.IsKnown() && previous.m_strHost == current.m_strHost &&
+            previous.m_nProcess != current.m_nProcess && ProcessAlive(previous.m_nProcess));
+}
 
 void Register(const std::string& lockFile)
 {
@@ -417,9 +490,12 @@ CWriterLock::Step CWriterLock::Attempt(const std::string& lockFile, bool bBreak,
     if (nFile < 0)
     {
         const bool bLink = errno == ELOOP;
+        const bool bDenied = IsAccessDenied();
+        const std::string strError = ErrorText();
+        if (bDenied)
+            return TakeOverUnwritable(lockFile, bBreak, strError, result);
         result = bLink ? Result::Refused : Result::Failed;
-        m_strFailure = lockFile + (bLink ? ": not a regular file; it is left alone"
-                                         : ": cannot be opened: " + ErrorText());
+        m_strFailure = lockFile + (bLink ? ": not a regular file; it is left alone" : ": cannot be opened: " + strError);
         return Step::Done;
     }
     if (!IsRegularOpenFile(nFile))
@@ -431,18 +507,9 @@ CWriterLock::Step CWriterLock::Attempt(const std::string& lockFile, bool bBreak,
     const LockOutcome outcome = TryLockFile(nFile);
     const std::string strError = ErrorText();
     const CLockHolder previous = CLockHolder::Decode(ReadText(nFile));
-    const CLockHolder current = CLockHolder::Current();
-    const bool bSameHost = previous.m_strHost == current.m_strHost;
-    const bool bHeld =
-        outcome == LockOutcome::Busy ||
-        (outcome == LockOutcome::Unsupported && previous.IsKnown() && bSameHost &&
-         previous.m_nProcess != current.m_nProcess && ProcessAlive(previous.m_nProcess));
-    if (bHeld || outcome == LockOutcome::Error)
+    if (IsTaken(lockFile, IsHeldByAnother(outcome, previous), outcome == LockOutcome::Error, strError, previous, result))
     {
         CloseFile(nFile);
-        m_holder = previous;
-        result = bHeld ? Result::Held : Result::Failed;
-        m_strFailure = lockFile + (bHeld ? ": held by " + previous.Describe() : ": cannot be locked: " + strError);
         return Step::Done;
     }
     if (!NamesOpenFile(nFile, lockFile))
@@ -450,17 +517,12 @@ CWriterLock::Step CWriterLock::Attempt(const std::string& lockFile, bool bBreak,
         CloseFile(nFile);  // removed or replaced meanwhile: lock what is there now
         return Step::Again;
     }
-    // Free here. On this host that proves its holder gone, since a live one
-    // would hold it; another host's holder may live where this lock does
-    // not reach.
-    if (previous.IsKnown() && !bSameHost && !bBreak)
+    if (IsLeftOnAnotherHost(lockFile, previous, bBreak, result))
     {
         CloseFile(nFile);
-        m_holder = previous;
-        result = Result::OtherHost;
-        m_strFailure = lockFile + ": left by " + previous.Describe() + " on another host";
         return Step::Done;
     }
+    const CLockHolder current = CLockHolder::Current();
     if (!WriteText(nFile, current.Encode()))
     {
         m_strFailure = lockFile + ": cannot be written: " + ErrorText();
@@ -469,6 +531,95 @@ CWriterLock::Step CWriterLock::Attempt(const std::string& lockFile, bool bBreak,
         return Step::Done;
     }
     m_nFile = nFile;
+    m_strLockFile = lockFile;
+    Register(lockFile);
+    result = Result::Acquired;
+    return Step::Done;
+}
+
+bool CWriterLock::IsTaken(const std::string& lockFile, bool bHeld, bool bFailed, const std::string& strError,
+                          const CLockHolder& previous, Result& result)
+{
+    if (!bHeld && !bFailed)
+        return false;
+    m_holder = previous;
+    result = bHeld ? Result::Held : Result::Failed;
+    m_strFailure = lockFile + (bHeld ? ": held by " + previous.Describe() : ": cannot be locked: " + strError);
+    return true;
+}
+
+bool CWriterLock::IsLeftOnAnotherHost(const std::string& lockFile, const CLockHolder& previous, bool bBreak,
+                                      Result& result)
+{
+    // Free here. On this host that proves its holder gone, since a live one
+    // would hold it; another host's holder may live where this lock does
+    // not reach.
+    if (!previous.IsKnown() || previous.m_strHost == CLockHolder::Current().m_strHost || bBreak)
+        return false;
+    m_holder = previous;
+    result = Result::OtherHost;
+    m_strFailure = lockFile + ": left by " + previous.Describe() + " on another host";
+    return true;
+}
+
+CWriterLock::Step CWriterLock::TakeOverUnwritable(const std::string& lockFile, bool bBreak,
+                                                  const std::string& strOpenError, Result& result)
+{
+    result = Result::Failed;
+    m_strFailure = lockFile + ": cannot be opened: " + strOpenError;
+    const int nOld = OpenLockFileToRead(lockFile);
+    if (nOld < 0)
+        return Step::Done;
+    if (!IsRegularOpenFile(nOld))
+    {
+        CloseFile(nOld);
+        result = Result::Refused;
+        m_strFailure = lockFile + ": not a regular file; it is left alone";
+        return Step::Done;
+    }
+    // Held shared from here, the old file can be taken by no holder.
+    const LockOutcome outcome = TryShareLockFile(nOld);
+    const std::string strError = ErrorText();
+    const CLockHolder previous = CLockHolder::Decode(ReadText(nOld));
+    if (IsTaken(lockFile, IsHeldByAnother(outcome, previous), outcome == LockOutcome::Error, strError, previous, result) ||
+        IsLeftOnAnotherHost(lockFile, previous, bBreak, result))
+    {
+        CloseFile(nOld);
+        return Step::Done;
+    }
+    // One taker at a time: the others find its queue file locked.
+    const std::string queue = lockFile + TAKEOVER_SUFFIX;
+    const int nNew = IsNonRegular(queue) ? -1 : OpenLockFile(queue);
+    const bool bQueued = nNew >= 0 && IsRegularOpenFile(nNew) && TryLockFile(nNew) == LockOutcome::Locked &&
+                         NamesOpenFile(nNew, queue);
+    if (!bQueued)
+    {
+        if (nNew >= 0)
+            CloseFile(nNew);
+        CloseFile(nOld);
+        m_holder = previous;
+        result = nNew >= 0 ? Result::Held : Result::Failed;
+        m_strFailure = lockFile + (nNew >= 0 ? ": being taken over by another writer"
+                                             : ": left by another user, in a folder where this user may not replace it: " +
+                                                   strOpenError);
+        return Step::Done;
+    }
+    // Still the file found free, and now ours to replace.
+    if (!NamesOpenFile(nOld, lockFile))
+    {
+        CloseAndRemove(nNew, queue);
+        CloseFile(nOld);
+        return Step::Again;
+    }
+    if (!WriteText(nNew, CLockHolder::Current().Encode()) || !ReplaceFile(queue, lockFile))
+    {
+        m_strFailure = lockFile + ": left by another user, and cannot be replaced: " + ErrorText();
+        CloseAndRemove(nNew, queue);
+        CloseFile(nOld);
+        return Step::Done;
+    }
+    CloseFile(nOld);
+    m_nFile = nNew;
     m_strLockFile = lockFile;
     Register(lockFile);
     result = Result::Acquired;

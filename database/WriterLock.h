@@ -73,6 +73,21 @@ private:
         Again  // the file was removed or replaced while it was locked
     };
     Step Attempt(const std::string& strLockFile, bool bBreak, Result& result);
+    // A lock file this user may not open for writing (left by another user
+    // with mode 0644): once it is free and its holder gone, as a stale
+    // lock's, a lock file of this process's own replaces it in one rename,
+    // which the folder must allow. Takers of one such file queue on
+    // "<lock>.takeover", and each holds the old file shared meanwhile, so
+    // that no holder can take it under them.
+    Step TakeOverUnwritable(const std::string& strLockFile, bool bBreak, const std::string& strOpenError,
+                            Result& result);
+    // True when the lock tried is held by another or failed; sets the
+    // result, the holder and the reason.
+    bool IsTaken(const std::string& strLockFile, bool bHeld, bool bFailed, const std::string& strError,
+                 const CLockHolder& previous, Result& result);
+    // True for a free lock left by another host, which only bBreak takes.
+    bool IsLeftOnAnotherHost(const std::string& strLockFile, const CLockHolder& previous, bool bBreak,
+                             Result& result);
     Result Fail(Result result, const std::string& strReason);
 
     int m_nFile = -1;

@@ -10,6 +10,8 @@
 
 #include <fcntl.h>
 
+#include <sys/wait.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,6 +131,82 @@ TEST_F(WriterLockTest, ALeftoverOfThisHostIsTakenOverOneOfAnotherOnlyWhenBroken)
 
     ASSERT_EQ(lock.Acquire(IndexFile().c_str(), true), CWriterLock::Result::Acquired);
     EXPECT_EQ(CLockHolder::Decode(ReadText(LockFile())).m_nProcess, ::getpid());
+}
+
+// A lock file this user may not open for writing: another user's, left
+// with mode 0644. As root the test is that other user (nobody, in a child
+// process); otherwise the file is its own with mode 0444. The child tries
+// the lock and exits with its result.
+class UnwritableLockTest : public WriterLockTest
+{
+protected:
+    void SetUp() override
+    {
+        WriterLockTest::SetUp();
+        std::filesystem::permissions(m_folder, std::filesystem::perms::all);
+    }
+
+    void LeaveUnwritableLockFile(const std::string& host, std::int64_t nProcess) const
+    {
+        LeaveLockFile(host, nProcess);
+        ::chmod(LockFile().c_str(), IsRoot() ? 0644 : 0444);
+    }
+
+    static bool IsRoot() { return ::geteuid() == 0; }
+
+    // The lock taken by a process that may not write the lock file.
+    CWriterLock::Result AcquireAsOtherUser(bool bBreak = false) const
+    {
+        const pid_t nChild = ::fork();
+        if (nChild == 0)
+        {
+            if (IsRoot() && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(100);
+            CWriterLock lock;
+            const CWriterLock::Result result = lock.Acquire(IndexFile().c_str(), bBreak);
+            // The lock file is this process's own now, naming it.
+            if (result == CWriterLock::Result::Acquired &&
+                (CLockHolder::Decode(ReadText(LockFile())).m_nProcess != ::getpid() ||
+                 ::access(LockFile().c_str(), W_OK) != 0 || std::filesystem::exists(LockFile() + ".takeover")))
+                ::_exit(101);
+            lock.Release();
+            ::_exit(static_cast<int>(result));
+        }
+        int nStatus = 0;
+        ::waitpid(nChild, &nStatus, 0);
+        return static_cast<CWriterLock::Result>(WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 102);
+    }
+};
+
+TEST_F(UnwritableLockTest, AStaleOneIsTakenOverAsAStaleLockIs)
+{
+    LeaveUnwritableLockFile(CLockHolder::Current().m_strHost, 999999999);
+    EXPECT_EQ(AcquireAsOtherUser(), CWriterLock::Result::Acquired);
+    EXPECT_FALSE(std::filesystem::exists(LockFile())) << "released by its holder";
+
+    LeaveUnwritableLockFile("elsewhere.example", 4242);
+    EXPECT_EQ(AcquireAsOtherUser(), CWriterLock::Result::OtherHost);
+    EXPECT_EQ(CLockHolder::Decode(ReadText(LockFile())).m_strHost, "elsewhere.example");
+    EXPECT_EQ(AcquireAsOtherUser(true), CWriterLock::Result::Acquired);
+}
+
+TEST_F(UnwritableLockTest, OneThatIsHeldOrThatTheFolderKeepsIsNotTaken)
+{
+    {
+        // Held: by this process, whose lock file the other user may not write.
+        CWriterLock lock;
+        ASSERT_EQ(lock.Acquire(IndexFile().c_str()), CWriterLock::Result::Acquired);
+        ::chmod(LockFile().c_str(), IsRoot() ? 0644 : 0444);
+        EXPECT_EQ(AcquireAsOtherUser(), CWriterLock::Result::Held);
+        EXPECT_EQ(CLockHolder::Decode(ReadText(LockFile())).m_nProcess, ::getpid());
+    }
+    // A folder this user may not write keeps the file where it is.
+    LeaveUnwritableLockFile(CLockHolder::Current().m_strHost, 999999999);
+    const std::string left = ReadText(LockFile());
+    std::filesystem::permissions(m_folder, IsRoot() ? std::filesystem::perms(0755) : std::filesystem::perms(0555));
+    EXPECT_EQ(AcquireAsOtherUser(), CWriterLock::Result::Failed);
+    std::filesystem::permissions(m_folder, std::filesystem::perms::all);
+    EXPECT_EQ(ReadText(LockFile()), left);
 }
 
 TEST_F(WriterLockTest, ALockNameTakenByAnythingButAFileIsLeftAlone)
