@@ -95,33 +95,48 @@ protected:
 // record wholly old or wholly new and change nothing; the writer's next
 // open leaves the data file byte for byte old or new and no journal; and
 // once the rewrite has reported success, every state is the new record.
-TEST_F(RewriteInPlaceTest, EveryCrashStateLeavesTheRecordWhollyOldOrWhollyNew)
+struct CRewriteCase
 {
-    struct CCase
+    const char* pszName;
+    bool bCutLast;
+    const char* pszType;
+    std::function<int(CMatDatabase&, CMaterial&)> rewrite;
+};
+
+struct CRewriteRun
+{
+    int nPoints = 0;
+    std::size_t nTried = 0;
+    std::size_t nDistinct = 0;
+    std::vector<std::string> failures;
+};
+
+class RewriteCrashTest : public RewriteInPlaceTest
+{
+protected:
+    static std::vector<CRewriteCase> Cases()
     {
-        const char* pszName;
-        bool bCutLast;
-        const char* pszType;
-        std::function<int(CMatDatabase&, CMaterial&)> rewrite;
-    };
-    const CCase cases[] = {
-        {"the sheet's OK on a shared type", false, "type-1",
-         [this](CMatDatabase& db, CMaterial& entry) {
-             SetValues(db, entry, 7000.0);
-             return db.WriteMaterialData(&entry);
-         }},
-        {"a rename of a shared type", false, "type-0",
-         [](CMatDatabase& db, CMaterial& entry) { return db.RenameMaterial(&entry, "renamed", "shared") ? 1 : 0; }},
-        {"the sheet's OK on a record the data file cuts short", true, "type-5",
-         [this](CMatDatabase& db, CMaterial& entry) {
-             SetValues(db, entry, 9000.0);
-             return db.WriteMaterialData(&entry);
-         }},
-    };
-    std::size_t nAll = 0;
-    for (const CCase& c : cases)
+        return {
+            {"the sheet's OK on a shared type", false, "type-1",
+             [](CMatDatabase& db, CMaterial& entry) {
+                 SetValues(db, entry, 7000.0);
+                 return db.WriteMaterialData(&entry);
+             }},
+            {"a rename of a shared type", false, "type-0",
+             [](CMatDatabase& db, CMaterial& entry) { return db.RenameMaterial(&entry, "renamed", "shared") ? 1 : 0; }},
+            {"the sheet's OK on a record the data file cuts short", true, "type-5",
+             [](CMatDatabase& db, CMaterial& entry) {
+                 SetValues(db, entry, 9000.0);
+                 return db.WriteMaterialData(&entry);
+             }},
+        };
+    }
+
+    // Runs the rewrite under the simulator (skipping one folder flush when
+    // asked) and judges every state it could leave.
+    CRewriteRun Enumerate(const CRewriteCase& c, int nSkipFolderSync = 0)
     {
-        SCOPED_TRACE(c.pszName);
+        CRewriteRun run;
         BuildLibrary(c.bCutLast);
         const CLibraryContent oldContent = ContentOnDisk(Base(), CMatDatabase::OpenMode::ReadOnly);
         const CFolderState oldPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib");
@@ -132,36 +147,62 @@ TEST_F(RewriteInPlaceTest, EveryCrashStateLeavesTheRecordWhollyOldOrWhollyNew)
 
         CCrashSimulator simulator(Work());
         simulator.TearWrites(512);
+        simulator.SkipFolderSync(nSkipFolderSync);
         {
             CScopedFileSystem scoped(simulator);
-            ASSERT_EQ(c.rewrite(*db, entry), 1);
+            EXPECT_EQ(c.rewrite(*db, entry), 1);
         }
         const CFolderState newPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib", true);
-        ASSERT_EQ(newPair.size(), 2u) << "no journal stays";
+        EXPECT_EQ(newPair.size(), 2u) << "no journal stays";
         const Bytes newRecord = RecordAsRead(DataFile(), nOffset);
-        ASSERT_NE(newRecord, oldRecord);
+        EXPECT_NE(newRecord, oldRecord);
         const CLibraryContent newContent = ContentOnDisk(Base(), CMatDatabase::OpenMode::ReadOnly);
 
-        std::size_t nTried = 0;
-        const std::vector<CFolderState> states = simulator.AllStates(nTried);
+        run.nPoints = simulator.GetPointCount();
+        const std::vector<CFolderState> states = simulator.AllStates(run.nTried);
+        run.nDistinct = states.size();
         const std::filesystem::path folder = m_folder / "state";
         for (const CFolderState& state : states)
         {
             CCrashSimulator::Materialize(state, folder);
             const Bytes read = RecordAsRead((folder / "lib.mat").string(), nOffset);
-            EXPECT_TRUE(read == oldRecord || read == newRecord) << "a reader sees a torn record";
-            const std::string failure =
+            if (read != oldRecord && read != newRecord)
+                run.failures.push_back("a reader sees a torn record");
+            std::string failure =
                 JudgeCrashState(state, {"lib", {oldContent, newContent}, false, {oldPair, newPair}}, folder);
-            EXPECT_EQ(failure, "");
+            if (!failure.empty())
+                run.failures.push_back(std::move(failure));
         }
         for (const CFolderState& state : simulator.StatesAt(simulator.GetPointCount()))
-            EXPECT_EQ(LibraryFilesOf(state, "lib", true), newPair) << "a state after the rewrite reported done";
-        std::cout << c.pszName << ": " << simulator.GetPointCount() << " crash points, " << nTried
-                  << " crash states (" << states.size() << " distinct)\n";
-        EXPECT_GT(states.size(), 8u);
-        nAll += nTried;
+            if (LibraryFilesOf(state, "lib", true) != newPair)
+                run.failures.push_back("a state after the rewrite reported done is not the new record");
+        return run;
+    }
+};
+
+TEST_F(RewriteCrashTest, EveryCrashStateLeavesTheRecordWhollyOldOrWhollyNew)
+{
+    std::size_t nAll = 0;
+    for (const CRewriteCase& c : Cases())
+    {
+        const CRewriteRun run = Enumerate(c);
+        std::cout << c.pszName << ": " << run.nPoints << " crash points, " << run.nTried << " crash states ("
+                  << run.nDistinct << " distinct)\n";
+        EXPECT_GT(run.nDistinct, 8u) << c.pszName;
+        for (const std::string& failure : run.failures)
+            ADD_FAILURE() << c.pszName << ": " << failure;
+        nAll += run.nTried;
     }
     std::cout << "rewrites in place, crash states in all: " << nAll << '\n';
+}
+
+// Both folder flushes of a rewrite are needed: without the first the
+// journal may be lost while the record is torn; without the second a
+// rewrite reported done may come back old.
+TEST_F(RewriteCrashTest, EachFolderFlushIsOneThatAStateFailsWithout)
+{
+    for (const int nFlush : {1, 2})
+        EXPECT_FALSE(Enumerate(Cases().front(), nFlush).failures.empty()) << "folder flush " << nFlush;
 }
 
 // A failure of any one file operation of the rewrite: either it is reported
