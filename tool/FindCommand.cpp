@@ -3,6 +3,7 @@
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "selection/IndexRanking.h"
 #include "selection/MaterialFilter.h"
 #include "formats/CommandError.h"
 #include "formats/CommandSupport.h"
@@ -13,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -28,7 +30,11 @@ struct CFindArgs
     std::string strName;
     bool bJson = false;
     int nSystem = STORAGE_SYSTEM;
+    std::string strRank;  // a material index, or none
+    std::size_t nTop = 0;  // 0: every ranked material
 };
+
+constexpr int RANK_DIGITS = 4;
 
 const char FIND_HELP[] =
     "Conditions (--where, any number, all must hold): PROPERTY OP VALUE [UNIT]\n"
@@ -43,7 +49,13 @@ const char FIND_HELP[] =
     "  as the program labels them: (kg)/(m)(m)(m), 1/(C), (psi).\n"
     "  An unset value (0) meets only a condition that asks for 0 (= 0, <= 0, >= 0,\n"
     "  or between with 0 as an end).\n"
-    "Example: find LIB --where \"elastic_modulus>=100 GPa\" --where \"mass_density<5000 kg/m^3\"";
+    "Example: find LIB --where \"elastic_modulus>=100 GPa\" --where \"mass_density<5000 kg/m^3\"\n"
+    "Ranking (--rank INDEX): a product of property powers, highest value first, e.g.\n"
+    "  E/rho, sy/rho (light tie), E^0.5/rho, sy^(2/3)/rho (light beam), E^(1/3)/rho, sy^0.5/rho (light plate)\n"
+    "  Names: E elastic_modulus, nu poisson_ratio, rho mass_density, alpha thermal_expansion,\n"
+    "  sy tensile_yield, syc compressive_yield, su tensile_ultimate, suc compressive_ultimate.\n"
+    "  Values in GPa (modulus), MPa (strengths), Mg/m^3, um/(m K); with --system 3 or 4 in Msi,\n"
+    "  ksi, lbm/ft^3 or lbm/in^3, uin/(in F). Materials without a value the index needs are left out.";
 
 CMaterialFilter BuildFilter(const CFindArgs& args, const CMatDatabase& database)
 {
@@ -124,6 +136,72 @@ void WriteText(const std::vector<CFoundMaterial>& found, const CValueConverter& 
     std::cout << out;
 }
 
+// "~\\...\\Ti-6Al-4V  E^0.5/rho=2.41 GPa^0.5/(Mg/m³)", then the count of those left out.
+void WriteRankingText(const CIndexRanking& ranking, std::size_t nShown)
+{
+    const std::string strUnit = ranking.Index().UnitText(ranking.System());
+    std::string out;
+    for (std::size_t i = 0; i < nShown; ++i)
+    {
+        const CRankedMaterial& material = ranking.Ranked()[i];
+        out.append(material.pEntry->GetPath()).append(material.pEntry->GetType());
+        out.append("  ").append(ranking.Index().Text()).append("=");
+        out.append(SignificantText(material.dValue, RANK_DIGITS));
+        if (!strUnit.empty())
+            out.append(" ").append(strUnit);
+        out.append("\n");
+    }
+    const auto materials = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " material" : " materials"); };
+    if (ranking.LeftOutUnset() > 0)
+        out.append(materials(ranking.LeftOutUnset()) + " without a value of the index left out\n");
+    if (ranking.LeftOutNotPositive() > 0)
+        out.append(materials(ranking.LeftOutNotPositive()) + " with a value below 0 left out\n");
+    std::cout << out;
+}
+
+void WriteRankingJson(const CIndexRanking& ranking, std::size_t nShown, const CValueConverter& converter)
+{
+    Json out;
+    out["index"] = ranking.Index().Text();
+    out["unit"] = ranking.Index().UnitText(ranking.System());
+    out["system"] = ranking.System();
+    Json& list = out["materials"] = Json::array();
+    for (std::size_t i = 0; i < nShown; ++i)
+    {
+        const CRankedMaterial& material = ranking.Ranked()[i];
+        const CValues values = converter.Convert(material.values);
+        Json item;
+        item["type"] = material.pEntry->GetType();
+        item["path"] = material.pEntry->GetPath();
+        item["value"] = material.dValue;
+        Json& valueObject = item["values"] = Json::object();
+        for (std::size_t n = 0; n < PROPERTY_COUNT; ++n)
+            valueObject[PROPERTIES[n].pszKey] = values[n];
+        Json& labelObject = item["labels"] = Json::object();
+        for (std::size_t n = 0; n < PROPERTY_COUNT; ++n)
+            labelObject[PROPERTIES[n].pszKey] = converter.Labels()[n];
+        list.push_back(std::move(item));
+    }
+    out["left_out"] = {{"no_value", ranking.LeftOutUnset()}, {"below_zero", ranking.LeftOutNotPositive()}};
+    std::cout << JsonText(out) << '\n';
+}
+
+void RunRanking(const CFindArgs& args, const std::vector<CFoundMaterial>& found)
+{
+    CMaterialIndex index;
+    std::string strError;
+    if (!CMaterialIndex::Parse(args.strRank, index, strError))
+        throw CCommandError("--rank \"" + args.strRank + "\": " + strError);
+    CIndexRanking ranking(std::move(index), args.nSystem);
+    ranking.Rank(found);
+    const std::size_t nShown =
+        args.nTop > 0 ? std::min(args.nTop, ranking.Ranked().size()) : ranking.Ranked().size();
+    if (args.bJson)
+        WriteRankingJson(ranking, nShown, CValueConverter(STORAGE_SYSTEM, args.nSystem));
+    else
+        WriteRankingText(ranking, nShown);
+}
+
 void RunFind(const CFindArgs& args)
 {
     CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(args.strLibrary));
@@ -131,6 +209,11 @@ void RunFind(const CFindArgs& args)
     std::vector<CFoundMaterial> found;
     if (!filter.Run(*pDatabase, found))
         throw CCommandError(filter.GetFailure());
+    if (!args.strRank.empty())
+    {
+        RunRanking(args, found);
+        return;
+    }
     const CValueConverter converter(STORAGE_SYSTEM, args.nSystem);
     if (args.bJson)
         WriteJson(found, converter, args.nSystem);
@@ -154,11 +237,19 @@ void AddFindCommand(CLI::App& app)
                          "(\"~\\Root\\Metals\\\" or \"Root/Metals\")");
     pCommand->add_option("--name", args->strName, "only type names that contain this text (any case)");
     pCommand->add_flag("--json", args->bJson, "print one line of JSON: every value with its unit");
+    pCommand->add_option("--rank", args->strRank,
+                         "a material index (E^0.5/rho): the materials by its value, highest first");
+    pCommand->add_option("--top", args->nTop, "with --rank: only the first N")
+        ->check(CLI::PositiveNumber);
     pCommand
         ->add_option("--system", args->nSystem,
                      "unit system of the values shown and of values given without a unit: 0 SI in "
                      "meter (default), 1 SI in centi-meter, 2 SI in mili-meter, 3 U.S. in feet, "
                      "4 U.S. in inch")
         ->check(CLI::Range(0, UNIT_SYSTEM_COUNT - 1));
-    pCommand->callback([args] { RunFind(*args); });
+    pCommand->callback([args] {
+        if (args->nTop > 0 && args->strRank.empty())
+            throw CCommandError("--top needs --rank");
+        RunFind(*args);
+    });
 }

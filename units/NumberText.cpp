@@ -131,8 +131,9 @@ namespace
 constexpr int MAX_DECK_DIGITS = 15;
 
 // The value rounded to nDigits significant digits, trailing zeros dropped,
-// in plain and in scientific notation; the shorter one.
-std::string RoundedText(double dValue, int nDigits)
+// in plain and in scientific notation ("1e5" for a deck, "1e+05" as printf
+// writes it when bPadded); the shorter one, plain when they are as long.
+std::string RoundedText(double dValue, int nDigits, bool bPadded = false)
 {
     char szScientific[40];
     const auto result = std::to_chars(szScientific, szScientific + sizeof szScientific,
@@ -156,7 +157,9 @@ std::string RoundedText(double dValue, int nDigits)
     std::string scientific = strSign + digits.substr(0, 1);
     if (digits.size() > 1)
         scientific += "." + digits.substr(1);
-    if (nExponent != 0)
+    if (bPadded)
+        AppendExponent(scientific, nExponent);
+    else if (nExponent != 0)
         scientific += "e" + std::to_string(nExponent);
 
     const int nPoint = nExponent + 1;  // digits before the decimal point
@@ -183,4 +186,13 @@ std::string DeckNumberText(double dValue, std::size_t nMaxChars)
     for (int nDigits = MAX_DECK_DIGITS - 1; text.size() > nMaxChars && nDigits >= 1; --nDigits)
         text = RoundedText(dValue, nDigits);
     return text;
+}
+
+std::string SignificantText(double dValue, int nDigits)
+{
+    if (dValue == 0.0)
+        return "0";
+    if (!std::isfinite(dValue))
+        return ShortestText(dValue);
+    return RoundedText(dValue, nDigits < 1 ? 1 : nDigits, true);
 }

@@ -20,3 +20,8 @@ std::string PlainDecimalText(double dValue);
 // plain and scientific notation is shorter ("7850", "2.1e11", "6.6666672e-6"),
 // and never longer than nMaxChars (digits are dropped until it fits).
 std::string DeckNumberText(double dValue, std::size_t nMaxChars);
+
+// The value rounded to nDigits significant digits, as a chart's tick or a
+// ranking shows it: plain ("200", "0.002", "2.41") unless the exponent form
+// is shorter ("1e+05", "2.5e-06"); "0" for zero.
+std::string SignificantText(double dValue, int nDigits);
