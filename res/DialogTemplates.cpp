@@ -252,6 +252,24 @@ const ControlTemplate kPropertyFindControls[] = {
 const DialogTemplate kPropertyFind{IDD_PROPERTY_FIND, "Find by Property", 380, 152, kDialogFont, 8,
                                    fw::DLG_MODAL_DIALOG, kPropertyFindControls};
 
+// ---------------------------------------------------------------- 42200 Guide Line
+const ControlTemplate kGuideLineControls[] = {
+    {ControlKind::StaticText, IDC_STATIC, "Material index:", {7, 9, 70, 8}, kLeftText},
+    {ControlKind::DropDownList, IDC_GUIDE_CHOICE, "", {81, 7, 170, 12}, kButton},
+    {ControlKind::StaticText, IDC_STATIC, "Index (typed):", {7, 27, 70, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_GUIDE_INDEX, "", {81, 25, 170, 12}, kEdit},
+    {ControlKind::StaticText, IDC_STATIC, "Value:", {7, 45, 70, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_GUIDE_VALUE, "", {81, 43, 60, 12}, kEdit},
+    {ControlKind::StaticText, IDC_STATIC,
+     "Properties: E, nu, rho, alpha, sy, syc, su, suc; powers as ^0.5 or ^(2/3). Without a value the line goes "
+     "through the best material. An empty index takes the line away.",
+     {7, 61, 244, 26}, kLeftText},
+    {ControlKind::DefaultPushButton, ID_OK, "OK", {262, 7, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "Cancel", {262, 25, 50, 14}, kButton},
+};
+const DialogTemplate kGuideLine{IDD_GUIDE_LINE, "Guide Line", 320, 94, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
+                                kGuideLineControls};
+
 // ---------------------------------------------------------------- 44010, 44011 Open from Server, Publish
 const ControlTemplate kServerLibraryControls[] = {
     {ControlKind::StaticText, IDC_STATIC, "Server (postgresql://user@host/db or a socket folder):", {7, 7, 200, 8}, kLeftText},
@@ -273,6 +291,7 @@ const DialogTemplate* const kDialogs[] = {
     &kMatSearch, &kUnitSystem,        &kUpdateConfirm, &kShortcutRename, &kDeleteConfirm,
     &kLockTakeOver,
     &kOpenFromServer, &kPublish, &kPropertyFind, &kQuestion, &kKeepValues, &kDataShareMany,
+    &kGuideLine,
 };
 
 } // namespace

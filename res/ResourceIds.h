@@ -200,6 +200,12 @@ inline constexpr int IDC_FIND_UNIT = 42150;
 inline constexpr int IDC_FIND_NAME = 42160;
 inline constexpr int IDC_FIND_SCOPE = 42161;
 
+// The chart window's "Guide Line...": a material index and its value.
+inline constexpr int IDD_GUIDE_LINE = 42200;
+inline constexpr int IDC_GUIDE_CHOICE = 42210;
+inline constexpr int IDC_GUIDE_INDEX = 42211;
+inline constexpr int IDC_GUIDE_VALUE = 42212;
+
 // Team libraries on a server (44000-44999): File > Open from Server... and
 // File > Publish..., their dialog and its controls.
 inline constexpr int ID_FILE_OPEN_FROM_SERVER = 44000;

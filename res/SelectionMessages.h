@@ -37,5 +37,36 @@ inline constexpr const char* CHART_SAVE_FAILED = "The chart could not be written
 // How many names the chart writes beside its points at most, and what it says beyond that.
 inline constexpr int CHART_MAX_NAMES = 2000;
 inline constexpr const char* CHART_NAMES_CUT = "Names are shown for the first 2000 points only.";
+// The list beside the legend: %1 how many.
+inline constexpr const char* CHART_LEFT_OUT_LIST = "Left out (%1):";
+// A left-out material and why: %1 its type name, %2 the reason.
+inline constexpr const char* CHART_LEFT_OUT_ITEM = "%1 - %2";
+
+// The chart's guide line (a material index).
+inline constexpr const char* CHART_GUIDE = "Guide Line...";
+// The candidates' list: %1 how many.
+inline constexpr const char* CHART_CANDIDATES = "On or above the line (%1):";
+// A candidate: %1 its type name, %2 its value of the index.
+inline constexpr const char* CHART_CANDIDATE_ITEM = "%1  %2";
+inline constexpr const char* CHART_SELECT_CANDIDATES = "Select in List";
+// Followed by the reason.
+inline constexpr const char* GUIDE_REFUSED = "This guide line cannot be drawn:\n";
+// The guide's index no longer fits the axes chosen; followed by the reason.
+inline constexpr const char* GUIDE_NOT_SHOWN = "Guide line not shown: ";
+inline constexpr const char* GUIDE_NONE = "(none)";
+inline constexpr const char* GUIDE_TYPED = "(typed below)";
+// The classic indices: for a light, stiff or strong tie, beam and plate.
+struct CGuideChoice
+{
+    const char* pszUse;
+    const char* pszIndex;
+};
+inline constexpr CGuideChoice GUIDE_CHOICES[] = {
+    {"Tie, light and stiff", "E/rho"},           {"Tie, light and strong", "sy/rho"},
+    {"Beam, light and stiff", "E^0.5/rho"},      {"Beam, light and strong", "sy^(2/3)/rho"},
+    {"Plate, light and stiff", "E^(1/3)/rho"},   {"Plate, light and strong", "sy^0.5/rho"},
+};
+// An item of the list of classic indices: %1 the use, %2 the index.
+inline constexpr const char* GUIDE_CHOICE_ITEM = "%1: %2";
 
 } // namespace msg

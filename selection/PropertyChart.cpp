@@ -3,33 +3,18 @@
 #include "database/MatData.h"
 #include "database/Material.h"
 #include "database/RecordValueReader.h"
-#include "units/UnitConversion.h"
-#include "units/UnitSystemSet.h"
+#include "selection/ChartColours.h"
+#include "units/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
-namespace
-{
-constexpr int LINEAR_TICKS = 6;
-
-// 1, 2 or 5 times a power of ten, at least the raw step.
-double NiceStep(double dRaw)
-{
-    const double dPower = std::pow(10.0, std::floor(std::log10(dRaw)));
-    for (const double dFactor : {1.0, 2.0, 5.0})
-        if (dFactor * dPower >= dRaw)
-            return dFactor * dPower;
-    return 10.0 * dPower;
-}
-}  // namespace
-
 std::string CChartAxis::Title() const
 {
     std::string strTitle = MATERIAL_PROPERTIES[nProperty].pszTitle;
-    if (!strLabel.empty())
-        strTitle += " " + strLabel;
+    if (!unit.strText.empty())
+        strTitle += " (" + unit.strText + ")";
     return strTitle;
 }
 
@@ -40,11 +25,25 @@ double CChartAxis::Fraction(double dValue) const
     return (dValue - dMin) / (dMax - dMin);
 }
 
-CPropertyChart::CPropertyChart(std::size_t nX, std::size_t nY, int nSystem, bool bLog) : m_nSystem(nSystem)
+std::string CChartAxis::ValueText(double dValue) const
+{
+    constexpr int VALUE_DIGITS = 4;
+    return SignificantText(dValue, VALUE_DIGITS) + (unit.strText.empty() ? "" : " " + unit.strText);
+}
+
+std::vector<CAxisTick> CChartAxis::Ticks(double dLength, double dLabelSpacing) const
+{
+    return CAxisScale::Ticks(dMin, dMax, bLog, dLength, dLabelSpacing);
+}
+
+CPropertyChart::CPropertyChart(std::size_t nX, std::size_t nY, int nSystem, bool bLog)
+    : m_nSystem(nSystem >= 0 && nSystem <= 4 ? nSystem : 0)
 {
     m_x.nProperty = std::min(nX, PROPERTY_COUNT - 1);
     m_y.nProperty = std::min(nY, PROPERTY_COUNT - 1);
     m_x.bLog = m_y.bLog = bLog;
+    m_x.unit = CAxisUnit::ForIndex(m_x.nProperty, m_nSystem);
+    m_y.unit = CAxisUnit::ForIndex(m_y.nProperty, m_nSystem);
 }
 
 int CPropertyChart::Build(const std::vector<const CMaterial*>& entries, const char* pszDataFile)
@@ -60,25 +59,12 @@ int CPropertyChart::Build(const std::vector<const CMaterial*>& entries, const ch
         m_strFailure = reader.GetFailure();
         return 0;
     }
-
-    CUnitSystemSet systems;
-    CUnitSystem* pTo = systems.Get(m_nSystem) ? systems.Get(m_nSystem) : systems.Get(0);
-    const auto shown = [&](const CChartAxis& axis, double dStored) {
-        const int nSlot = MATERIAL_PROPERTIES[axis.nProperty].nSlot;
-        return nSlot == NO_QUANTITY ? dStored : ConvertQuantityValue(systems.Get(0), pTo, nSlot, dStored, nullptr);
-    };
-    for (CChartAxis* pAxis : {&m_x, &m_y})
-    {
-        const int nSlot = MATERIAL_PROPERTIES[pAxis->nProperty].nSlot;
-        const char* pszLabel = nSlot == NO_QUANTITY ? nullptr : GetQuantityLabel(pTo, nSlot);
-        pAxis->strLabel = pszLabel ? pszLabel : "";
-    }
     m_values.clear();
     for (const CMaterial* pEntry : entries)
     {
         const auto found = stored.find(pEntry->GetShared());
         const CPropertyValues values = found != stored.end() ? found->second : CPropertyValues{};
-        m_values.push_back({pEntry, shown(m_x, values[m_x.nProperty]), shown(m_y, values[m_y.nProperty])});
+        m_values.push_back({pEntry, values[m_x.nProperty], values[m_y.nProperty]});
     }
     MakePoints();
     return 1;
@@ -94,69 +80,70 @@ void CPropertyChart::MakePoints()
 {
     m_points.clear();
     m_groups.clear();
+    m_leftOut.clear();
     m_nUnset = m_nNotPositive = 0;
-    std::unordered_map<const CMatCategory*, std::size_t> groupOf;
-    std::vector<double> xs;
-    std::vector<double> ys;
+    std::vector<const CMaterialValues*> shown;
     for (const CMaterialValues& material : m_values)
     {
         if (material.dX == 0.0 || material.dY == 0.0 || !std::isfinite(material.dX) || !std::isfinite(material.dY))
         {
             ++m_nUnset;
-            continue;
+            m_leftOut.push_back({material.pEntry, CLeftOutMaterial::Reason::NoValue});
         }
-        if (m_x.bLog && (material.dX < 0.0 || material.dY < 0.0))
+        else if (m_x.bLog && (material.dX < 0.0 || material.dY < 0.0))
         {
             ++m_nNotPositive;
-            continue;
+            m_leftOut.push_back({material.pEntry, CLeftOutMaterial::Reason::NotPositive});
         }
-        const auto group = groupOf.emplace(material.pEntry->GetCategory(), m_groups.size());
-        if (group.second)
-            m_groups.push_back(material.pEntry->GetCategory());
-        m_points.push_back({material.dX, material.dY, material.pEntry, group.first->second});
-        xs.push_back(material.dX);
-        ys.push_back(material.dY);
+        else
+            shown.push_back(&material);
     }
-    FitAxis(m_x, xs);
-    FitAxis(m_y, ys);
-}
 
-void CPropertyChart::FitAxis(CChartAxis& axis, const std::vector<double>& values)
-{
-    axis.ticks.clear();
-    double dLow = values.empty() ? 1.0 : *std::min_element(values.begin(), values.end());
-    double dHigh = values.empty() ? 10.0 : *std::max_element(values.begin(), values.end());
-    if (axis.bLog)
+    // Each axis in a unit that suits the values it shows.
+    for (CChartAxis* pAxis : {&m_x, &m_y})
     {
-        // Whole decades around the points, at least one.
-        int nLow = static_cast<int>(std::floor(std::log10(dLow)));
-        int nHigh = static_cast<int>(std::ceil(std::log10(dHigh)));
-        if (nHigh <= nLow)
-            nHigh = nLow + 1;
-        axis.dMin = std::pow(10.0, nLow);
-        axis.dMax = std::pow(10.0, nHigh);
-        const int nStep = std::max(1, (nHigh - nLow + 9) / 10);
-        for (int n = nLow; n <= nHigh; n += nStep)
-            axis.ticks.push_back(std::pow(10.0, n));
-        return;
+        const bool bX = pAxis == &m_x;
+        double dLow = 0.0;
+        double dHigh = 0.0;
+        for (const CMaterialValues* pMaterial : shown)
+        {
+            const double dValue = std::fabs(bX ? pMaterial->dX : pMaterial->dY);
+            dLow = dLow == 0.0 ? dValue : std::min(dLow, dValue);
+            dHigh = std::max(dHigh, dValue);
+        }
+        pAxis->unit = CAxisUnit::ForRange(pAxis->nProperty, m_nSystem, dLow, dHigh, pAxis->bLog);
     }
-    // From 0 (or below it) to a round number above the highest point.
-    dLow = std::min(dLow, 0.0);
-    dHigh = std::max(dHigh, 0.0);
-    if (dHigh == dLow)
-        dHigh = dLow + 1.0;
-    const double dStep = NiceStep((dHigh - dLow) / (LINEAR_TICKS - 1));
-    axis.dMin = std::floor(dLow / dStep) * dStep;
-    axis.dMax = std::ceil(dHigh / dStep) * dStep;
-    const auto nTicks = static_cast<int>(std::lround((axis.dMax - axis.dMin) / dStep));
-    for (int i = 0; i <= nTicks; ++i)
-        axis.ticks.push_back(axis.dMin + i * dStep);
+
+    CChartColours colours;
+    std::unordered_map<const CMatCategory*, std::size_t> groupOf;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    m_points.reserve(shown.size());
+    for (const CMaterialValues* pMaterial : shown)
+    {
+        const CMatCategory* pCategory = pMaterial->pEntry->GetCategory();
+        const auto group = groupOf.emplace(pCategory, m_groups.size());
+        if (group.second)
+            m_groups.push_back({pCategory, pCategory != nullptr ? colours.OfCategory(*pCategory) : 0});
+        const double dX = m_x.unit.FromSi(pMaterial->dX);
+        const double dY = m_y.unit.FromSi(pMaterial->dY);
+        m_points.push_back({dX, dY, pMaterial->pEntry, group.first->second});
+        xs.push_back(dX);
+        ys.push_back(dY);
+    }
+    CAxisScale::Fit(xs, m_x.bLog, m_x.dMin, m_x.dMax);
+    CAxisScale::Fit(ys, m_y.bLog, m_y.dMin, m_y.dMax);
 }
 
 std::string CPropertyChart::Title() const
 {
     return std::string(MATERIAL_PROPERTIES[m_y.nProperty].pszTitle) + " against " +
            MATERIAL_PROPERTIES[m_x.nProperty].pszTitle;
+}
+
+const char* CPropertyChart::ReasonText(CLeftOutMaterial::Reason reason)
+{
+    return reason == CLeftOutMaterial::Reason::NoValue ? "no value on an axis" : "not above 0 on a logarithmic axis";
 }
 
 std::string CPropertyChart::LeftOutText() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "database/MaterialProperty.h"
+#include "selection/AxisScale.h"
+#include "selection/AxisUnit.h"
 
 #include <cstddef>
 #include <string>
@@ -9,24 +11,28 @@
 class CMatCategory;
 class CMaterial;
 
-// One axis of a property chart: the property, its unit label in the
-// chosen unit system, and the range and ticks the points are drawn in.
+// One axis of a property chart: the property, the unit it is shown in
+// (chosen for the range of the values and the unit system), and the range
+// the points are drawn in, in that unit.
 struct CChartAxis
 {
     std::size_t nProperty = PROP_MASS_DENSITY;
     bool bLog = true;
-    std::string strLabel;  // "(kg)/(m)(m)(m)"; empty for Poisson's ratio
+    CAxisUnit unit;
     double dMin = 1.0;
     double dMax = 10.0;
-    std::vector<double> ticks;
 
-    // "mass density (kg)/(m)(m)(m)"
+    // "mass density (Mg/m³)"; "Poisson's ratio" without a unit.
     std::string Title() const;
     // Where a value lies along the axis: 0 at dMin, 1 at dMax.
     double Fraction(double dValue) const;
+    // A value in the axis's unit as the chart shows it: "7.85 Mg/m³".
+    std::string ValueText(double dValue) const;
+    // The axis's ticks when it is drawn dLength long (see CAxisScale::Ticks).
+    std::vector<CAxisTick> Ticks(double dLength, double dLabelSpacing) const;
 };
 
-// One material of a chart, its values in the chosen unit system.
+// One material of a chart, its values in the axes' units.
 struct CChartPoint
 {
     double dX;
@@ -35,10 +41,29 @@ struct CChartPoint
     std::size_t nGroup;  // its category's place in CPropertyChart::Groups
 };
 
+// A category of a chart's points and its colour (see CChartColours).
+struct CChartGroup
+{
+    const CMatCategory* pCategory;
+    std::size_t nColour;
+};
+
+// A material a chart leaves out, and why.
+struct CLeftOutMaterial
+{
+    enum class Reason
+    {
+        NoValue,      // unset (0) on an axis
+        NotPositive,  // below 0 on a logarithmic axis
+    };
+    const CMaterial* pEntry;
+    Reason reason;
+};
+
 // A chart of two properties of a list of materials, as the program's chart
 // window and the tool draw it: one point a material, coloured by category.
-// Materials with an unset value (0.0) on either axis are left out and
-// counted, as are those a logarithmic axis cannot show (below 0).
+// Materials with an unset value (0.0) on either axis are left out and named,
+// as are those a logarithmic axis cannot show (below 0).
 class CPropertyChart
 {
 public:
@@ -54,32 +79,37 @@ public:
 
     const CChartAxis& X() const { return m_x; }
     const CChartAxis& Y() const { return m_y; }
+    int System() const { return m_nSystem; }
     const std::vector<CChartPoint>& Points() const { return m_points; }
     // The categories of the points, in the order they first appear.
-    const std::vector<const CMatCategory*>& Groups() const { return m_groups; }
+    const std::vector<CChartGroup>& Groups() const { return m_groups; }
+    // The materials left out, in the order they were given.
+    const std::vector<CLeftOutMaterial>& LeftOut() const { return m_leftOut; }
     std::size_t LeftOutUnset() const { return m_nUnset; }
     std::size_t LeftOutNotPositive() const { return m_nNotPositive; }
     // "modulus of elasticity against mass density"
     std::string Title() const;
     // "3 materials without a value on an axis left out", or "".
     std::string LeftOutText() const;
+    // "no value on an axis", "not above 0 on a logarithmic axis"
+    static const char* ReasonText(CLeftOutMaterial::Reason reason);
 
 private:
     struct CMaterialValues
     {
         const CMaterial* pEntry;
-        double dX;
+        double dX;  // SI
         double dY;
     };
     void MakePoints();
-    static void FitAxis(CChartAxis& axis, const std::vector<double>& values);
 
     CChartAxis m_x;
     CChartAxis m_y;
     int m_nSystem;
     std::vector<CMaterialValues> m_values;  // every material given, in order
     std::vector<CChartPoint> m_points;
-    std::vector<const CMatCategory*> m_groups;
+    std::vector<CChartGroup> m_groups;
+    std::vector<CLeftOutMaterial> m_leftOut;
     std::size_t m_nUnset = 0;
     std::size_t m_nNotPositive = 0;
     std::string m_strFailure;

@@ -6,6 +6,7 @@
 #include "selection/MaterialFilter.h"
 #include "selection/PropertyChart.h"
 #include "selection/ChartSvg.h"
+#include "selection/GuideLine.h"
 #include "formats/CommandError.h"
 #include "formats/CommandSupport.h"
 #include "formats/MessageText.h"
@@ -32,7 +33,19 @@ struct CChartArgs
     std::string strOutput;
     bool bLinear = false;
     int nSystem = -1;  // the library's own
+    std::string strGuide;  // INDEX[=VALUE], or none
 };
+
+// The index and the value of --guide INDEX[=VALUE]; a value of 0 means
+// through the best material.
+CMaterialIndex GuideIndex(const std::string& strGuide, double& dValue)
+{
+    CMaterialIndex index;
+    std::string strError;
+    if (!CGuideLine::ParseSpec(strGuide, index, dValue, strError))
+        throw CCommandError("--guide \"" + strGuide + "\": " + strError);
+    return index;
+}
 
 constexpr char PNG_HELPER[] = "vorlin-chart";
 
@@ -71,7 +84,22 @@ void WriteSvg(const CChartArgs& args)
     CPropertyChart chart(nX, nY, nSystem >= 0 && nSystem < UNIT_SYSTEM_COUNT ? nSystem : 0, !args.bLinear);
     if (!chart.Build({materials.begin(), materials.end()}, pDatabase->GetDataFile()))
         throw CCommandError(chart.GetFailure());
-    const std::string strSvg = ChartSvg(chart);
+    std::unique_ptr<CGuideLine> pGuide;
+    if (!args.strGuide.empty())
+    {
+        double dValue = 0.0;
+        CMaterialIndex index = GuideIndex(args.strGuide, dValue);
+        std::string strError;
+        if (!CGuideLine::Fits(index, chart, strError))
+            throw CCommandError("--guide \"" + args.strGuide + "\": " + strError);
+        pGuide = std::make_unique<CGuideLine>(std::move(index), chart);
+        if (dValue > 0.0)
+            pGuide->SetValue(dValue);
+        else if (!pGuide->HasValue())
+            throw CCommandError("--guide \"" + args.strGuide +
+                                "\": no material on the chart to draw the line through; give a value (INDEX=VALUE)");
+    }
+    const std::string strSvg = ChartSvg(chart, pGuide.get());
     std::ofstream out(args.strOutput, std::ios::binary | std::ios::trunc);
     out << strSvg;
     out.close();
@@ -84,6 +112,15 @@ void WritePng(const CChartArgs& args)
 {
     PropertyOf(args.strX, "--x");
     PropertyOf(args.strY, "--y");
+    if (!args.strGuide.empty())
+    {
+        double dValue = 0.0;
+        const CMaterialIndex index = GuideIndex(args.strGuide, dValue);
+        std::string strError;
+        CPropertyChart axes(PropertyOf(args.strX, "--x"), PropertyOf(args.strY, "--y"), 0, !args.bLinear);
+        if (!CGuideLine::Fits(index, axes, strError))
+            throw CCommandError("--guide \"" + args.strGuide + "\": " + strError);
+    }
     std::vector<std::string> helperArgs = {args.strLibrary, "--x", args.strX, "--y", args.strY,
                                            "--output", args.strOutput};
     if (!args.strIn.empty())
@@ -92,6 +129,8 @@ void WritePng(const CChartArgs& args)
         helperArgs.push_back("--linear");
     if (args.nSystem >= 0)
         helperArgs.insert(helperArgs.end(), {"--system", std::to_string(args.nSystem)});
+    if (!args.strGuide.empty())
+        helperArgs.insert(helperArgs.end(), {"--guide", args.strGuide});
     const int nExit = RunHelperProgram(PNG_HELPER, helperArgs);
     if (nExit != 0)
         throw CCommandError(nExit < 0 ? std::string("writing PNG needs ") + PNG_HELPER +
@@ -119,7 +158,10 @@ void AddChartCommand(CLI::App& app)
     pCommand->footer(
         "Properties: elastic_modulus, thermal_expansion, poisson_ratio, tensile_yield, compressive_yield,\n"
         "tensile_ultimate, compressive_ultimate, mass_density. One point a material, coloured by\n"
-        "category; materials without a value on an axis are left out and counted on the chart.");
+        "category; materials without a value on an axis are left out and named under the chart.\n"
+        "--guide INDEX[=VALUE] draws a material index (E^0.5/rho, sy/rho; see find --help) as a line\n"
+        "on logarithmic axes of its properties, through the best material or at VALUE (in the index's\n"
+        "unit, as find --rank prints it), and marks the materials on or above it.");
     pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
     pCommand->add_option("--x", args->strX, "property along the horizontal axis (default mass_density)");
     pCommand->add_option("--y", args->strY, "property along the vertical axis (default elastic_modulus)");
@@ -131,6 +173,8 @@ void AddChartCommand(CLI::App& app)
                      "unit system of the axes (default: the library's own): 0 SI in meter, 1 SI in "
                      "centi-meter, 2 SI in mili-meter, 3 U.S. in feet, 4 U.S. in inch")
         ->check(CLI::Range(0, UNIT_SYSTEM_COUNT - 1));
+    pCommand->add_option("--guide", args->strGuide,
+                         "INDEX[=VALUE]: a material index's line, the materials on or above it marked");
     pCommand->add_option("--output", args->strOutput, "FILE.svg or FILE.png")->required();
     pCommand->callback([args] { RunChart(*args); });
 }

@@ -289,6 +289,7 @@ CPropertyChartWnd* CMatListView::ShowChart()
             if (ClickMaterial(material) >= 0)
                 EditMaterial();
         };
+        chart->m_onSelectMany = [this](const std::vector<const CMaterial*>& materials) { SelectMaterials(materials); };
         follow();
         TitleChart();
     }
@@ -411,6 +412,35 @@ std::string CMatListView::GetItemText(int row, int column) const
 bool CMatListView::HasSelectedRow() const
 {
     return m_pModel->Count() > 0 && m_pList->selectionModel()->hasSelection();
+}
+
+void CMatListView::SelectMaterials(const std::vector<const CMaterial*>& materials)
+{
+    const std::unordered_set<const CMaterial*> wanted(materials.begin(), materials.end());
+    // One range for each run of neighbouring rows.
+    QItemSelection selection;
+    int first = -1;
+    int runStart = -1;
+    const int count = m_pModel->Count();
+    for (int row = 0; row <= count; ++row)
+    {
+        const bool chosen = row < count && wanted.contains(m_pModel->MaterialAt(row));
+        if (chosen && (first < 0 || m_pModel->MaterialAt(row) == materials.front()))
+            first = row;
+        if (chosen && runStart < 0)
+            runStart = row;
+        if (!chosen && runStart >= 0)
+        {
+            selection.select(m_pModel->index(runStart, 0), m_pModel->index(row - 1, 0));
+            runStart = -1;
+        }
+    }
+    m_pList->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (first < 0)
+        return;
+    m_nClickedItem = first;
+    m_pList->selectionModel()->setCurrentIndex(m_pModel->index(first, 0), QItemSelectionModel::NoUpdate);
+    m_pList->scrollTo(m_pModel->index(first, 0));
 }
 
 std::vector<CMaterial*> CMatListView::GetSelectedMaterials() const

@@ -60,6 +60,8 @@ public:
     // The selected rows' materials in row order (for cut, copy and delete).
     std::vector<CMaterial*> GetSelectedMaterials() const;
     bool HasSelectedRow() const;
+    // Makes these materials' rows the selection, the first of them clicked and shown.
+    void SelectMaterials(const std::vector<const CMaterial*>& materials);
     // Makes a material's row the clicked and only selected one, shown; its
     // row, or -1 when the list does not hold it.
     int ClickMaterial(const CMaterial* pMaterial);

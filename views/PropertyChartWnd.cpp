@@ -1,13 +1,17 @@
 #include "views/PropertyChartWnd.h"
 
 #include "database/MatCategory.h"
-#include "selection/ChartColours.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "dialogs/GuideLineDlg.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/StandardIds.h"
 #include "res/SelectionMessages.h"
+#include "selection/ChartColours.h"
+#include "units/NumberText.h"
+#include "views/ChartAxisLayer.h"
+#include "views/ChartGuideLayer.h"
 #include "views/ChartPointLayer.h"
 
 #include <QCheckBox>
@@ -16,9 +20,12 @@
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegendMarker>
+#include <QListView>
 #include <QPainter>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolTip>
@@ -51,34 +58,47 @@ QImage MarkerImage(const QColor& colour)
     return image;
 }
 
+constexpr int SIDE_WIDTH = 280;
+constexpr int VALUE_DIGITS = 4;
+
+// Qt's axis only maps values to places; CChartAxisLayer draws what is seen.
 QAbstractAxis* NewAxis(const CChartAxis& axis)
 {
-    const QString title = QString::fromStdString(axis.Title());
+    QAbstractAxis* made = nullptr;
     if (axis.bLog)
     {
         auto* log = new QLogValueAxis;
         log->setBase(10.0);
-        log->setLabelFormat("%.0e");
         log->setRange(axis.dMin, axis.dMax);
-        log->setTitleText(title);
-        return log;
+        made = log;
     }
-    auto* linear = new QValueAxis;
-    linear->setRange(axis.dMin, axis.dMax);
-    linear->setTickCount(std::max<int>(2, static_cast<int>(axis.ticks.size())));
-    linear->setLabelFormat("%g");
-    linear->setTitleText(title);
-    return linear;
+    else
+    {
+        auto* linear = new QValueAxis;
+        linear->setRange(axis.dMin, axis.dMax);
+        made = linear;
+    }
+    made->setTitleText(QString::fromStdString(axis.Title()));
+    made->setVisible(false);
+    return made;
 }
 
-// The legend's text of a colour: its category, or the first of those that
-// share it and how many more.
+// The legend's text of a colour: the first category of the chart that has
+// it, and how many more share it.
 QString SeriesName(const CPropertyChart& chart, std::size_t nColour)
 {
-    const auto& groups = chart.Groups();
-    const QString first = QString::fromUtf8(groups[nColour]->GetName());
-    const std::size_t nSharing = (groups.size() - nColour + CChartColours::COUNT - 1) / CChartColours::COUNT;
-    return nSharing <= 1 ? first : QString::fromUtf8(msg::CHART_MORE_CATEGORIES).arg(first).arg(nSharing - 1);
+    const CMatCategory* first = nullptr;
+    std::size_t nSharing = 0;
+    for (const CChartGroup& group : chart.Groups())
+    {
+        if (group.nColour != nColour)
+            continue;
+        if (first == nullptr)
+            first = group.pCategory;
+        ++nSharing;
+    }
+    const QString name = QString::fromUtf8(first != nullptr ? first->GetName() : "");
+    return nSharing <= 1 ? name : QString::fromUtf8(msg::CHART_MORE_CATEGORIES).arg(name).arg(nSharing - 1);
 }
 
 void FillPropertyList(QComboBox& list, std::size_t nChosen)
@@ -150,8 +170,10 @@ void CPropertyChartWnd::BuildControls()
     m_pLogBox = new QCheckBox(QString::fromUtf8(msg::CHART_LOGARITHMIC), this);
     m_pLogBox->setChecked(true);
     m_pNamesBox = new QCheckBox(QString::fromUtf8(msg::CHART_NAMES), this);
+    auto* guide = new QPushButton(QString::fromUtf8(msg::CHART_GUIDE), this);
     auto* save = new QPushButton(QString::fromUtf8(msg::CHART_SAVE), this);
     m_pLeftOut = new QLabel(this);
+    m_pLeftOut->setWordWrap(true);
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(new QLabel(QString::fromUtf8(msg::CHART_X_AXIS), this));
@@ -161,10 +183,14 @@ void CPropertyChartWnd::BuildControls()
     controls->addWidget(m_pLogBox);
     controls->addWidget(m_pNamesBox);
     controls->addStretch();
+    controls->addWidget(guide);
     controls->addWidget(save);
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_pView, 1);
+    body->addWidget(BuildSide());
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
-    layout->addWidget(m_pView, 1);
+    layout->addLayout(body, 1);
     layout->addWidget(m_pLeftOut);
 
     const auto axesChanged = [this] {
@@ -174,8 +200,50 @@ void CPropertyChartWnd::BuildControls()
     connect(m_pYList, &QComboBox::currentIndexChanged, this, axesChanged);
     connect(m_pLogBox, &QCheckBox::toggled, this, [this](bool bLog) { SetLogarithmic(bLog); });
     connect(m_pNamesBox, &QCheckBox::toggled, this, [this](bool bShown) { SetNamesShown(bShown); });
+    connect(guide, &QPushButton::clicked, this, [this] { ChooseGuide(); });
     connect(save, &QPushButton::clicked, this, [this] { SaveAs(); });
     connect(m_pChart, &QChart::plotAreaChanged, this, [this] { PlaceNames(); });
+}
+
+QWidget* CPropertyChartWnd::BuildSide()
+{
+    // Beside the legend: the materials on or above the guide line, and those left out.
+    m_pSide = new QWidget(this);
+    m_pSide->setFixedWidth(SIDE_WIDTH);
+    m_pCandidatesTitle = new QLabel(m_pSide);
+    m_pCandidateNames = new QStringListModel(m_pSide);
+    m_pCandidateList = new QListView(m_pSide);
+    m_pCandidateList->setModel(m_pCandidateNames);
+    m_pCandidateList->setUniformItemSizes(true);
+    m_pCandidateList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pCandidateList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pSelectButton = new QPushButton(QString::fromUtf8(msg::CHART_SELECT_CANDIDATES), m_pSide);
+    m_pLeftOutTitle = new QLabel(m_pSide);
+    m_pLeftOutNames = new QStringListModel(m_pSide);
+    m_pLeftOutList = new QListView(m_pSide);
+    m_pLeftOutList->setModel(m_pLeftOutNames);
+    m_pLeftOutList->setUniformItemSizes(true);
+    m_pLeftOutList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pLeftOutList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* layout = new QVBoxLayout(m_pSide);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pCandidatesTitle);
+    layout->addWidget(m_pCandidateList, 1);
+    layout->addWidget(m_pSelectButton);
+    layout->addWidget(m_pLeftOutTitle);
+    layout->addWidget(m_pLeftOutList, 1);
+
+    // A click on a row selects its material in the library's list, as a click on its point does.
+    connect(m_pCandidateList, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() >= 0 && static_cast<std::size_t>(index.row()) < m_candidates.size())
+            OnMaterialClicked(m_candidates[static_cast<std::size_t>(index.row())], false);
+    });
+    connect(m_pLeftOutList, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() >= 0 && static_cast<std::size_t>(index.row()) < m_leftOut.size())
+            OnMaterialClicked(m_leftOut[static_cast<std::size_t>(index.row())], false);
+    });
+    connect(m_pSelectButton, &QPushButton::clicked, this, [this] { SelectCandidates(); });
+    return m_pSide;
 }
 
 void CPropertyChartWnd::SetMaterials(std::vector<const CMaterial*> materials, std::string strDataFile, int nSystem)
@@ -200,6 +268,8 @@ void CPropertyChartWnd::SetLogarithmic(bool bLog)
     const QSignalBlocker quiet(m_pLogBox);
     m_pLogBox->setChecked(bLog);
     m_pData->SetLogarithmic(bLog);
+    if (m_pGuide)
+        m_pGuide->SetChart(*m_pData); // the axes' units may be others
     Draw();
 }
 
@@ -208,6 +278,58 @@ void CPropertyChartWnd::SetNamesShown(bool bShown)
     const QSignalBlocker quiet(m_pNamesBox);
     m_pNamesBox->setChecked(bShown);
     Draw();
+}
+
+bool CPropertyChartWnd::SetGuide(const CMaterialIndex& index, double dValue, std::string& strError)
+{
+    if (!CGuideLine::Fits(index, *m_pData, strError))
+        return false;
+    m_pGuide = std::make_unique<CGuideLine>(index, *m_pData);
+    if (dValue > 0.0)
+        m_pGuide->SetValue(dValue);
+    Draw();
+    return true;
+}
+
+void CPropertyChartWnd::ClearGuide()
+{
+    m_pGuide.reset();
+    Draw();
+}
+
+void CPropertyChartWnd::DragGuideThrough(const QPointF& value)
+{
+    if (!m_pGuide || m_pGuideLayer == nullptr)
+        return;
+    m_pGuide->MoveThrough(value.x(), value.y());
+    m_pGuideLayer->Refresh();
+}
+
+void CPropertyChartWnd::DropGuide()
+{
+    // The list is filled once the line is let go: it may hold many thousands.
+    FillCandidates();
+}
+
+void CPropertyChartWnd::ChooseGuide()
+{
+    CGuideLineDlg dialog;
+    if (m_pGuide)
+    {
+        dialog.m_strIndex = m_pGuide->Index().Text();
+        if (m_pGuide->HasValue())
+            dialog.m_strValue = SignificantText(m_pGuide->Value(), VALUE_DIGITS);
+    }
+    if (dialog.DoModal() != ID_OK)
+        return;
+    if (!dialog.HasIndex())
+    {
+        ClearGuide();
+        return;
+    }
+    std::string strError;
+    if (!SetGuide(dialog.Index(), dialog.Value(), strError))
+        fw::ShowMessageBox(msg::GUIDE_REFUSED + strError);
 }
 
 void CPropertyChartWnd::Rebuild()
@@ -219,10 +341,15 @@ void CPropertyChartWnd::Rebuild()
     {
         const std::string failure = m_pData->GetFailure();
         m_pData = std::make_unique<CPropertyChart>(PROP_MASS_DENSITY, PROP_ELASTIC_MODULUS, m_nSystem, true);
+        if (m_pGuide)
+            m_pGuide->SetChart(*m_pData);
         Draw();
         m_pLeftOut->setText(QString::fromStdString(failure));
         return;
     }
+    // The guide keeps its index and value on the new chart.
+    if (m_pGuide)
+        m_pGuide->SetChart(*m_pData);
     Draw();
 }
 
@@ -232,46 +359,92 @@ void CPropertyChartWnd::Draw()
     for (QGraphicsSimpleTextItem* name : m_names)
         delete name;  // a child of the chart, taken out of it
     m_names.clear();
-    delete m_pLayer;  // a child of the chart, taken out of it
+    // Children of the chart, taken out of it.
+    delete m_pLayer;
     m_pLayer = nullptr;
+    delete m_pAxisLayer;
+    m_pAxisLayer = nullptr;
+    delete m_pGuideLayer;
+    m_pGuideLayer = nullptr;
     m_seriesMaterials.clear();
     m_pChart->removeAllSeries();
+    m_pMapping = nullptr;
     for (QAbstractAxis* axis : m_pChart->axes())
     {
         m_pChart->removeAxis(axis);
         delete axis;
     }
     m_pChart->setTitle(QString::fromStdString(m_pData->Title()));
+    AddSeries();
+    AddAxes();
+    m_pAxisLayer = new CChartAxisLayer(*m_pChart, *m_pMapping, *m_pData);
 
-    // One series a colour, its points in the order of the list: a category
-    // a series, and beyond a dozen categories those that share a colour.
-    const std::size_t nSeries = std::min(m_pData->Groups().size(), CChartColours::COUNT);
+    QString note = LeftOutText();
+    if (m_pData->Points().empty())
+        note = QString::fromUtf8(msg::CHART_EMPTY) + (note.isEmpty() ? QString() : "  " + note);
+    AddGuide(note);
+    FillLeftOut();
+    FillCandidates();
+    if (m_pNamesBox->isChecked())
+    {
+        for (const CChartPoint& point : m_pData->Points())
+        {
+            if (m_names.size() >= static_cast<std::size_t>(msg::CHART_MAX_NAMES))
+            {
+                note += (note.isEmpty() ? "" : "  ") + QString::fromUtf8(msg::CHART_NAMES_CUT);
+                break;
+            }
+            auto* name = new QGraphicsSimpleTextItem(QString::fromUtf8(point.pEntry->GetType()), m_pChart);
+            name->setData(0, QPointF(point.dX, point.dY));
+            m_names.push_back(name);
+        }
+        PlaceNames();
+    }
+    m_pLeftOut->setText(note);
+}
+
+void CPropertyChartWnd::AddSeries()
+{
+    // One series a colour in the order the list's rows bring the colours,
+    // its points in the order of the list; beyond a dozen categories
+    // several share a colour and its series.
+    std::vector<std::size_t> seriesOfColour(CChartColours::COUNT, CChartColours::COUNT);
+    std::vector<std::size_t> colours;
+    for (const CChartGroup& group : m_pData->Groups())
+    {
+        if (seriesOfColour[group.nColour] == CChartColours::COUNT)
+        {
+            seriesOfColour[group.nColour] = colours.size();
+            colours.push_back(group.nColour);
+        }
+    }
     const bool bLayer = m_pData->Points().size() > SERIES_POINT_LIMIT;
-    std::vector<QList<QPointF>> points(nSeries);
-    m_seriesMaterials.resize(nSeries);
+    std::vector<QList<QPointF>> points(colours.size());
+    m_seriesMaterials.resize(colours.size());
     std::vector<CChartPointLayer::CPoint> layerPoints;
     for (const CChartPoint& point : m_pData->Points())
     {
-        const std::size_t nColour = point.nGroup % CChartColours::COUNT;
+        const std::size_t nColour = m_pData->Groups()[point.nGroup].nColour;
         if (bLayer)
         {
             layerPoints.push_back({QPointF(point.dX, point.dY), static_cast<int>(nColour), point.pEntry});
             continue;
         }
-        points[nColour].append(QPointF(point.dX, point.dY));
-        m_seriesMaterials[nColour].second.push_back(point.pEntry);
+        const std::size_t nSeries = seriesOfColour[nColour];
+        points[nSeries].append(QPointF(point.dX, point.dY));
+        m_seriesMaterials[nSeries].second.push_back(point.pEntry);
     }
-    for (std::size_t group = 0; group < points.size(); ++group)
+    for (std::size_t nSeries = 0; nSeries < colours.size(); ++nSeries)
     {
         auto* series = new QScatterSeries;
-        const QColor colour(CChartColours::OfGroup(group));
-        series->setName(SeriesName(*m_pData, group));
+        const QColor colour(CChartColours::Hex(colours[nSeries]));
+        series->setName(SeriesName(*m_pData, colours[nSeries]));
         series->setColor(colour);
         series->setBorderColor(Qt::white);
         series->setMarkerSize(MARKER_SIZE);
         series->setLightMarker(MarkerImage(colour));
-        series->replace(points[group]);
-        m_seriesMaterials[group].first = series;
+        series->replace(points[nSeries]);
+        m_seriesMaterials[nSeries].first = series;
         connect(series, &QXYSeries::clicked, this, [this, series](const QPointF& p) { OnPointClicked(series, p, false); });
         connect(series, &QXYSeries::doubleClicked, this,
                 [this, series](const QPointF& p) { OnPointClicked(series, p, true); });
@@ -279,14 +452,19 @@ void CPropertyChartWnd::Draw()
                 [this, series](const QPointF& p, bool bState) { OnPointHovered(series, p, bState); });
         m_pChart->addSeries(series);
     }
-    AddAxes();
-    m_pChart->legend()->setVisible(!points.empty());
-    if (bLayer && !m_seriesMaterials.empty())
+    // A series without points that maps values to places for the layers,
+    // whether the chart has points or not; it has no place in the legend.
+    m_pMapping = new QScatterSeries;
+    m_pChart->addSeries(m_pMapping);
+    for (QLegendMarker* marker : m_pChart->legend()->markers(m_pMapping))
+        marker->setVisible(false);
+    m_pChart->legend()->setVisible(!colours.empty());
+    if (bLayer)
     {
         std::vector<QImage> markers;
-        for (std::size_t nColour = 0; nColour < nSeries; ++nColour)
-            markers.push_back(MarkerImage(QColor(CChartColours::OfGroup(nColour))));
-        m_pLayer = new CChartPointLayer(*m_pChart, *m_seriesMaterials.front().first, std::move(markers));
+        for (std::size_t nColour = 0; nColour < CChartColours::COUNT; ++nColour)
+            markers.push_back(MarkerImage(QColor(CChartColours::Hex(nColour))));
+        m_pLayer = new CChartPointLayer(*m_pChart, *m_pMapping, std::move(markers));
         m_pLayer->m_onHovered = [this](const CChartPointLayer::CPoint& point, bool bEntered) {
             if (bEntered)
                 ShowName(point.pMaterial);
@@ -298,26 +476,6 @@ void CPropertyChartWnd::Draw()
         };
         m_pLayer->SetPoints(std::move(layerPoints));
     }
-
-    QString leftOut = LeftOutText();
-    if (m_pData->Points().empty())
-        leftOut = QString::fromUtf8(msg::CHART_EMPTY) + (leftOut.isEmpty() ? QString() : "  " + leftOut);
-    if (m_pNamesBox->isChecked())
-    {
-        for (const CChartPoint& point : m_pData->Points())
-        {
-            if (m_names.size() >= static_cast<std::size_t>(msg::CHART_MAX_NAMES))
-            {
-                leftOut += (leftOut.isEmpty() ? "" : "  ") + QString::fromUtf8(msg::CHART_NAMES_CUT);
-                break;
-            }
-            auto* name = new QGraphicsSimpleTextItem(QString::fromUtf8(point.pEntry->GetType()), m_pChart);
-            name->setData(0, QPointF(point.dX, point.dY));
-            m_names.push_back(name);
-        }
-        PlaceNames();
-    }
-    m_pLeftOut->setText(leftOut);
 }
 
 void CPropertyChartWnd::AddAxes()
@@ -333,11 +491,97 @@ void CPropertyChartWnd::AddAxes()
     }
 }
 
+void CPropertyChartWnd::AddGuide(QString& note)
+{
+    if (!m_pGuide)
+        return;
+    std::string strError;
+    if (!CGuideLine::Fits(m_pGuide->Index(), *m_pData, strError))
+    {
+        note += (note.isEmpty() ? "" : "  ") + QString::fromUtf8(msg::GUIDE_NOT_SHOWN) + QString::fromStdString(strError);
+        return;
+    }
+    if (!m_pGuide->HasValue())
+        m_pGuide->SetThroughBest();
+    m_pGuideLayer = new CChartGuideLayer(*m_pChart, *m_pMapping, *m_pData, *m_pGuide);
+    m_pGuideLayer->m_onDragged = [this](const QPointF& value) { DragGuideThrough(value); };
+    m_pGuideLayer->m_onDropped = [this] { DropGuide(); };
+}
+
+void CPropertyChartWnd::FillLeftOut()
+{
+    m_leftOut.clear();
+    QStringList items;
+    for (const CLeftOutMaterial& material : m_pData->LeftOut())
+    {
+        m_leftOut.push_back(material.pEntry);
+        items.append(QString::fromUtf8(msg::CHART_LEFT_OUT_ITEM)
+                         .arg(QString::fromUtf8(material.pEntry->GetType()),
+                              QString::fromUtf8(CPropertyChart::ReasonText(material.reason))));
+    }
+    m_pLeftOutNames->setStringList(items);
+    m_pLeftOutTitle->setText(QString::fromUtf8(msg::CHART_LEFT_OUT_LIST).arg(items.size()));
+    m_pLeftOutTitle->setVisible(!items.isEmpty());
+    m_pLeftOutList->setVisible(!items.isEmpty());
+    m_pSide->setVisible(!items.isEmpty() || m_pGuideLayer != nullptr);
+}
+
+void CPropertyChartWnd::FillCandidates()
+{
+    // Best first, with each one's value of the index.
+    m_candidates.clear();
+    std::vector<std::pair<double, const CChartPoint*>> ranked;
+    if (m_pGuideLayer != nullptr)
+    {
+        for (const CChartPoint* point : m_pGuide->Candidates())
+            ranked.emplace_back(m_pGuide->ValueAt(point->dX, point->dY), point);
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(ranked.size()));
+    for (const auto& [dValue, point] : ranked)
+    {
+        m_candidates.push_back(point->pEntry);
+        items.append(QString::fromUtf8(msg::CHART_CANDIDATE_ITEM)
+                         .arg(QString::fromUtf8(point->pEntry->GetType()),
+                              QString::fromStdString(SignificantText(dValue, VALUE_DIGITS))));
+    }
+    m_pCandidateNames->setStringList(items);
+    const bool bShown = m_pGuideLayer != nullptr;
+    m_pCandidatesTitle->setText(QString::fromUtf8(msg::CHART_CANDIDATES).arg(items.size()));
+    m_pCandidatesTitle->setVisible(bShown);
+    m_pCandidateList->setVisible(bShown);
+    m_pSelectButton->setVisible(bShown);
+    m_pSelectButton->setEnabled(!items.isEmpty());
+    m_pSide->setVisible(bShown || !m_leftOut.empty());
+}
+
+QString CPropertyChartWnd::NoteText() const
+{
+    return m_pLeftOut->text();
+}
+
+QStringList CPropertyChartWnd::LeftOutItems() const
+{
+    return m_pLeftOutNames->stringList();
+}
+
+QStringList CPropertyChartWnd::CandidateItems() const
+{
+    return m_pCandidateNames->stringList();
+}
+
+void CPropertyChartWnd::SelectCandidates()
+{
+    if (m_onSelectMany && !m_candidates.empty())
+        m_onSelectMany(m_candidates);
+}
+
 void CPropertyChartWnd::PlaceNames()
 {
-    if (m_names.empty() || m_seriesMaterials.empty())
+    if (m_names.empty() || m_pMapping == nullptr)
         return;
-    QAbstractSeries* series = m_seriesMaterials.front().first;
+    QAbstractSeries* series = m_pMapping;
     for (QGraphicsSimpleTextItem* name : m_names)
     {
         const QPointF at = m_pChart->mapToPosition(name->data(0).toPointF(), series);
@@ -394,9 +638,20 @@ void CPropertyChartWnd::OnPointHovered(const QXYSeries* series, const QPointF& p
     ShowName(material);
 }
 
+QString CPropertyChartWnd::TipOf(const CMaterial* material) const
+{
+    for (const CChartPoint& point : m_pData->Points())
+    {
+        if (point.pEntry == material)
+            return QString::fromUtf8(material->GetType()) + "\n" +
+                   QString::fromStdString(m_pData->X().ValueText(point.dX) + ", " + m_pData->Y().ValueText(point.dY));
+    }
+    return QString::fromUtf8(material->GetType());
+}
+
 void CPropertyChartWnd::ShowName(const CMaterial* material)
 {
-    QToolTip::showText(QCursor::pos(), QString::fromUtf8(material->GetType()), m_pView);
+    QToolTip::showText(QCursor::pos(), TipOf(material), m_pView);
 }
 
 bool CPropertyChartWnd::SaveTo(const QString& path)

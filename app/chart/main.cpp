@@ -2,9 +2,11 @@
 // and saved as a picture. vorlin-tool runs it for `chart --output FILE.png`,
 // having checked the arguments; it takes the same ones:
 //   vorlin-chart LIB --x KEY --y KEY --output FILE.png [--in PATH] [--linear] [--system N]
+//                [--guide INDEX[=VALUE]]
 
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
+#include "selection/GuideLine.h"
 #include "selection/MaterialFilter.h"
 #include "views/PropertyChartWnd.h"
 
@@ -64,6 +66,16 @@ int main(int argc, char** argv)
     window.SetAxes(nX, nY);
     window.SetLogarithmic(!bLinear);
     window.SetMaterials({materials.begin(), materials.end()}, database.GetDataFile(), nSystem);
+    if (options.count("--guide"))
+    {
+        CMaterialIndex index;
+        double dValue = 0.0;
+        std::string strError;
+        if (!CGuideLine::ParseSpec(options["--guide"], index, dValue, strError) ||
+            !window.SetGuide(index, dValue, strError))
+            return Fail("--guide \"" + options["--guide"] + "\": " + strError);
+    }
+    window.resize(1180, 680);  // the chart about 900 pixels wide beside its lists
     window.show();
     QApplication::processEvents();
     if (!window.SaveTo(QString::fromStdString(options["--output"])))

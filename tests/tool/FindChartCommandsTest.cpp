@@ -143,14 +143,16 @@ TEST_F(FindChartCommandsTest, ChartSvgHasOneCircleForEachMaterialWithBothValues)
         titles.push_back(pCircle->FirstChildElement("title")->GetText());
         colours.push_back(pCircle->Attribute("fill"));
     }
-    // Tree order; Blank has no values and is only counted.
-    EXPECT_EQ(titles, (std::vector<std::string>{"Aluminium", "Steel", "Nylon"}));
+    // Tree order, each with its values in the axes' units; Blank has no values and is named below.
+    EXPECT_EQ(titles, (std::vector<std::string>{"Aluminium: 2.7 Mg/m\u00b3, 69 GPa", "Steel: 7.85 Mg/m\u00b3, 200 GPa",
+                                                "Nylon: 1.14 Mg/m\u00b3, 2.7 GPa"}));
     EXPECT_EQ(colours[0], colours[1]);
     EXPECT_NE(colours[0], colours[2]);
     const std::string strText(std::istreambuf_iterator<char>(std::ifstream(strSvg).rdbuf()), {});
-    EXPECT_NE(strText.find(">1 material without a value on an axis left out<"), std::string::npos);
-    EXPECT_NE(strText.find(">mass density (kg)/(mm)(mm)(mm)<"), std::string::npos);
-    EXPECT_NE(strText.find(">modulus of elasticity (MPa)<"), std::string::npos);
+    EXPECT_NE(strText.find(">1 material without a value on an axis left out:<"), std::string::npos);
+    EXPECT_NE(strText.find(">Blank (no value on an axis)<"), std::string::npos);
+    EXPECT_NE(strText.find(">mass density (Mg/m\u00b3)<"), std::string::npos);
+    EXPECT_NE(strText.find(">modulus of elasticity (GPa)<"), std::string::npos);
     EXPECT_NE(strText.find(">modulus of elasticity against mass density<"), std::string::npos);
 }
 

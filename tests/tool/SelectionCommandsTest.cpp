@@ -1,11 +1,14 @@
 // Selection in the tool, on the sample library built from examples/: find
-// --rank by a material index.
+// --rank by a material index, and chart --guide read back from the SVG.
 
 #include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <tinyxml2.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -27,6 +30,43 @@ std::vector<std::string> Lines(const std::string& strText)
     return lines;
 }
 
+// The elements of an SVG file under its top level, each with its attributes read by the test.
+struct CSvg
+{
+    tinyxml2::XMLDocument document;
+
+    // Every element of a class, anywhere in the picture.
+    std::vector<const tinyxml2::XMLElement*> OfClass(const std::string& strClass) const
+    {
+        std::vector<const tinyxml2::XMLElement*> found;
+        std::vector<const tinyxml2::XMLElement*> stack = {document.RootElement()};
+        while (!stack.empty())
+        {
+            const tinyxml2::XMLElement* p = stack.back();
+            stack.pop_back();
+            const char* pszClass = p->Attribute("class");
+            if (pszClass != nullptr && pszClass == strClass)
+                found.push_back(p);
+            for (const tinyxml2::XMLElement* child = p->LastChildElement(); child; child = child->PreviousSiblingElement())
+                stack.push_back(child);
+        }
+        return found;
+    }
+
+    // log10 of the value at a place along an axis, from two of its labelled ticks.
+    std::pair<double, double> LogScale(const char* pszTickClass, const char* pszPlace) const
+    {
+        const std::vector<const tinyxml2::XMLElement*> ticks = OfClass(pszTickClass);
+        EXPECT_GE(ticks.size(), 2u);
+        const double d1 = ticks.front()->DoubleAttribute(pszPlace);
+        const double d2 = ticks.back()->DoubleAttribute(pszPlace);
+        const double v1 = std::log10(std::atof(ticks.front()->GetText()));
+        const double v2 = std::log10(std::atof(ticks.back()->GetText()));
+        const double dPerPixel = (v2 - v1) / (d2 - d1);
+        return {v1 - d1 * dPerPixel, dPerPixel};
+    }
+};
+
 class SelectionCommandsTest : public ToolTestFolder
 {
 protected:
@@ -37,6 +77,26 @@ protected:
         ASSERT_EQ(Run({"new", m_strLibrary}).nExit, 0);
         const CToolRun import = Run({"import", m_strLibrary, SAMPLE_CSV.string()});
         ASSERT_EQ(import.nExit, 0) << import.strErr;
+    }
+
+    void LoadSvg(const std::vector<std::string>& extra, CSvg& svg)
+    {
+        std::vector<std::string> args = {"chart", m_strLibrary, "--output", PathOf("chart.svg")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const CToolRun run = Run(args);
+        ASSERT_EQ(run.nExit, 0) << run.strErr;
+        ASSERT_EQ(svg.document.LoadFile(PathOf("chart.svg").c_str()), tinyxml2::XML_SUCCESS);
+    }
+
+    static std::vector<std::string> MarkedNames(const CSvg& svg)
+    {
+        std::vector<std::string> names;
+        for (const tinyxml2::XMLElement* point : svg.OfClass("point marked"))
+        {
+            const std::string strTitle = point->FirstChildElement("title")->GetText();
+            names.push_back(strTitle.substr(0, strTitle.find(':')));
+        }
+        return names;
     }
 
     std::string m_strLibrary;
@@ -91,5 +151,64 @@ TEST_F(SelectionCommandsTest, FindRanksByAnIndexHighestFirstWithHandWorkedValues
         EXPECT_NE(bad.nExit, 0) << args[1];
         EXPECT_NE(bad.strErr.find(strReason), std::string::npos) << bad.strErr;
         EXPECT_EQ(bad.strOut, "");
+    }
+}
+
+TEST_F(SelectionCommandsTest, ChartGuideHasTheSlopeOfItsIndexAndMarksTheMaterialsOnOrAboveIt)
+{
+    CSvg svg;
+    LoadSvg({"--guide", "E^0.5/rho"}, svg);
+    const std::vector<const tinyxml2::XMLElement*> lines = svg.OfClass("guide-line");
+    ASSERT_EQ(lines.size(), 1u);
+    const auto [x0, xPerPixel] = svg.LogScale("x-tick", "x");
+    const auto [y0, yPerPixel] = svg.LogScale("y-tick", "y");
+    const tinyxml2::XMLElement& line = *lines.front();
+    const double dDecadesX = (line.DoubleAttribute("x2") - line.DoubleAttribute("x1")) * xPerPixel;
+    const double dDecadesY = (line.DoubleAttribute("y2") - line.DoubleAttribute("y1")) * yPerPixel;
+    EXPECT_NEAR(dDecadesY / dDecadesX, 2.0, 0.01);
+    // Through the best material: CFRP at 1.58 Mg/m³ and 141 GPa.
+    const double dSlope = dDecadesY / dDecadesX;
+    const double dLogX = x0 + line.DoubleAttribute("x1") * xPerPixel;
+    const double dLogY = y0 + line.DoubleAttribute("y1") * yPerPixel;
+    EXPECT_NEAR(dLogY + dSlope * (std::log10(1.58) - dLogX), std::log10(141.0), 0.01);
+    EXPECT_EQ(MarkedNames(svg), std::vector<std::string>{"CFRP 8552/AS4 UD"});
+    const std::vector<const tinyxml2::XMLElement*> label = svg.OfClass("guide-label");
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_STREQ(label.front()->GetText(),
+                 "E^0.5/rho = 7.515 GPa^0.5/(Mg/m\u00b3) (slope 2): 1 material on or above the line");
+
+    // At a value: every material of at least 2.4 GPa^0.5/(Mg/m³), in tree order.
+    CSvg atValue;
+    LoadSvg({"--guide", "E^0.5/rho=2.4"}, atValue);
+    EXPECT_EQ(MarkedNames(atValue), (std::vector<std::string>{"6061-T6", "Ti-6Al-4V", "Alumina 99.5%",
+                                                              "Soda-lime float", "CFRP 8552/AS4 UD"}));
+
+    // Strength against density: sy^(2/3)/rho has slope 1.5.
+    CSvg strength;
+    LoadSvg({"--y", "tensile_yield", "--guide", "sy^(2/3)/rho"}, strength);
+    EXPECT_NE(strength.OfClass("guide-label").front()->GetText(), nullptr);
+    EXPECT_NE(std::string(strength.OfClass("guide-label").front()->GetText()).find("(slope 1.5)"), std::string::npos);
+    EXPECT_EQ(MarkedNames(strength), std::vector<std::string>{"Ti-6Al-4V"});
+}
+
+TEST_F(SelectionCommandsTest, ChartRefusesAGuideOnAxesItDoesNotFit)
+{
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--guide", "sy/rho"}, "--guide \"sy/rho\": \"sy/rho\" uses tensile yield (sy), which is on neither axis"},
+        {{"--guide", "E/rho", "--linear"}, "--guide \"E/rho\": a guide line needs logarithmic axes"},
+        {{"--guide", "E/rho=fast"}, "the value after = must be a number above 0"},
+        {{"--guide", "E/rh"}, "\"rh\" is not a property"},
+    };
+    for (const std::string strExtension : {".svg", ".png"})
+    {
+        for (const auto& [args, strReason] : refused)
+        {
+            std::vector<std::string> command = {"chart", m_strLibrary, "--output", PathOf("c" + strExtension)};
+            command.insert(command.end(), args.begin(), args.end());
+            const CToolRun bad = Run(command);
+            EXPECT_EQ(bad.nExit, 2) << args[1];
+            EXPECT_NE(bad.strErr.find(strReason), std::string::npos) << bad.strErr;
+            EXPECT_FALSE(std::filesystem::exists(PathOf("c" + strExtension)));
+        }
     }
 }

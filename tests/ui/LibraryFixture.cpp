@@ -5,7 +5,9 @@
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "database/MaterialProperty.h"
 #include "document/VorlinDoc.h"
+#include "formats/ImportFile.h"
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
@@ -51,6 +53,36 @@ std::string WriteSampleLibrary(const std::string& basePath)
     database.NewMaterial(polymers, "PTFE", "Polytetrafluoroethylene");
     SetValues(database, s235, {{ROW_ELASTIC_MODULUS, 2.0e11}, {ROW_POISSON_RATIO, 0.29}});
     database.NewMaterial(shared, "S235", "Shortcut of the structural steel");
+    EXPECT_EQ(database.Save(), 1);
+    return database.GetIndexFile();
+}
+
+std::string WriteExamplesLibrary(const std::string& basePath)
+{
+    const CImportFile file = ReadImportFile(std::string(VORLIN_SOURCE_DIR) + "/examples/sample-materials.csv",
+                                            ImportFormat::Csv, CImportOptions{});
+    CMatDatabase database(basePath.c_str(), "Material Category");
+    EXPECT_EQ(database.CreateFiles(basePath.c_str()), 1);
+    for (const CImportMaterial& material : file.materials)
+    {
+        // The names after the root's, each found or added in turn.
+        CMatCategory* category = database.GetRoot();
+        const std::vector<std::string>& names = file.paths[material.nPath];
+        for (std::size_t i = 1; i < names.size(); ++i)
+        {
+            CMatCategory* child = category->m_pFirstChild;
+            while (child != nullptr && names[i] != child->m_szName)
+                child = child->m_pNext;
+            category = child != nullptr ? child : database.AddCategory(category, names[i].c_str());
+        }
+        CMaterial* entry = database.NewMaterial(category, material.strType.c_str(), material.strDescription.c_str());
+        CBinaryFile data(database.GetDataFile(), CBinaryFile::Mode::Read);
+        EXPECT_TRUE(entry->LoadData(data));
+        data.Close();
+        for (std::size_t i = 0; i < material.values.size(); ++i)
+            entry->SetValue(MATERIAL_PROPERTIES[i].nRow, material.values[i]);
+        EXPECT_EQ(database.WriteMaterialData(entry), 1);
+    }
     EXPECT_EQ(database.Save(), 1);
     return database.GetIndexFile();
 }

@@ -31,6 +31,11 @@ class QTreeWidgetItem;
 //   Shared (S235, a shortcut of the Steels' record)
 std::string WriteSampleLibrary(const std::string& basePath);
 
+// Writes the library of examples/sample-materials.csv (thirteen materials
+// with published values in ten categories, as the build's sample library);
+// the index file's path.
+std::string WriteExamplesLibrary(const std::string& basePath);
+
 // The category of a path below the root ("Metals/Steels"); nullptr when none.
 CMatCategory* FindCategory(const CMatDatabase& database, const std::string& path);
 // The stored SI value of a row of a material's record, read from the data file.

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QtCharts/QChartView>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
@@ -68,11 +69,16 @@ protected:
         return document;
     }
 
-    static std::vector<std::string> SeriesNames(const QChart& chart)
+    // The legend's entries as shown.
+    static std::vector<std::string> SeriesNames(QChart& chart)
     {
         std::vector<std::string> names;
-        for (const QAbstractSeries* series : chart.series())
-            names.push_back(series->name().toStdString());
+        QCoreApplication::processEvents(); // the legend lays itself out
+        for (const QLegendMarker* marker : chart.legend()->markers())
+        {
+            if (marker->isVisible())
+                names.push_back(marker->label().toStdString());
+        }
         return names;
     }
 };
@@ -167,7 +173,7 @@ TEST_F(PropertySelectionTest, TheChartIsANormalWindowOfItsLibraryAndFollowsItsCh
     ASSERT_TRUE(list.OnCommand(ID_LIST_EDIT));
     EXPECT_TRUE(m_host.Done());
     ASSERT_EQ(window->Data().Points().size(), 1u);
-    EXPECT_DOUBLE_EQ(window->Data().Points().front().dX, 8000.0);
+    EXPECT_DOUBLE_EQ(window->Data().Points().front().dX, 8.0);  // Mg/m³
 
     // Escape and Ctrl+W close it; a find names its result.
     QTest::keyClick(window.data(), Qt::Key_Escape);
@@ -262,18 +268,19 @@ TEST_F(PropertySelectionTest, ChartShowsTheListedMaterialsAndFollowsTheList)
     EXPECT_EQ(SeriesNames(chart), std::vector<std::string>{"Steels"});
     auto* series = qobject_cast<QScatterSeries*>(chart.series().front());
     ASSERT_NE(series, nullptr);
-    EXPECT_EQ(series->points(), QList<QPointF>{QPointF(7850.0, 2.1e11)});
+    // In the units the axes name: Mg/m³ and GPa.
+    EXPECT_EQ(series->points(), QList<QPointF>{QPointF(7.85, 210.0)});
     EXPECT_EQ(window->LeftOutText().toStdString(), "2 materials without a value on an axis left out");
     auto* x = qobject_cast<QLogValueAxis*>(chart.axes(Qt::Horizontal).front());
     auto* y = qobject_cast<QLogValueAxis*>(chart.axes(Qt::Vertical).front());
     ASSERT_NE(x, nullptr);
     ASSERT_NE(y, nullptr);
-    EXPECT_EQ(x->titleText().toStdString(), "mass density (kg)/(m)(m)(m)");
-    EXPECT_EQ(y->titleText().toStdString(), "modulus of elasticity (Pa)");
-    EXPECT_DOUBLE_EQ(x->min(), 1.0e3);
-    EXPECT_DOUBLE_EQ(x->max(), 1.0e4);
-    EXPECT_DOUBLE_EQ(y->min(), 1.0e11);
-    EXPECT_DOUBLE_EQ(y->max(), 1.0e12);
+    EXPECT_EQ(x->titleText().toStdString(), "mass density (Mg/m\u00b3)");
+    EXPECT_EQ(y->titleText().toStdString(), "modulus of elasticity (GPa)");
+    EXPECT_DOUBLE_EQ(x->min(), 1.0);
+    EXPECT_DOUBLE_EQ(x->max(), 10.0);
+    EXPECT_DOUBLE_EQ(y->min(), 100.0);
+    EXPECT_DOUBLE_EQ(y->max(), 1000.0);
 
     // The list filled again: the chart follows, a series a category in the
     // order the list's rows (6061-T6, PTFE, S355, Titanium) bring them.
@@ -293,7 +300,7 @@ TEST_F(PropertySelectionTest, ChartShowsTheListedMaterialsAndFollowsTheList)
     auto* linear = qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).front());
     ASSERT_NE(linear, nullptr);
     EXPECT_DOUBLE_EQ(linear->min(), 0.0);
-    EXPECT_DOUBLE_EQ(linear->max(), 8000.0);
+    EXPECT_DOUBLE_EQ(linear->max(), 8.0);
     window->SetAxes(PROP_ELASTIC_MODULUS, PROP_POISSON_RATIO);
     EXPECT_EQ(chart.axes(Qt::Vertical).front()->titleText().toStdString(), "Poisson's ratio");
     EXPECT_EQ(window->LeftOutText().toStdString(), "4 materials without a value on an axis left out");

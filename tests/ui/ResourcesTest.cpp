@@ -103,6 +103,7 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionSizeAndFont)
         {40000, "Please Confirm", 280, 136, "MS Sans Serif"},
         {40100, "Implausible Values", 320, 176, "MS Sans Serif"},
         {40002, "Confirmation of Data Sharing", 203, 74, "MS Sans Serif"},
+        {42200, "Guide Line", 320, 94, "MS Sans Serif"},
     };
     EXPECT_EQ(DialogTemplates().size(), std::size(cases));
     for (const auto& c : cases)
