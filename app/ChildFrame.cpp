@@ -6,6 +6,7 @@
 #include "framework/CreateContext.h"
 #include "framework/View.h"
 #include "res/ResourceIds.h"
+#include "selection/MaterialComparison.h"
 #include "views/MatListView.h"
 
 #include <QLayout>
@@ -43,6 +44,16 @@ CChildFrame::CChildFrame()
         if (m_pList != nullptr)
             m_pList->ShowChart();
     }, [this] { return m_pList != nullptr && m_pList->GetItemCount() > 0; });
+    Commands().Add(ID_EDIT_COMPARE, [this] {
+        if (m_pList != nullptr)
+            m_pList->ShowCompare();
+    }, [this] {
+        if (m_pList == nullptr)
+            return false;
+        const int count = m_pList->SelectedCount(static_cast<int>(CMaterialComparison::MAX_MATERIALS));
+        return count >= static_cast<int>(CMaterialComparison::MIN_MATERIALS) &&
+               count <= static_cast<int>(CMaterialComparison::MAX_MATERIALS);
+    });
 }
 
 bool CChildFrame::OnCreateClient(fw::CreateContext& context)

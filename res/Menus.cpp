@@ -71,6 +71,7 @@ const MenuItemTemplate kDocEdit[] = {
     MENU_SEPARATOR,
     {ID_EDIT_SEARCH_MATERIALS, "Search Materials..."},
     {ID_EDIT_FIND_BY_PROPERTY, "Find &by Property..."},
+    {ID_EDIT_COMPARE, "C&ompare..."},
     MENU_SEPARATOR,
     {ID_EDIT_UNIT_SYSTEM, "&Unit System..."},
 };

@@ -70,6 +70,7 @@ fw::PopupMenu BuildViewPopup(ViewPopup popup)
                       {ID_LIST_RENAME, "Rename..."},
                       {ID_LIST_SEARCH_CLICKED, SEARCH_MATERIAL},
                       {ID_VIEW_PROPERTY_CHART, PROPERTY_CHART},
+                      {ID_EDIT_COMPARE, "Compare..."},
                       SEPARATOR,
                       {ID_UNIT_SYSTEM, UNIT_SYSTEM}});
     case ViewPopup::ListBackground:

@@ -188,6 +188,7 @@ inline constexpr int IDB_PROPERTY_PICTURE = 175;
 // ---------------------------------------------------------------- selection: find by property, property chart
 inline constexpr int ID_EDIT_FIND_BY_PROPERTY = 42000;
 inline constexpr int ID_VIEW_PROPERTY_CHART = 42001; // also in the list's popup menus
+inline constexpr int ID_EDIT_COMPARE = 42002;        // also in the list's row menu
 
 inline constexpr int IDD_PROPERTY_FIND = 42100;
 // One condition a row; the ids of row i are the first id of each kind + i.

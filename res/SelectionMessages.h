@@ -69,4 +69,10 @@ inline constexpr CGuideChoice GUIDE_CHOICES[] = {
 // An item of the list of classic indices: %1 the use, %2 the index.
 inline constexpr const char* GUIDE_CHOICE_ITEM = "%1: %2";
 
+// The compare window. %1 the library, %2 how many materials.
+inline constexpr const char* COMPARE_TITLE = "Compare - %1: %2 materials";
+inline constexpr const char* COMPARE_PATH = "Path";
+// Followed by the reason.
+inline constexpr const char* COMPARE_READ_FAILED = "The values could not be read:\n";
+
 } // namespace msg

@@ -42,6 +42,7 @@ const fw::ResourceModule::StringEntry kStrings[] = {
     {ID_WINDOW_TILE, "Arrange windows as non-overlapping tiles\nTile Windows"},
     {ID_EDIT_FIND_BY_PROPERTY, "Find the materials whose values lie in ranges\nFind by Property"},
     {ID_VIEW_PROPERTY_CHART, "Chart two properties of the listed materials\nProperty Chart"},
+    {ID_EDIT_COMPARE, "Show 2 to 8 selected materials side by side\nCompare"},
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},

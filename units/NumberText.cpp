@@ -196,3 +196,10 @@ std::string SignificantText(double dValue, int nDigits)
         return ShortestText(dValue);
     return RoundedText(dValue, nDigits < 1 ? 1 : nDigits, true);
 }
+
+std::string FloatText(float fValue)
+{
+    char szText[32];
+    const auto result = std::to_chars(szText, szText + sizeof szText, fValue);
+    return std::string(szText, result.ptr);
+}

@@ -25,3 +25,7 @@ std::string DeckNumberText(double dValue, std::size_t nMaxChars);
 // ranking shows it: plain ("200", "0.002", "2.41") unless the exponent form
 // is shorter ("1e+05", "2.5e-06"); "0" for zero.
 std::string SignificantText(double dValue, int nDigits);
+
+// The shortest text that reads back as the same float, as the property
+// sheet and the material list show a value: "7850", "0.3", "2.1e+11".
+std::string FloatText(float fValue);

@@ -17,6 +17,8 @@
 #include "res/ResourceIds.h"
 #include "res/SelectionMessages.h"
 #include "sheet/MaterialPage.h"
+#include "selection/MaterialComparison.h"
+#include "views/MatCompareWnd.h"
 #include "views/MatListModel.h"
 #include "views/PropertyChartWnd.h"
 #include "dialogs/MatTypeDlg.h"
@@ -212,6 +214,7 @@ bool IsWithin(const CMatCategory* pCategory, const CMatCategory* pTop)
 
 void CMatListView::OnLibraryUpdate(const CLibraryHint& hint)
 {
+    FollowInCompare(hint);
     switch (hint.m_kind)
     {
     case CLibraryHint::Kind::LibraryLoaded:
@@ -262,6 +265,7 @@ void CMatListView::OnLibraryUpdate(const CLibraryHint& hint)
         break;
     case CLibraryHint::Kind::Closing:
         m_pChart.reset();
+        m_pCompare.reset();
         break;
     default:
         break;
@@ -297,6 +301,81 @@ CPropertyChartWnd* CMatListView::ShowChart()
     m_pChart->raise();
     m_pChart->activateWindow();
     return m_pChart.get();
+}
+
+void CMatListView::FollowInCompare(const CLibraryHint& hint)
+{
+    if (!m_pCompare)
+        return;
+    switch (hint.m_kind)
+    {
+    case CLibraryHint::Kind::LibraryLoaded: // its materials are gone
+        m_pCompare.reset();
+        break;
+    case CLibraryHint::Kind::ValuesChanged:
+        for (const CMaterial* material : hint.m_materials)
+        {
+            if (m_pCompare->Shows(material->GetShared()))
+            {
+                m_pCompare->Refresh(LibrarySystem());
+                break;
+            }
+        }
+        break;
+    case CLibraryHint::Kind::MaterialsRemoving:
+    {
+        const std::unordered_set<const CMaterial*> going(hint.m_materials.begin(), hint.m_materials.end());
+        if (!m_pCompare->DropIf([&going](const CMaterial* material) { return going.contains(material); }))
+            m_pCompare->hide();
+        TitleCompare();
+        break;
+    }
+    case CLibraryHint::Kind::CategoryRemoving:
+        if (!m_pCompare->DropIf([&hint](const CMaterial* material) {
+                return IsWithin(material->GetCategory(), hint.m_pCategory);
+            }))
+            m_pCompare->hide();
+        TitleCompare();
+        break;
+    case CLibraryHint::Kind::CategoryRenamed: // the paths name it
+    case CLibraryHint::Kind::UnitSystemChanged:
+        m_pCompare->Refresh(LibrarySystem());
+        break;
+    default:
+        break;
+    }
+}
+
+CMatCompareWnd* CMatListView::ShowCompare()
+{
+    const std::vector<CMaterial*> selected = GetSelectedMaterials();
+    if (selected.size() < CMaterialComparison::MIN_MATERIALS || selected.size() > CMaterialComparison::MAX_MATERIALS)
+        return nullptr;
+    if (!m_pCompare)
+        m_pCompare = std::make_unique<CMatCompareWnd>();
+    m_pCompare->SetMaterials({selected.begin(), selected.end()}, DataFileOf(), LibrarySystem());
+    TitleCompare();
+    m_pCompare->show();
+    m_pCompare->raise();
+    m_pCompare->activateWindow();
+    return m_pCompare.get();
+}
+
+void CMatListView::TitleCompare()
+{
+    if (!m_pCompare)
+        return;
+    const CVorlinDoc* document = GetDocument();
+    const QString library = QString::fromStdString(document != nullptr ? document->GetTitle() : std::string());
+    m_pCompare->setWindowTitle(QString::fromUtf8(msg::COMPARE_TITLE)
+                                   .arg(library)
+                                   .arg(static_cast<int>(m_pCompare->Materials().size())));
+}
+
+int CMatListView::LibrarySystem() const
+{
+    const CVorlinDoc* document = GetDocument();
+    return document != nullptr && document->GetDatabase() != nullptr ? document->GetDatabase()->GetUnitSystem() : 0;
 }
 
 void CMatListView::TitleChart()
@@ -412,6 +491,19 @@ std::string CMatListView::GetItemText(int row, int column) const
 bool CMatListView::HasSelectedRow() const
 {
     return m_pModel->Count() > 0 && m_pList->selectionModel()->hasSelection();
+}
+
+int CMatListView::SelectedCount(int nAtMost) const
+{
+    // From the selection's ranges, so that a long list is not walked row by row.
+    int count = 0;
+    for (const QItemSelectionRange& range : m_pList->selectionModel()->selection())
+    {
+        count += range.bottom() - range.top() + 1;
+        if (count > nAtMost)
+            return nAtMost + 1;
+    }
+    return count;
 }
 
 void CMatListView::SelectMaterials(const std::vector<const CMaterial*>& materials)

@@ -8,6 +8,7 @@
 
 class CMatCategory;
 class CMatData;
+class CMatCompareWnd;
 class CMatListModel;
 class CMaterial;
 class CMaterialPage;
@@ -46,6 +47,10 @@ public:
     // brought to the front; it follows the list from then on.
     CPropertyChartWnd* ShowChart();
     CPropertyChartWnd* Chart() const { return m_pChart.get(); }
+    // The compare window of the selected rows' materials (2 to 8), made on
+    // first use and brought to the front; nullptr for another number of rows.
+    CMatCompareWnd* ShowCompare();
+    CMatCompareWnd* Compare() const { return m_pCompare.get(); }
 
     std::vector<CMaterial*> ChosenMaterials() const override { return GetSelectedMaterials(); }
     bool HasChosenMaterials() const override { return HasSelectedRow(); }
@@ -60,6 +65,8 @@ public:
     // The selected rows' materials in row order (for cut, copy and delete).
     std::vector<CMaterial*> GetSelectedMaterials() const;
     bool HasSelectedRow() const;
+    // How many rows are selected, counting no further than nAtMost.
+    int SelectedCount(int nAtMost) const;
     // Makes these materials' rows the selection, the first of them clicked and shown.
     void SelectMaterials(const std::vector<const CMaterial*>& materials);
     // Makes a material's row the clicked and only selected one, shown; its
@@ -109,7 +116,10 @@ private:
     // The same rows again, their names and values read anew.
     void RefreshRows();
     void FollowValues(const CLibraryHint& hint);
+    void FollowInCompare(const CLibraryHint& hint);
     void TitleChart();
+    void TitleCompare();
+    int LibrarySystem() const;
 
     int m_nClickedItem = -1;
     CMatCategory* m_pCategory = nullptr; // the category shown, if any
@@ -121,4 +131,5 @@ private:
     CMatListModel* m_pModel = nullptr;  // a child of the view
     // A window of its own beside the program's, not one of the view's children.
     std::unique_ptr<CPropertyChartWnd> m_pChart;
+    std::unique_ptr<CMatCompareWnd> m_pCompare;  // as the chart
 };

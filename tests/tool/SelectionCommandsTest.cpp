@@ -1,5 +1,6 @@
 // Selection in the tool, on the sample library built from examples/: find
-// --rank by a material index, and chart --guide read back from the SVG.
+// --rank by a material index, chart --guide read back from the SVG, and
+// show --compare.
 
 #include "ToolTestFolder.h"
 
@@ -210,5 +211,53 @@ TEST_F(SelectionCommandsTest, ChartRefusesAGuideOnAxesItDoesNotFit)
             EXPECT_NE(bad.strErr.find(strReason), std::string::npos) << bad.strErr;
             EXPECT_FALSE(std::filesystem::exists(PathOf("c" + strExtension)));
         }
+    }
+}
+
+TEST_F(SelectionCommandsTest, ShowComparePrintsTheTypesSideBySideWithTheirDifferences)
+{
+    const CToolRun run = Run({"show", m_strLibrary, "S355", "AISI 304", "6061-T6", "--compare"});
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    const std::vector<std::string> lines = Lines(run.strOut);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "unit system: 0 (SI units in meter)");
+    EXPECT_EQ(lines[1], std::string(29, ' ') + "S355" + std::string(32, ' ') + "AISI 304" + std::string(28, ' ') +
+                            "6061-T6");
+    EXPECT_EQ(lines[2], "path                         ~\\Material Category\\Metals\\Steels\\  "
+                        "~\\Material Category\\Metals\\Steels\\  ~\\Material Category\\Metals\\Aluminium\\");
+    EXPECT_EQ(lines[3], "modulus of elasticity (Pa)   2.1e+11                             1.93e+11 (-8.1 %)"
+                        "                   6.89e+10 (-67.2 %)");
+    EXPECT_EQ(lines[5], "mass density (kg)/(m)(m)(m)  7850                                8000 (+1.9 %)"
+                        "                       2700 (-65.6 %)");
+    EXPECT_EQ(lines[8], "compressive yield (Pa)");
+
+    const CToolRun json = Run({"show", m_strLibrary, "Ti-6Al-4V", "6061-T6", "--compare", "--json", "--system", "2"});
+    ASSERT_EQ(json.nExit, 0) << json.strErr;
+    const Json compared = Json::parse(json.strOut);
+    EXPECT_EQ(compared["system"], 2);
+    EXPECT_EQ(compared["labels"]["elastic_modulus"], "(MPa)");
+    ASSERT_EQ(compared["materials"].size(), 2u);
+    EXPECT_EQ(compared["materials"][1]["path"], "~\\Material Category\\Metals\\Aluminium\\");
+    EXPECT_EQ(compared["materials"][1]["values"]["elastic_modulus"], 68900.0);
+    EXPECT_NEAR(compared["materials"][1]["differences"]["elastic_modulus"].get<double>(), (68.9 - 114) / 114 * 100,
+                1e-9);
+    EXPECT_TRUE(compared["materials"][0]["differences"]["elastic_modulus"].is_null());
+    EXPECT_TRUE(compared["materials"][1]["differences"]["thermal_expansion"].is_null());  // Ti's is unset
+
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"S355", "--compare"}, "--compare takes 2 to 8 material types"},
+        {{"S355", "S355", "S355", "S355", "S355", "S355", "S355", "S355", "S355", "--compare"},
+         "--compare takes 2 to 8 material types"},
+        {{"S355", "Unobtainium", "--compare"}, "no material type \"Unobtainium\""},
+        {{"S355", "AISI 304"}, "show takes one material type; --compare shows several side by side"},
+    };
+    for (const auto& [args, strReason] : refused)
+    {
+        std::vector<std::string> command = {"show", m_strLibrary};
+        command.insert(command.end(), args.begin(), args.end());
+        const CToolRun bad = Run(command);
+        EXPECT_NE(bad.nExit, 0) << args[1];
+        EXPECT_NE(bad.strErr.find(strReason), std::string::npos) << bad.strErr;
+        EXPECT_EQ(bad.strOut, "");
     }
 }

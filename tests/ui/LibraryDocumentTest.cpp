@@ -359,4 +359,5 @@ TEST_F(LibraryDocumentTest, EveryCommandHasOneOwnerOnTheRoute)
     EXPECT_EQ(ownersOf(ID_EDIT_UNIT_SYSTEM), Owners{"document"});
     EXPECT_EQ(ownersOf(ID_HELP_SHOW), Owners{"application"});
     EXPECT_EQ(ownersOf(ID_VIEW_PROPERTY_CHART), Owners{"window"});
+    EXPECT_EQ(ownersOf(ID_EDIT_COMPARE), Owners{"window"});
 }

@@ -55,7 +55,7 @@ const std::vector<Popup> kMenu129 = {
       {0, ""}, {57607, "&Print...\tCtrl+P"}, {57609, "Print Pre&view"}, {0, ""}, {57665, "E&xit"}}},
     {"&Edit",
      {{57643, "&Undo\tCtrl+Z"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"}, {0, ""},
-      {32808, "&Delete Materials\tCtrl+Del"}, {0, ""}, {32811, "Search Materials..."}, {42000, "Find &by Property..."}, {0, ""},
+      {32808, "&Delete Materials\tCtrl+Del"}, {0, ""}, {32811, "Search Materials..."}, {42000, "Find &by Property..."}, {42002, "C&ompare..."}, {0, ""},
       {32810, "&Unit System..."}}},
     {"&View",
      {{59392, "&Toolbar"}, {59393, "&Status Bar"}, {0, ""}, {ID_VIEW_PROPERTY_COLUMNS, "&Property Columns"},
