@@ -109,7 +109,7 @@ void View::TrackPopup(PopupMenu menu, const QPoint& viewportPoint)
     const QPoint screen = m_pControl != nullptr ? m_pControl->viewport()->mapToGlobal(viewportPoint)
                                                 : mapToGlobal(viewportPoint);
     // Items are always enabled, but for those the route holds back.
-    const CommandRoute route({this, GetDocument()});
+    const CommandRoute route({this, GetDocument(), GetParentFrame()});
     PopupMenu shown;
     for (const PopupMenu::Item& item : menu.Items())
     {

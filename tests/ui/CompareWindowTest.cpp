@@ -1,16 +1,19 @@
-// Materials side by side in the compare window (Edit > "Compare..."),
-// following value edits.
+// Materials side by side in the compare window (Edit > "Compare..." and the
+// list's row menu), following value edits; and the row menu's commands that
+// the library window owns.
 
 #include "ExamplesLibraryFixture.h"
 
 #include "res/ResourceIds.h"
 #include "views/MatCompareWnd.h"
 #include "views/MatListModel.h"
+#include "views/PropertyChartWnd.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeView>
 
 using CompareWindowTest = ExamplesLibraryTest;
 
@@ -57,4 +60,23 @@ TEST_F(CompareWindowTest, CompareShowsTheSelectedMaterialsSideBySideAndFollowsTh
     ASSERT_TRUE(m_pDocument->OnCommand(ID_FILE_CLOSE));
     QCoreApplication::processEvents();
     EXPECT_TRUE(compare.isNull()) << "closed with its library";
+}
+
+TEST_F(CompareWindowTest, TheListsRowMenuOpensTheChartAndTheCompareWindow)
+{
+    // The menu's commands that the window owns reach it, as those of the list and the document do.
+    List().SelectMaterials({Material("Ti-6Al-4V"), Material("6061-T6")});
+    List().ListCtrl()->setFocus();
+    m_host.ExpectPopupMenu().Choose(ID_VIEW_PROPERTY_CHART);
+    QTest::keyClick(List().ListCtrl(), Qt::Key_Menu);
+    EXPECT_TRUE(m_host.Done());
+    ASSERT_NE(List().Chart(), nullptr);
+    EXPECT_TRUE(List().Chart()->isVisible());
+
+    m_host.ExpectPopupMenu().Choose(ID_EDIT_COMPARE);
+    QTest::keyClick(List().ListCtrl(), Qt::Key_Menu);
+    EXPECT_TRUE(m_host.Done());
+    ASSERT_NE(List().Compare(), nullptr);
+    EXPECT_TRUE(List().Compare()->isVisible());
+    EXPECT_EQ(List().Compare()->Materials().size(), 2u);
 }
