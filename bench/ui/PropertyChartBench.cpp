@@ -8,6 +8,11 @@
 //
 // Each iteration opens a new library window and chart window; only the
 // command and the drawing are timed. The counters are medians.
+//
+// BM_PropertyChartWithGuideLine times the same chart with a guide line of
+// E^0.5/rho through the middle material (so that about half the points are
+// ringed and listed) up to its first frame, and then one step of dragging
+// the line (moved, its candidates listed again, drawn).
 
 #include "bench/BenchLibrary.h"
 #include "database/MatDatabase.h"
@@ -15,6 +20,7 @@
 #include "document/VorlinDoc.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
+#include "selection/MaterialIndex.h"
 #include "views/PropertyChartWnd.h"
 
 #include <benchmark/benchmark.h>
@@ -105,6 +111,72 @@ void BM_PropertyChartToFirstFrame(benchmark::State& state)
     state.counters["worst_ms"] = seconds.back() * 1e3;
     state.counters["points"] = static_cast<double>(nPoints);
 }
+
+// Waits for the next paint of the chart's view.
+void WaitForPaint(CPropertyChartWnd& chart)
+{
+    PaintWatch watch;
+    chart.View()->viewport()->installEventFilter(&watch);
+    chart.View()->viewport()->update();
+    while (!watch.m_bPainted)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    chart.View()->viewport()->removeEventFilter(&watch);
+}
+
+// The point of the middle value of the index.
+QPointF MiddlePoint(const CPropertyChartWnd& chart)
+{
+    const CGuideLine& guide = *chart.Guide();
+    std::vector<std::pair<double, QPointF>> values;
+    for (const CChartPoint& point : chart.Data().Points())
+        values.emplace_back(guide.ValueAt(point.dX, point.dY), QPointF(point.dX, point.dY));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return values[values.size() / 2].second;
+}
+
+void BM_PropertyChartWithGuideLine(benchmark::State& state)
+{
+    const BenchLibrary::Library& lib = BenchLibrary::Of(kMaterials);
+    CMaterialIndex index;
+    std::string error;
+    CMaterialIndex::Parse("E^0.5/rho", index, error);
+    std::vector<double> firstFrame;
+    std::vector<double> dragStep;
+    std::size_t nCandidates = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto listed = std::make_unique<ListedLibrary>(lib.index);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        CPropertyChartWnd* chart = listed->list->ShowChart();
+        chart->SetGuide(index, 0.0, error);
+        const QPointF middle = MiddlePoint(*chart);
+        chart->DragGuideThrough(middle);
+        chart->DropGuide();
+        WaitForPaint(*chart);
+        firstFrame.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        nCandidates = chart->CandidateItems().size();
+
+        const auto dragStart = std::chrono::steady_clock::now();
+        chart->DragGuideThrough(middle * 1.01);
+        chart->DropGuide();
+        WaitForPaint(*chart);
+        dragStep.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - dragStart).count());
+        state.PauseTiming();
+        listed.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    std::sort(firstFrame.begin(), firstFrame.end());
+    std::sort(dragStep.begin(), dragStep.end());
+    state.counters["first_frame_ms"] = firstFrame[firstFrame.size() / 2] * 1e3;
+    state.counters["worst_ms"] = firstFrame.back() * 1e3;
+    state.counters["drag_step_ms"] = dragStep[dragStep.size() / 2] * 1e3;
+    state.counters["candidates"] = static_cast<double>(nCandidates);
+}
 }  // namespace
 
 BENCHMARK(BM_PropertyChartToFirstFrame)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PropertyChartWithGuideLine)->Iterations(7)->Unit(benchmark::kMillisecond);
