@@ -43,7 +43,7 @@ CMaterialIndex GuideIndex(const std::string& strGuide, double& dValue)
     CMaterialIndex index;
     std::string strError;
     if (!CGuideLine::ParseSpec(strGuide, index, dValue, strError))
-        throw CCommandError("--guide \"" + strGuide + "\": " + strError);
+        throw CCommandError("--guide " + QuotedForMessage(strGuide) + ": " + strError);
     return index;
 }
 
@@ -91,13 +91,13 @@ void WriteSvg(const CChartArgs& args)
         CMaterialIndex index = GuideIndex(args.strGuide, dValue);
         std::string strError;
         if (!CGuideLine::Fits(index, chart, strError))
-            throw CCommandError("--guide \"" + args.strGuide + "\": " + strError);
+            throw CCommandError("--guide " + QuotedForMessage(args.strGuide) + ": " + strError);
         pGuide = std::make_unique<CGuideLine>(std::move(index), chart);
         if (dValue > 0.0)
             pGuide->SetValue(dValue);
         else if (!pGuide->HasValue())
-            throw CCommandError("--guide \"" + args.strGuide +
-                                "\": no material on the chart to draw the line through; give a value (INDEX=VALUE)");
+            throw CCommandError("--guide " + QuotedForMessage(args.strGuide) +
+                                ": no material on the chart to draw the line through; give a value (INDEX=VALUE)");
     }
     const std::string strSvg = ChartSvg(chart, pGuide.get());
     std::ofstream out(args.strOutput, std::ios::binary | std::ios::trunc);
@@ -119,7 +119,7 @@ void WritePng(const CChartArgs& args)
         std::string strError;
         CPropertyChart axes(PropertyOf(args.strX, "--x"), PropertyOf(args.strY, "--y"), 0, !args.bLinear);
         if (!CGuideLine::Fits(index, axes, strError))
-            throw CCommandError("--guide \"" + args.strGuide + "\": " + strError);
+            throw CCommandError("--guide " + QuotedForMessage(args.strGuide) + ": " + strError);
     }
     std::vector<std::string> helperArgs = {args.strLibrary, "--x", args.strX, "--y", args.strY,
                                            "--output", args.strOutput};

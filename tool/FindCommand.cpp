@@ -191,7 +191,7 @@ void RunRanking(const CFindArgs& args, const std::vector<CFoundMaterial>& found)
     CMaterialIndex index;
     std::string strError;
     if (!CMaterialIndex::Parse(args.strRank, index, strError))
-        throw CCommandError("--rank \"" + args.strRank + "\": " + strError);
+        throw CCommandError("--rank " + QuotedForMessage(args.strRank) + ": " + strError);
     CIndexRanking ranking(std::move(index), args.nSystem);
     ranking.Rank(found);
     const std::size_t nShown =
