@@ -5,7 +5,8 @@
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-charts-dev qt6-svg-dev libcli11-dev nlohmann-json3-dev libtinyxml2-dev libyaml-cpp-dev fonts-dejavu-core \
-libsqlite3-dev poppler-utils calculix-ccx postgresql libpq-dev \
+libsqlite3-dev poppler-utils calculix-ccx postgresql libpq-dev libgmp-dev libxlsxwriter-dev \
+libreoffice-calc-nogui \
 dpkg-dev file lintian desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db \
 xvfb xauth x11-utils"
 missing=""

@@ -1,5 +1,8 @@
 #include "units/UnitConversion.h"
 
+#include "units/DecimalNumber.h"
+#include "units/ExactFactor.h"
+#include "units/ExactScale.h"
 #include "units/UnitCatalogue.h"
 
 namespace
@@ -34,6 +37,20 @@ double ConvertQuantityValue(const CUnitSystem* pFrom, const CUnitSystem* pTo, in
     }
     Report(pConverted, 1);
     return pFrom->GetQuantity(nSlot)->m_dFactor * dValue / pTo->GetQuantity(nSlot)->m_dFactor;
+}
+
+double ConvertDecimalValue(const CUnitSystem* pFrom, const CUnitSystem* pTo, int nSlot,
+                           const CDecimalNumber& value, int* pConverted)
+{
+    if (nSlot == QUANTITY_TEMPERATURE)
+        return ConvertTemperature(pFrom, pTo, CExactScale().Apply(value), pConverted);
+    if (!HasQuantities(pFrom) || !HasQuantities(pTo))
+    {
+        Report(pConverted, 0);
+        return 0.0;
+    }
+    Report(pConverted, 1);
+    return CExactScale(ExactConversionFactor(*pFrom, *pTo, nSlot)).Apply(value);
 }
 
 double ConvertTemperature(const CUnitSystem* pFrom, const CUnitSystem* pTo, double dValue,

@@ -2,6 +2,8 @@
 
 #include "units/UnitSystem.h"
 
+class CDecimalNumber;
+
 // Slots that the program converts by name.
 inline constexpr int QUANTITY_DENSITY = 5;
 inline constexpr int QUANTITY_POISSONS_RATIO = 19;
@@ -16,6 +18,14 @@ inline constexpr int QUANTITY_TEMPERATURE = 30;
 // slot must be 0 to 33; pConverted may be null.
 double ConvertQuantityValue(const CUnitSystem* pFrom, const CUnitSystem* pTo, int nSlot,
                             double dValue, int* pConverted);
+
+// The same for a value as it was written, worked out exactly and rounded
+// once: the nearest double to the decimal times the exact factor that
+// takes the source unit to the target unit (ConvertQuantityValue on a
+// double read from the text rounds three times). Temperature reads the
+// nearest double and shifts it as ConvertQuantityValue does.
+double ConvertDecimalValue(const CUnitSystem* pFrom, const CUnitSystem* pTo, int nSlot,
+                           const CDecimalNumber& value, int* pConverted);
 
 // Fahrenheit to Celsius or back when the Temperature factors of the two
 // systems say so; any other pair passes the value through. *pConverted is 1,

@@ -81,6 +81,28 @@ struct CSuperscript
 const CSuperscript SUPERSCRIPTS[] = {
     {"\xC2\xB2", 2}, {"\xC2\xB3", 3}, {"\xE2\x81\xB4", 4}, {"\xC2\xB9", 1}};
 
+// A unit's size as a double, rounded after each term as the unit systems
+// compose their factors, and exactly.
+struct CSize
+{
+    double dFactor = 1.0;
+    CExactFactor exact;
+
+    void Take(const CSize& term, bool bMultiply)
+    {
+        if (bMultiply)
+        {
+            dFactor = term.dFactor * dFactor;
+            exact.MultiplyBy(term.exact);
+        }
+        else
+        {
+            dFactor = dFactor / term.dFactor;
+            exact.DivideBy(term.exact);
+        }
+    }
+};
+
 double SymbolFactor(const CSymbol& symbol)
 {
     if (symbol.pszCatalogueLabel == nullptr)
@@ -95,7 +117,7 @@ public:
     explicit CUnitReader(std::string_view text) : m_text(text) {}
 
     // An expression up to the end of the text or a closing parenthesis.
-    bool Expression(double& dFactor, Powers& powers, bool bInParentheses)
+    bool Expression(CSize& size, Powers& powers, bool bInParentheses)
     {
         int nSide = 1;
         bool bAny = false;
@@ -116,7 +138,7 @@ public:
                 bOperator = true;
                 continue;
             }
-            if (!Term(nSide, dFactor, powers))
+            if (!Term(nSide, size, powers))
                 return false;
             bAny = true;
             bOperator = false;
@@ -144,19 +166,19 @@ private:
 
     // A term and its power, multiplied into or divided out of the result
     // one factor at a time, as the unit systems compose their quantities.
-    bool Term(int nSide, double& dFactor, Powers& powers)
+    bool Term(int nSide, CSize& size, Powers& powers)
     {
-        double dTermFactor = 1.0;
+        CSize termSize;
         Powers termPowers{};
         if (Take("("))
         {
-            if (!Expression(dTermFactor, termPowers, true) || !Take(")"))
+            if (!Expression(termSize, termPowers, true) || !Take(")"))
                 return false;
         }
         else if (Take("1"))
         {
         }
-        else if (!Symbol(dTermFactor, termPowers))
+        else if (!Symbol(termSize, termPowers))
             return false;
         const int nPower = Power();
         if (nPower == 0)
@@ -164,13 +186,13 @@ private:
         const int nTimes = nPower < 0 ? -nPower : nPower;
         const int nSign = nPower < 0 ? -nSide : nSide;
         for (int n = 0; n < nTimes; ++n)
-            dFactor = nSign > 0 ? dTermFactor * dFactor : dFactor / dTermFactor;
+            size.Take(termSize, nSign > 0);
         for (std::size_t d = 0; d < powers.size(); ++d)
             powers[d] += nSign * nTimes * termPowers[d];
         return true;
     }
 
-    bool Symbol(double& dFactor, Powers& powers)
+    bool Symbol(CSize& size, Powers& powers)
     {
         for (const CSymbol& symbol : SYMBOLS)
         {
@@ -182,7 +204,8 @@ private:
             if (nAfter < m_text.size() && std::isalpha(static_cast<unsigned char>(m_text[nAfter])))
                 continue;
             m_nPos = nAfter;
-            dFactor = SymbolFactor(symbol);
+            size.dFactor = SymbolFactor(symbol);
+            size.exact = CExactFactor::OfCatalogueValue(size.dFactor);
             powers = symbol.powers;
             return true;
         }
@@ -217,12 +240,13 @@ private:
 
 int CUnitExpression::Parse(std::string_view text)
 {
-    double dFactor = 1.0;
+    CSize size;
     Powers powers{};
     CUnitReader reader(text);
-    if (!reader.Expression(dFactor, powers, false) || !reader.AtEnd())
+    if (!reader.Expression(size, powers, false) || !reader.AtEnd())
         return 0;
-    m_dFactor = dFactor;
+    m_dFactor = size.dFactor;
+    m_exactFactor = size.exact;
     m_nPowers = powers;
     return 1;
 }

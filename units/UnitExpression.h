@@ -6,6 +6,8 @@
 // Terms the unit catalogue holds take their factor from it, so a value
 // written in a unit system's unit reads back as that system converts it.
 
+#include "units/ExactFactor.h"
+
 #include <array>
 #include <string_view>
 
@@ -24,6 +26,9 @@ public:
     // Thermal Expansion (29); 0 for any other unit or slot.
     int Measures(int nSlot) const;
 
+    // The size as the unit systems compose theirs, rounded term by term,
+    // and exactly, from the catalogue's decimal values.
     double m_dFactor = 1.0;
+    CExactFactor m_exactFactor;
     std::array<int, DIMENSION_COUNT> m_nPowers{};
 };
