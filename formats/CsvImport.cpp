@@ -5,6 +5,8 @@
 #include "formats/ImportErrors.h"
 #include "formats/ImportSupport.h"
 #include "formats/QuantityText.h"
+#include "units/DecimalNumber.h"
+#include "units/ExactScale.h"
 #include "units/UnitConversion.h"
 #include "units/UnitExpression.h"
 #include "units/UnitSystemSet.h"
@@ -30,8 +32,8 @@ struct CCsvColumns
     std::size_t nType = NO_COLUMN;
     std::size_t nDescription = NO_COLUMN;
     std::array<std::size_t, PROPERTY_COUNT> values;
-    // Storage value = factor x value in the file.
-    std::array<double, PROPERTY_COUNT> factors;
+    // Storage value = the file's value times the column's unit, exactly.
+    std::array<CExactScale, PROPERTY_COUNT> scales;
     std::size_t nCount = 0;
 };
 
@@ -58,9 +60,9 @@ void SplitHeader(const std::string& strHeader, std::string& strKey, std::string&
     strUnit = Trimmed(header.substr(nOpen + 1, header.size() - nOpen - 2));
 }
 
-// The factor of a column: its header's unit, or the --system one.
-double ColumnFactor(const std::string& strWhere, std::size_t nProperty, const std::string& strUnit,
-                    int nSystem)
+// The size of a column's unit: its header's unit, or the --system one.
+CExactFactor ColumnFactor(const std::string& strWhere, std::size_t nProperty, const std::string& strUnit,
+                          int nSystem)
 {
     const int nSlot = PROPERTIES[nProperty].nSlot;
     const char* pszKey = PROPERTIES[nProperty].pszKey;
@@ -69,19 +71,19 @@ double ColumnFactor(const std::string& strWhere, std::size_t nProperty, const st
         if (!strUnit.empty() && strUnit != "-" && strUnit != "~" && strUnit != "1")
             RefuseImport(strWhere, std::string(pszKey) + " is a ratio; its column takes no unit [" +
                                        strUnit + "]");
-        return 1.0;
+        return {};
     }
     if (strUnit.empty())
     {
         CUnitSystemSet systems;
-        return systems.Get(nSystem)->GetQuantity(nSlot)->m_dFactor;
+        return ExactFactorOf(*systems.Get(nSystem)->GetQuantity(nSlot));
     }
     CUnitExpression unit;
     if (!unit.Parse(strUnit))
         RefuseImport(strWhere, "unknown unit [" + strUnit + "] of column " + pszKey);
     if (!unit.Measures(nSlot))
         RefuseImport(strWhere, "[" + strUnit + "] is not a unit of " + pszKey);
-    return unit.m_dFactor;
+    return unit.m_exactFactor;
 }
 
 // The header's columns; every problem of the header goes to errors.
@@ -91,7 +93,6 @@ CCsvColumns ReadCsvHeader(const CCsvRecord& header, const std::string& strFile, 
     const std::string strWhere = strFile + ":" + std::to_string(header.nLine);
     CCsvColumns columns;
     columns.values.fill(NO_COLUMN);
-    columns.factors.fill(1.0);
     columns.nCount = header.fields.size();
     for (std::size_t nColumn = 0; nColumn < header.fields.size(); ++nColumn)
     {
@@ -114,7 +115,7 @@ CCsvColumns ReadCsvHeader(const CCsvRecord& header, const std::string& strFile, 
                 if (strKey == PROPERTIES[i].pszKey)
                 {
                     pSlot = &columns.values[i];
-                    columns.factors[i] = ColumnFactor(strWhere, i, strUnit, nSystem);
+                    columns.scales[i] = CExactScale(ColumnFactor(strWhere, i, strUnit, nSystem));
                 }
             }
             if (pSlot == nullptr)
@@ -182,13 +183,18 @@ bool IsBlank(const CCsvRecord& record)
     return true;
 }
 
+// A value in its column's unit into the storage system; number is a
+// scratch kept from value to value.
 double ParseCsvNumber(const std::string& strWhere, const char* pszColumn, const std::string& text,
-                      bool bDecimalComma)
+                      bool bDecimalComma, const CExactScale& scale, CDecimalNumber& number)
 {
-    double dValue = 0.0;
-    if (!ReadNumberText(text, bDecimalComma, dValue))
+    if (!ReadNumberText(text, bDecimalComma, number))
         RefuseImport(strWhere, std::string(pszColumn) + " \"" + Trimmed(text) +
                                    "\" is not a finite number (write 0 for a value not set)");
+    const double dValue = scale.Apply(number);
+    const std::string strRange = ValueRangeReason(number, dValue);
+    if (!strRange.empty())
+        RefuseImport(strWhere, std::string(pszColumn) + " \"" + Trimmed(text) + "\" " + strRange);
     return dValue;
 }
 }  // namespace
@@ -227,6 +233,7 @@ CImportFile ParseCsvImport(const std::string& strText, const std::string& strFil
         if (!errors.Empty())
             return file;
         std::unordered_map<std::string, std::size_t> pathIndex;  // path text -> index in paths
+        CDecimalNumber number;
         while (reader.Next(record))
         {
             if (IsBlank(record))
@@ -243,9 +250,8 @@ CImportFile ParseCsvImport(const std::string& strText, const std::string& strFil
                 material.nLine = record.nLine;
                 for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
                     material.values[i] =
-                        columns.factors[i] * ParseCsvNumber(strWhere, PROPERTIES[i].pszKey,
-                                                            record.fields[columns.values[i]],
-                                                            bDecimalComma);
+                        ParseCsvNumber(strWhere, PROPERTIES[i].pszKey, record.fields[columns.values[i]],
+                                       bDecimalComma, columns.scales[i], number);
                 const std::string& strPath = record.fields[columns.nPath];
                 const auto [found, bNewPath] = pathIndex.emplace(strPath, file.paths.size());
                 if (bNewPath)

@@ -22,9 +22,13 @@
 
 namespace
 {
-std::string Quantity(double dValue, const char* pszUnit)
+// The stored value's shortest digits in the card's unit, the decimal point
+// moved rather than the value divided, so that the card reads back as the
+// same double.
+std::string Quantity(double dStored, const CFcmatProperty& property)
 {
-    return PlainDecimalText(dValue) + (*pszUnit ? " " : "") + pszUnit;
+    return PlainDecimalText(dStored, property.nUnitPowerOfTen) + (*property.pszUnit ? " " : "") +
+           property.pszUnit;
 }
 
 bool HasValues(const CFcmatModel& model, const CValues& stored)
@@ -64,8 +68,7 @@ std::string CardText(const CExportType& type, const CValues& stored)
             const CFcmatProperty& property = model.properties[n];
             const double dValue = stored[property.nProperty];
             if (dValue != 0.0)
-                entry(card, property.pszKey,
-                      Quantity(dValue / property.dUnitFactor, property.pszUnit));
+                entry(card, property.pszKey, Quantity(dValue, property));
         }
         card << YAML::EndMap;
     }

@@ -12,7 +12,7 @@ struct CFcmatProperty
     const char* pszKey;
     std::size_t nProperty;  // index in CValues
     const char* pszUnit;    // as written on export; empty for a ratio
-    double dUnitFactor;     // size of that unit in storage units
+    int nUnitPowerOfTen;    // that unit is 10^n storage units
 };
 
 struct CFcmatModel

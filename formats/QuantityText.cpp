@@ -1,12 +1,11 @@
 #include "formats/QuantityText.h"
 
+#include "units/DecimalNumber.h"
+#include "units/ExactScale.h"
 #include "units/UnitConversion.h"
 #include "units/UnitExpression.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
-#include <string>
 
 namespace
 {
@@ -18,34 +17,29 @@ std::string_view Trimmed(std::string_view text)
         text.remove_suffix(1);
     return text;
 }
-
-// Reads a number from the start of text; the count of bytes taken, 0 when
-// there is none.
-std::size_t ReadLeadingNumber(std::string_view text, bool bDecimalComma, double& dValue)
-{
-    std::string number(text);
-    std::size_t nSkip = 0;
-    if (!number.empty() && number.front() == '+')
-        nSkip = 1;
-    if (bDecimalComma)
-        for (char& c : number)
-            if (c == ',')
-                c = '.';
-    const char* pBegin = number.data() + nSkip;
-    const auto result = std::from_chars(pBegin, number.data() + number.size(), dValue);
-    if (result.ec != std::errc() || !std::isfinite(dValue) || (nSkip && *pBegin == '-'))
-        return 0;
-    return static_cast<std::size_t>(result.ptr - number.data());
-}
 }  // namespace
 
-bool ReadNumberText(std::string_view text, bool bDecimalComma, double& dValue)
+bool ReadNumberText(std::string_view text, bool bDecimalComma, CDecimalNumber& number)
 {
     text = Trimmed(text);
-    if (bDecimalComma && text.find('.') != std::string_view::npos &&
-        text.find(',') != std::string_view::npos)
+    const bool bComma = bDecimalComma && text.find(',') != std::string_view::npos;
+    if (bComma && text.find('.') != std::string_view::npos)
         return false;  // a thousands separator, or two marks
-    return !text.empty() && ReadLeadingNumber(text, bDecimalComma, dValue) == text.size();
+    return number.Read(text, bComma ? ',' : '.');
+}
+
+std::string ValueRangeReason(const CDecimalNumber& number, double dValue)
+{
+    switch (CExactScale::RangeOf(number, dValue))
+    {
+    case CExactScale::Range::TooLarge:
+        return "is too large for a double in SI units";
+    case CExactScale::Range::TooSmall:
+        return "is too small for a double in SI units (write 0 for a value not set)";
+    case CExactScale::Range::Fits:
+        break;
+    }
+    return {};
 }
 
 bool ReadQuantityText(std::string_view text, int nSlot, double& dStorage, std::string& strReason)
@@ -61,10 +55,10 @@ bool ReadQuantityText(std::string_view text, int nSlot, double& dStorage, std::s
              (std::isdigit(static_cast<unsigned char>(text[nNumberEnd + 1])) ||
               text[nNumberEnd + 1] == '-' || text[nNumberEnd + 1] == '+'))))
         ++nNumberEnd;
-    const std::string_view number = text.substr(0, nNumberEnd);
-    const bool bDecimalComma = number.find('.') == std::string_view::npos;
-    double dValue = 0.0;
-    if (!ReadNumberText(number, bDecimalComma, dValue))
+    const std::string_view numberText = text.substr(0, nNumberEnd);
+    const bool bDecimalComma = numberText.find('.') == std::string_view::npos;
+    CDecimalNumber number;
+    if (!ReadNumberText(numberText, bDecimalComma, number))
     {
         strReason = "\"" + std::string(text) + "\" does not begin with a number";
         return false;
@@ -82,11 +76,13 @@ bool ReadQuantityText(std::string_view text, int nSlot, double& dStorage, std::s
                     "\" is not a unit of this property";
         return false;
     }
-    dStorage = dValue * unit.m_dFactor;
-    if (!std::isfinite(dStorage))
+    const double dValue = CExactScale(unit.m_exactFactor).Apply(number);
+    const std::string strRange = ValueRangeReason(number, dValue);
+    if (!strRange.empty())
     {
-        strReason = "\"" + std::string(text) + "\" is too large";
+        strReason = "\"" + std::string(text) + "\" " + strRange;
         return false;
     }
+    dStorage = dValue;
     return true;
 }

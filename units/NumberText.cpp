@@ -107,7 +107,7 @@ std::string ShortestText(double dValue)
     return text;
 }
 
-std::string PlainDecimalText(double dValue)
+std::string PlainDecimalText(double dValue, int nPowerOfTen)
 {
     if (!std::isfinite(dValue))
         return ShortestText(dValue);
@@ -115,7 +115,7 @@ std::string PlainDecimalText(double dValue)
         return "0";
     const CDigits digits(dValue);
     const int nDigits = digits.nDigits;
-    const int nPoint = digits.nPoint;
+    const int nPoint = digits.nPoint - nPowerOfTen;
     std::string text = std::signbit(dValue) ? "-" : "";
     if (nPoint <= 0)
         text.append("0.").append(static_cast<std::size_t>(-nPoint), '0').append(digits.View());

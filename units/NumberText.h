@@ -14,7 +14,11 @@ void AppendShortestText(std::string& out, double dValue);
 // The same shortest digits always in plain decimal notation, without an
 // exponent and without a fraction when there is none: "68900",
 // "0.0000236", "0.3". Infinities and NaN read as ShortestText has them.
-std::string PlainDecimalText(double dValue);
+// With nPowerOfTen the decimal point moves that many places to the left:
+// the value in a unit 10^nPowerOfTen times as large, exactly (33300000 with
+// 6 is "33.3"), so that reading the text in that unit gives the double
+// back.
+std::string PlainDecimalText(double dValue, int nPowerOfTen = 0);
 
 // A number for a solver deck: at most 15 significant digits, in whichever of
 // plain and scientific notation is shorter ("7850", "2.1e11", "6.6666672e-6"),

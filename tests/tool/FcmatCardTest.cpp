@@ -335,6 +335,109 @@ TEST_F(FcmatCardTest, ExportedCardsImportWithTheirValues)
     }
 }
 
+// Two of the CAD program's own cards as it writes them (values as in its
+// Copper Generic and Invar Generic; the micro sign in YAML's escape), and
+// one in the older form.
+const char COPPER_CARD[] = R"(---
+# File created by ConvertFCMat.py
+General:
+  UUID: "6c03899d-496e-4c60-a41b-3d66f2337fb9"
+  Name: "Copper Generic"
+Models:
+  Father:
+    UUID: '9cdda8b6-b606-4778-8f13-3934d8668e67'
+    Father: "Metal"
+  LinearElastic:
+    UUID: '7b561d1d-fb9b-44f6-9da9-56a4f74d7536'
+    Density: "8960 kg/m^3"
+    PoissonRatio: "0.343"
+    ShearModulus: "46.0 GPa"
+    UltimateTensileStrength: "210 MPa"
+    YieldStrength: "33.3 MPa"
+    YoungsModulus: "119 GPa"
+  Thermal:
+    UUID: '9959d007-a970-4ea7-bae4-3eb1b8b883c7'
+    SpecificHeat: "385.0 J/kg/K"
+    ThermalConductivity: "398.0 W/m/K"
+    ThermalExpansionCoefficient: "16.5 \u00b5m/m/K"
+)";
+
+const char INVAR_CARD[] = R"(---
+General:
+  UUID: "27745e16-2a10-4c8e-bd22-59971806909c"
+  Name: "Invar Generic"
+Models:
+  LinearElastic:
+    UUID: '7b561d1d-fb9b-44f6-9da9-56a4f74d7536'
+    Density: "8150 kg/m^3"
+    PoissonRatio: "0.29"
+    UltimateTensileStrength: "600 MPa"
+    YoungsModulus: "140.0 GPa"
+  Thermal:
+    UUID: '9959d007-a970-4ea7-bae4-3eb1b8b883c7'
+    ThermalExpansionCoefficient: "1.25 \u00b5m/m/K"
+)";
+
+const char OLD_FORM_CARD[] = R"(; CuZn39Pb3
+[General]
+Name = CuZn39Pb3
+[Mechanical]
+YoungsModulus = 96.5 GPa
+YieldStrength = 64.6 MPa
+UltimateTensileStrength = 0.4301 GPa
+[Thermal]
+ThermalExpansionCoefficient = 20.9 um/m/K
+)";
+
+TEST_F(FcmatCardTest, CardsAsTheCadProgramWritesThemReadAsTheNearestDoubles)
+{
+    WriteText("cards/Metal/Copper-Generic.FCMat", COPPER_CARD);
+    WriteText("cards/Metal/Invar-Generic.FCMat", INVAR_CARD);
+    WriteText("cards/Metal/CuZn39Pb3.FCMat", OLD_FORM_CARD);
+    const std::string strLibrary = PathOf("lib");
+    ASSERT_EQ(Run({"new", strLibrary}).nExit, 0);
+    const CToolRun imported = Run({"import", strLibrary, PathOf("cards")});
+    ASSERT_EQ(imported.nExit, 0) << imported.strErr;
+    // Multiplied by a rounded factor, 33.3 MPa, 16.5 µm/m/K, 1.25 µm/m/K and
+    // 64.6 MPa came out a bit off: 33299999.999999996, 1.6499999999999998e-05,
+    // 1.2499999999999999e-06, 64599999.99999999.
+    const std::map<std::string, std::map<std::string, double>> expected = {
+        {"Copper Generic",
+         {{"elastic_modulus", 119e9}, {"poisson_ratio", 0.343}, {"mass_density", 8960.0},
+          {"tensile_yield", 33.3e6}, {"tensile_ultimate", 210e6}, {"thermal_expansion", 1.65e-05}}},
+        {"Invar Generic",
+         {{"elastic_modulus", 140e9}, {"poisson_ratio", 0.29}, {"mass_density", 8150.0},
+          {"tensile_ultimate", 600e6}, {"thermal_expansion", 1.25e-06}}},
+        {"CuZn39Pb3",
+         {{"elastic_modulus", 96.5e9}, {"tensile_yield", 64.6e6}, {"tensile_ultimate", 430.1e6},
+          {"thermal_expansion", 2.09e-05}}},
+    };
+    const auto expectValues = [&](const std::string& strLib) {
+        for (const auto& [strType, values] : expected)
+        {
+            const Json shown = Json::parse(Run({"show", strLib, strType, "--json"}).strOut);
+            for (const auto& [strKey, dValue] : values)
+                EXPECT_EQ(shown["values"][strKey].get<double>(), dValue) << strType << " " << strKey;
+        }
+    };
+    expectValues(strLibrary);
+
+    // The cards written back carry the same decimals, and read back as the
+    // same doubles.
+    ASSERT_EQ(Run({"export", strLibrary, "--format", "fcmat", "--output", PathOf("out")}).nExit, 0);
+    const CLoadedCard copper = *LoadCard(PathOf("out/Metal/Copper Generic.FCMat"));
+    const auto& linear = copper.models.at("LinearElastic").second;
+    EXPECT_EQ(linear.at("YieldStrength"), "33.3 MPa");
+    EXPECT_EQ(linear.at("YoungsModulus"), "119000 MPa");
+    EXPECT_EQ(copper.models.at("Thermal").second.at("ThermalExpansionCoefficient"), "0.0000165 m/m/K");
+    const CLoadedCard brass = *LoadCard(PathOf("out/Metal/CuZn39Pb3.FCMat"));
+    EXPECT_EQ(brass.models.at("LinearElastic").second.at("UltimateTensileStrength"), "430.1 MPa");
+    const std::string strCopy = PathOf("copy");
+    ASSERT_EQ(Run({"new", strCopy}).nExit, 0);
+    ASSERT_EQ(Run({"import", strCopy, PathOf("out")}).nExit, 0);
+    expectValues(strCopy);
+}
+
 TEST_F(FcmatCardTest, BadCardsAreRefusedWithFileAndKeyUnlessFitted)
 {
     const std::string strLong = "A name of twenty-five byte";

@@ -118,9 +118,29 @@ std::vector<CSheetCase> Cases()
                                            Row(',', "Metals", "S355", "1000", "1", "1"),
          {}, "S355", METALS,
          {{"elastic_modulus", 6894755.0},
-          {"thermal_expansion", 1.0 / 0.5555556},
-          {"mass_density", 0.4532267 / 0.0254 / 0.0254 / 0.0254}},
+          {"thermal_expansion", 1.7999998560000114},
+          // exactly 0.4532267 / 0.0254^3; the factor composed in doubles
+          // is 27657.590157700004
+          {"mass_density", 27657.5901577}},
          {}, ""},
+        // Each value is the double nearest to its exact value: multiplied by
+        // a rounded factor they came out 64599999.99999999,
+        // 8.999999999999999e-05, 445401.17299999995 and 217112.08273794502.
+        {"decimals in MPa and µm/m/K", Header(',', "MPa", "\xC2\xB5m/m/K") + "\n" +
+                                            Row(',', "Metals", "S355", "64.6", "90"),
+         {}, "S355", METALS, {{"elastic_modulus", 64600000.0}, {"thermal_expansion", 9e-05}}, {}, ""},
+        {"decimals in psi and lb/in3", Header(',', "psi", "", "lb/in3") + "\n" +
+                                           Row(',', "Metals", "S355", "64.6", "0", "7.85"),
+         {}, "S355", METALS, {{"elastic_modulus", 445401.173}, {"mass_density", 217112.082737945}}, {}, ""},
+        {"decimals with --system", h + Row(',', "Metals", "S355", "33.3", "0.0000165"), {"--system", "2"},
+         "S355", METALS, {{"elastic_modulus", 33300000.0}, {"thermal_expansion", 1.65e-05}}, {}, ""},
+        {"values no double holds", Header(',', "psi", "\xC2\xB5m/m/K") + "\n" +
+                                       Row(',', "Metals", "A", "2.7e304") + "\n" +
+                                       Row(',', "Metals", "B", "1", "1e-320"),
+         {}, "", "", {},
+         {"a.csv:2: elastic_modulus \"2.7e304\" is too large for a double in SI units",
+          "a.csv:3: thermal_expansion \"1e-320\" is too small for a double in SI units"},
+         ""},
         {"units in ksi", Header(',', "ksi") + "\n" + Row(',', "Metals", "S355", "1"), {}, "S355",
          METALS, {{"elastic_modulus", 6894755.0}}, {}, ""},
         {"the old labels", Header(',', "(MPa)", "1/(C)", "(kg)/(mm)(mm)(mm)") + "\n" +
@@ -200,7 +220,7 @@ TEST_F(SpreadsheetImportTest, EachWayOfWritingTheFileImports)
         for (const CStored& stored : test.values)
         {
             const double dValue = shown["values"][stored.pszKey].get<double>();
-            EXPECT_NEAR(dValue / stored.dValue, 1.0, 1e-15) << stored.pszKey << " " << dValue;
+            EXPECT_EQ(dValue, stored.dValue) << stored.pszKey;
         }
     }
 }
