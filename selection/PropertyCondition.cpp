@@ -1,11 +1,12 @@
 #include "selection/PropertyCondition.h"
 
+#include "units/DecimalNumber.h"
+#include "units/ExactScale.h"
 #include "units/UnitConversion.h"
 #include "units/UnitSystemSet.h"
 #include "units/UnitText.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 namespace
@@ -41,20 +42,17 @@ std::string PropertyKeys()
     return strKeys;
 }
 
-// The number at the start of the text; the rest is its unit.
-bool ReadNumber(std::string_view& text, double& dValue)
+// The number at the start of the text, as written; the rest is its unit.
+bool ReadNumber(std::string_view& text, CDecimalNumber& number)
 {
     text = Trim(text);
-    if (text.starts_with('+'))
-        text.remove_prefix(1);
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), dValue);
-    if (result.ec != std::errc() || !std::isfinite(dValue))
-        return false;
-    text.remove_prefix(static_cast<std::size_t>(result.ptr - text.data()));
-    return true;
+    const std::size_t nTaken = number.ReadPrefix(text);
+    text.remove_prefix(nTaken);
+    return nTaken > 0;
 }
 
-// "100 GPa" into SI units; without a unit, the display system's unit.
+// "100 GPa" into SI units, the nearest double to its exact value; without
+// a unit, in the display system's unit.
 class CValueReader
 {
 public:
@@ -63,36 +61,55 @@ public:
     bool Read(std::string_view text, double& dValue, bool& bHasUnit, std::string& strError) const
     {
         const std::string_view whole = Trim(text);
-        if (!ReadNumber(text, dValue))
+        CDecimalNumber number;
+        if (!ReadNumber(text, number))
         {
             strError = "\"" + std::string(whole) + "\" does not start with a number";
             return false;
         }
-        const std::string_view unit = Trim(text);
-        bHasUnit = !unit.empty();
+        const std::string_view unitText = Trim(text);
+        bHasUnit = !unitText.empty();
         const int nSlot = MATERIAL_PROPERTIES[m_nProperty].nSlot;
         if (!bHasUnit)
+            dValue = InStorageUnits(number);
+        else
         {
-            dValue = InStorageUnits(dValue);
-            return true;
+            CUnitExpression unit;
+            if (!ParseUnitText(unitText, nSlot, unit, strError))
+            {
+                strError = std::string(MATERIAL_PROPERTIES[m_nProperty].pszKey) + ": " + strError;
+                return false;
+            }
+            dValue = CExactScale(unit.m_exactFactor).Apply(number);
         }
-        double dFactor = 1.0;
-        if (!ParseUnitText(unit, nSlot, dFactor, strError))
-        {
-            strError = std::string(MATERIAL_PROPERTIES[m_nProperty].pszKey) + ": " + strError;
-            return false;
-        }
-        dValue *= dFactor;
-        return true;
+        return InRange(whole, number, dValue, strError);
     }
 
-    double InStorageUnits(double dValue) const
+    double InStorageUnits(const CDecimalNumber& number) const
     {
         const int nSlot = MATERIAL_PROPERTIES[m_nProperty].nSlot;
         if (nSlot == NO_QUANTITY || m_nSystem == 0)
-            return dValue;
+            return CExactScale().Apply(number);
         const CUnitSystemSet systems;
-        return ConvertQuantityValue(systems.Get(m_nSystem), systems.Get(0), nSlot, dValue, nullptr);
+        return ConvertDecimalValue(systems.Get(m_nSystem), systems.Get(0), nSlot, number, nullptr);
+    }
+
+    // A bound that no double holds cannot be compared with.
+    static bool InRange(std::string_view whole, const CDecimalNumber& number, double dValue,
+                        std::string& strError)
+    {
+        switch (CExactScale::RangeOf(number, dValue))
+        {
+        case CExactScale::Range::TooLarge:
+            strError = "\"" + std::string(whole) + "\" is too large for a double in SI units";
+            return false;
+        case CExactScale::Range::TooSmall:
+            strError = "\"" + std::string(whole) + "\" is too small for a double in SI units";
+            return false;
+        case CExactScale::Range::Fits:
+            break;
+        }
+        return true;
     }
 
 private:
@@ -141,8 +158,8 @@ bool ParseBetween(std::string_view rest, const CValueReader& reader, CPropertyCo
         // The unit written once stands for both.
         const std::string_view given = bLowUnit ? lowText : highText;
         std::string_view unitText = given;
-        double dIgnored = 0.0;
-        ReadNumber(unitText, dIgnored);
+        CDecimalNumber ignored;
+        ReadNumber(unitText, ignored);
         const std::string_view bare = bLowUnit ? highText : lowText;
         double& dBare = bLowUnit ? condition.dHigh : condition.dLow;
         bool bUnit = false;

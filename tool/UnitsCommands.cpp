@@ -1,11 +1,12 @@
 #include "tool/UnitsCommands.h"
 
 #include "formats/CommandSupport.h"
+#include "units/DecimalNumber.h"
+#include "units/ExactScale.h"
 #include "units/NumberText.h"
 #include "units/UnitConversion.h"
 #include "units/UnitSystemSet.h"
 
-#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -36,17 +37,6 @@ struct ConvertOptions
     int nSlot = 0;
     std::string value;
 };
-
-// The whole text must be one finite number.
-std::optional<double> ParseNumber(const std::string& text)
-{
-    double dValue = 0.0;
-    const char* pEnd = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), pEnd, dValue);
-    if (result.ec != std::errc() || result.ptr != pEnd || !std::isfinite(dValue))
-        return std::nullopt;
-    return dValue;
-}
 
 std::vector<int> ChosenSystems(const UnitsOptions& options)
 {
@@ -108,13 +98,16 @@ void RunUnits(const UnitsOptions& options)
 
 void RunConvert(const ConvertOptions& options)
 {
-    const std::optional<double> value = ParseNumber(options.value);
-    if (!value)
+    // The whole text is one number, converted as written.
+    CDecimalNumber value;
+    if (!value.Read(options.value))
         throw CLI::ValidationError("VALUE", "not a number: " + options.value);
     CUnitSystemSet systems;
     CUnitSystem* pTo = systems.Get(options.nTo);
     const double dResult =
-        ConvertQuantityValue(systems.Get(options.nFrom), pTo, options.nSlot, *value, nullptr);
+        ConvertDecimalValue(systems.Get(options.nFrom), pTo, options.nSlot, value, nullptr);
+    if (CExactScale::RangeOf(value, dResult) != CExactScale::Range::Fits)
+        throw CLI::ValidationError("VALUE", options.value + " is beyond the range of a double");
     std::cout << ShortestText(dResult) << ' ' << GetQuantityLabel(pTo, options.nSlot) << '\n';
 }
 

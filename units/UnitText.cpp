@@ -1,6 +1,5 @@
 #include "units/UnitText.h"
 
-#include "units/UnitExpression.h"
 #include "units/UnitSystem.h"
 #include "units/UnitSystemFill.h"
 
@@ -16,21 +15,21 @@ std::string QuantityNameOf(int nSlot)
 }
 }  // namespace
 
-bool ParseUnitText(std::string_view text, int nSlot, double& dFactor, std::string& strError)
+bool ParseUnitText(std::string_view text, int nSlot, CUnitExpression& unit, std::string& strError)
 {
     // A quantity without a slot of its own is a ratio, as Poisson's is.
     const int nMeasured = nSlot >= 0 && nSlot < QUANTITY_COUNT ? nSlot : POISSONS_RATIO_SLOT;
-    CUnitExpression unit;
-    if (!unit.Parse(text))
+    CUnitExpression read;
+    if (!read.Parse(text))
     {
         strError = "\"" + std::string(text) + "\" is not understood as a unit";
         return false;
     }
-    if (!unit.Measures(nMeasured))
+    if (!read.Measures(nMeasured))
     {
         strError = "\"" + std::string(text) + "\" is not a unit of " + QuantityNameOf(nMeasured);
         return false;
     }
-    dFactor = unit.m_dFactor;
+    unit = read;
     return true;
 }

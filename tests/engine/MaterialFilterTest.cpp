@@ -204,6 +204,35 @@ TEST_F(MaterialFilterTest, ARecordCutOffByTheEndOfTheFileReadsAsUnset)
     EXPECT_EQ(FindWhere({"mass_density=0"}), (Names{"Polymers\\Nylon", "Polymers\\Blank"}));
 }
 
+// A bound is the nearest double to the decimal written, in its unit or in
+// the display system's: what a value read from the same text is stored as.
+TEST(PropertyConditionTest, BoundsAreTheNearestDoublesToWhatIsWritten)
+{
+    struct CBoundCase
+    {
+        const char* pszText;
+        int nSystem;
+        double dLow;
+        double dHigh;
+    };
+    const CBoundCase cases[] = {
+        {"tensile_ultimate >= 64.6 MPa", 0, 64600000.0, 0.0},        // 64599999.99999999 in doubles
+        {"tensile_ultimate >= 64.6", 2, 64600000.0, 0.0},
+        {"tensile_ultimate >= 64.6 psi", 0, 445401.173, 0.0},        // 445401.17299999995
+        {"thermal_expansion between 1.25 and 16.5 \xC2\xB5m/m/K", 0, 1.25e-06, 1.65e-05},
+        {"mass_density < 7.85", 4, 217112.082737945, 0.0},           // 217112.08273794502
+        {"poisson_ratio = -0", 3, -0.0, 0.0},
+    };
+    for (const CBoundCase& c : cases)
+    {
+        CPropertyCondition condition;
+        std::string strError;
+        ASSERT_TRUE(CPropertyCondition::Parse(c.pszText, c.nSystem, condition, strError)) << c.pszText << ": " << strError;
+        EXPECT_EQ(condition.dLow, c.dLow) << c.pszText;
+        EXPECT_EQ(condition.dHigh, c.dHigh) << c.pszText;
+    }
+}
+
 TEST(PropertyConditionTest, RefusesWhatItCannotRead)
 {
     const std::pair<const char*, const char*> refused[] = {
@@ -219,6 +248,8 @@ TEST(PropertyConditionTest, RefusesWhatItCannotRead)
         {"poisson_ratio between 0.4 and 0.3", "the first value is above the second"},
         {"mass_density<5 g/cm^4", "is not a unit of Density"},
         {"mass_density<inf", "does not start with a number"},
+        {"mass_density<1e999", "\"1e999\" is too large for a double in SI units"},
+        {"elastic_modulus>1e-330 psi", "\"1e-330 psi\" is too small for a double in SI units"},
     };
     for (const auto& [pszText, pszReason] : refused)
     {

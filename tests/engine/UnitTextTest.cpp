@@ -49,10 +49,10 @@ TEST(UnitTextTest, ReadsUnitsAsTheCatalogueSizesThem)
 {
     for (const UnitCase& c : UNIT_CASES)
     {
-        double dFactor = 0.0;
+        CUnitExpression unit;
         std::string strError;
-        EXPECT_TRUE(ParseUnitText(c.pszText, c.nSlot, dFactor, strError)) << c.pszText << ": " << strError;
-        EXPECT_EQ(dFactor, c.dFactor) << c.pszText;
+        EXPECT_TRUE(ParseUnitText(c.pszText, c.nSlot, unit, strError)) << c.pszText << ": " << strError;
+        EXPECT_EQ(unit.m_dFactor, c.dFactor) << c.pszText;
     }
 }
 
@@ -60,10 +60,11 @@ TEST(UnitTextTest, RefusesWhatIsNoUnitOfTheQuantity)
 {
     for (const RefusedCase& c : REFUSED_CASES)
     {
-        double dFactor = 7.0;
+        CUnitExpression unit;
+        unit.Parse("MPa");
         std::string strError;
-        EXPECT_FALSE(ParseUnitText(c.pszText, c.nSlot, dFactor, strError)) << c.pszText;
+        EXPECT_FALSE(ParseUnitText(c.pszText, c.nSlot, unit, strError)) << c.pszText;
         EXPECT_NE(strError.find(c.pszReason), std::string::npos) << c.pszText << ": " << strError;
-        EXPECT_EQ(dFactor, 7.0) << c.pszText;
+        EXPECT_EQ(unit.m_dFactor, 1.0e6) << c.pszText;
     }
 }

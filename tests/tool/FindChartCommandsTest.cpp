@@ -96,6 +96,26 @@ TEST_F(FindChartCommandsTest, FindListsTheMatchesInTreeOrderWithTheirValues)
     EXPECT_EQ(found[0]["values"]["poisson_ratio"], 0.3);
 }
 
+// A value imported in MPa is stored as the decimal says, so a bound in
+// pascal finds it as a bound in MPa does (and as an SQL reader's would).
+TEST_F(FindChartCommandsTest, AValueImportedInMegapascalMeetsItsBoundInPascal)
+{
+    std::ofstream(PathOf("brass.csv"))
+        << "path,type,description,elastic_modulus,thermal_expansion,poisson_ratio,tensile_yield,"
+           "compressive_yield,tensile_ultimate [MPa],compressive_ultimate,mass_density\n"
+           "Metals,Brass,,0,0,0,0,0,64.6,0,0\n";
+    ASSERT_EQ(Run({"import", m_strLibrary, PathOf("brass.csv")}).nExit, 0);
+    for (const char* pszWhere : {"tensile_ultimate >= 64.6 MPa", "tensile_ultimate >= 64600000",
+                                 "tensile_ultimate = 64600000", "tensile_ultimate <= 64.6e6 Pa"})
+    {
+        const CToolRun run = Run({"find", m_strLibrary, "--where", pszWhere});
+        EXPECT_EQ(run.nExit, 0) << run.strErr;
+        EXPECT_EQ(Lines(run.strOut),
+                  (std::vector<std::string>{"~\\Material Category\\Metals\\Brass  tensile_ultimate=64600000.0 (Pa)"}))
+            << pszWhere;
+    }
+}
+
 TEST_F(FindChartCommandsTest, FindRefusesWhatItCannotRead)
 {
     const std::pair<std::vector<std::string>, std::string> refused[] = {

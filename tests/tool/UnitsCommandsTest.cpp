@@ -52,7 +52,15 @@ TEST_F(UnitsCommands, ConvertPrintsTheValueWithTheTargetLabel)
         {"3 0 30 212", "100.0 (C)\n"},
         {"0 3 30 -40", "-40.0 (F)\n"},
         {"0 3 29 1e-5", "5.555556e-06 1/(F)\n"},
-        {"1 0 17 1", "1.0000000000000001e-07 (N)(m)\n"},
+        // The value as written times the exact ratio of the units, rounded
+        // once: 1 dyne cm is 1e-07 N m, though the factor composed in
+        // doubles is 1.0000000000000001e-07, and 64.6 MPa is not
+        // 64599999.99999999 Pa.
+        {"1 0 17 1", "1e-07 (N)(m)\n"},
+        {"2 0 27 64.6", "64600000.0 (Pa)\n"},
+        {"4 0 27 64.6", "445401.173 (Pa)\n"},
+        {"4 3 27 2.5", "360.00002297398675 (psf)\n"},
+        {"0 0 27 -0", "-0.0 (Pa)\n"},
         {"2 2 19 0.3", "0.3 ~\n"},
         {"0 0 27 2e20", "2e+20 (Pa)\n"},
         {"0 0 5 0.00015", "0.00015 (kg)/(m)(m)(m)\n"},
@@ -72,6 +80,7 @@ TEST_F(UnitsCommands, BadArgumentsAreRefusedOnStandardError)
         "convert 5 0 27 1",   "convert 0 -1 27 1", "convert 0 4 34 1", "convert 0 4 -1 1",
         "convert x 4 27 1",   "convert 0 4 27 abc", "convert 0 4 27 1.5x", "convert 0 4 27 ''",
         "convert 0 4 27 nan", "convert 0 4 27 1e999", "convert 0 4 27",    "units 5",
+        "convert 0 4 27 1e-400",
         "units -1",           "units x",
     };
     for (const char* pszArguments : cases)
