@@ -6,10 +6,11 @@
 #include "framework/StandardIds.h"
 #include "res/ResourceIds.h"
 #include "sheet/ValueQuestion.h"
+#include "units/DecimalNumber.h"
+#include "units/ExactScale.h"
 #include "units/UnitConversion.h"
 #include "dialogs/QuestionDlg.h"
 
-#include <charconv>
 #include <string_view>
 
 namespace
@@ -20,20 +21,15 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The double of a text that the page's float exchange accepted (plain
+// The decimal of a text that the page's float exchange accepted (plain
 // decimal or exponent form, blanks around it, an optional sign).
-double TypedValue(std::string_view text, float fallback)
+bool ReadTyped(std::string_view text, CDecimalNumber& typed)
 {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == end ? value : static_cast<double>(fallback);
+    return typed.Read(text);
 }
 
 std::string Label(CUnitSystem* pSystem, int nSlot)
@@ -95,10 +91,16 @@ double CMaterialPage::StoredValue(int index, CUnitSystem* pStorage, CUnitSystem*
     const Value value = ValueAt(index);
     if (*value.pTyped == m_strShown[index])
         return m_dFilled[index];
-    const double typed = TypedValue(*value.pTyped, *value.pShown);
-    return value.nSlot == CPropertyValuesPage::UNCONVERTED
-               ? typed
-               : ConvertQuantityValue(pDisplay, pStorage, value.nSlot, typed, nullptr);
+    // A typed value is converted from its text exactly, rounded once.
+    const bool bUnconverted = value.nSlot == CPropertyValuesPage::UNCONVERTED;
+    CDecimalNumber typed;
+    if (!ReadTyped(*value.pTyped, typed))
+    {
+        const double shown = *value.pShown;
+        return bUnconverted ? shown : ConvertQuantityValue(pDisplay, pStorage, value.nSlot, shown, nullptr);
+    }
+    return bUnconverted ? CExactScale().Apply(typed)
+                        : ConvertDecimalValue(pDisplay, pStorage, value.nSlot, typed, nullptr);
 }
 
 CPropertyValues CMaterialPage::StoredValues(CUnitSystem* pStorage, CUnitSystem* pDisplay)

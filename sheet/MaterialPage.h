@@ -33,7 +33,8 @@ public:
     // Stores the eight values of the pages into the material's loaded block,
     // converted from pDisplay back to pStorage. A value whose text is still
     // the text it was shown with keeps the double it was filled from, bit
-    // for bit; a typed value is read from its text in double precision.
+    // for bit; a typed value is the nearest double to its text's exact
+    // value in the storage system.
     void Store(CMaterial& material, CUnitSystem* pStorage, CUnitSystem* pDisplay);
 
     CPropertyValuesPage m_structPage{PHYSICAL_CONSTANTS_PAGE};

@@ -281,11 +281,11 @@ TEST_F(MaterialListTest, SheetShowsTheValuesInTheLibrarysUnitSystemAndStoresType
     EXPECT_EQ(List()->GetItemCount(), 4); // refilled
     EXPECT_EQ(List()->Model().MaterialAt(0)->HasData(), nullptr);
 
-    // Typed values from their text, converted in double precision; the
-    // others exactly as they were stored.
+    // Typed values from their text, the nearest doubles to their exact
+    // values; the others exactly as they were stored.
     const StoredValues stored = ReadStored(m_strBase, "A36");
-    EXPECT_DOUBLE_EQ(stored.modulus, 2.0684265e11);       // 30e6 psi x 6894.755
-    EXPECT_DOUBLE_EQ(stored.tensYield, 248211869.4755);  // 36000.1 psi x 6894.755
+    EXPECT_EQ(stored.modulus, 2.0684265e11);       // 30e6 psi x 6894.755
+    EXPECT_EQ(stored.tensYield, 248211869.4755);  // 36000.1 psi x 6894.755
     EXPECT_EQ(stored.poisson, kPoisson);
     EXPECT_EQ(stored.density, kDensity);
     EXPECT_EQ(stored.expansion, kExpansion);
@@ -303,6 +303,30 @@ TEST_F(MaterialListTest, SheetShowsTheValuesInTheLibrarysUnitSystemAndStoresType
         .ExpectText(IDC_TENS_YIELD, "248211872")
         .Press(ID_CANCEL);
     DoubleClickRow(0);
+}
+
+// In megapascal a typed decimal is stored as the decimal with its exponent
+// moved: 33.3 MPa is 33300000 Pa, not the 33299999.999999996 that
+// multiplying 33.3 by 1e6 in doubles gives.
+TEST_F(MaterialListTest, TypedDecimalsAreStoredAsTheNearestDoublesToTheirExactValues)
+{
+    Database()->SetUnitSystem(2);
+    ShowSteels();
+    ScriptedHost host;
+    host.ExpectPropertySheet("A36")
+        .Type(IDC_MODULUS, "119000")
+        .Type(IDC_EXPANSION, "0.0000165")
+        .SelectPage(1)
+        .Type(IDC_TENS_YIELD, "33.3")
+        .Type(IDC_TENS_ULT, "64.6")
+        .Press(ID_OK);
+    DoubleClickRow(RowOf("A36"));
+    EXPECT_TRUE(host.Done());
+    const StoredValues stored = ReadStored(m_strBase, "A36");
+    EXPECT_EQ(stored.modulus, 119e9);
+    EXPECT_EQ(stored.expansion, 1.65e-05);
+    EXPECT_EQ(stored.tensYield, 33300000.0);
+    EXPECT_EQ(stored.tensUlt, 64600000.0);
 }
 
 TEST_F(MaterialListTest, OkWithoutEditingWritesEveryValueBackBitForBitWithANewTime)
