@@ -221,9 +221,9 @@ CImportFile ParseCsvImport(const std::string& strText, const std::string& strFil
     const bool bDecimalComma = options.bDecimalComma || cDelimiter != ',';
     CCsvReader reader(strText, strFile, cDelimiter);
     CCsvRecord record;
+    // Values are converted into the storage system column by column as they
+    // are read.
     CImportFile file;
-    // Values are converted column by column as they are read.
-    file.nSystem = STORAGE_SYSTEM;
     try
     {
         if (!reader.Next(record))

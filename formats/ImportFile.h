@@ -20,11 +20,21 @@ struct CImportMaterial
     std::size_t nLine = 0;          // the line it was read from; 0 where lines do not apply
 };
 
+// Where a file names a category, for messages.
+struct CImportPlace
+{
+    std::string strWhere;
+    std::size_t nLine = 0;
+};
+
 struct CImportFile
 {
-    int nSystem = STORAGE_SYSTEM;   // the unit system the file's values were given in
-    // Each distinct category path once: the names from the root down.
+    // Each distinct category path once: the names from the root down; a
+    // category without materials is created too.
     std::vector<std::vector<std::string>> paths;
+    // Where each path is named, where the format names categories of their
+    // own (JSON); may be shorter than paths.
+    std::vector<CImportPlace> pathPlaces;
     std::vector<CImportMaterial> materials;  // in file order
     // What the reading changed or left out, for the report.
     std::vector<std::string> notes;

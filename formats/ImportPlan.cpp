@@ -29,26 +29,29 @@ CImportPlan::CImportPlan(CMatDatabase& database, const CImportFile& file, ShareR
         dataFile.Open(database.GetDataFile(), CBinaryFile::Mode::Read);
     CMatCategory* pRoot = database.GetRoot();
     const std::string strRootName =
-        pRoot ? pRoot->GetName()
-              : (file.materials.empty() ? std::string()
-                                        : file.paths[file.materials.front().nPath].front());
-    const bool bNewRoot = pRoot == nullptr && !file.materials.empty();
+        pRoot ? pRoot->GetName() : (file.paths.empty() ? std::string() : file.paths.front().front());
+    const bool bNewRoot = pRoot == nullptr && !file.paths.empty();
     m_nodes.push_back({pRoot, NO_NODE, strRootName, "~\\" + strRootName + "\\", bNewRoot, {}, {}});
     if (bNewRoot)
         ++m_counts.nCategories;
 
-    // type -> item adding it; the keys view the file's names
-    std::unordered_map<std::string_view, std::size_t> founders(file.materials.size());
+    // Every category the file names, those without materials too, in the
+    // file's order.
     std::vector<std::size_t> nodeOfPath(file.paths.size(), NO_NODE);
-    for (std::size_t nItem = 0; nItem < file.materials.size(); ++nItem)
+    for (std::size_t nPath = 0; nPath < file.paths.size(); ++nPath)
     {
-        const CImportMaterial& material = file.materials[nItem];
-        const std::vector<std::string>& path = file.paths[material.nPath];
+        const std::vector<std::string>& path = file.paths[nPath];
         if (m_strRootNote.empty() && path.front() != strRootName)
             m_strRootNote = "the file's root category \"" + path.front() +
                             "\" is the library's root \"" + strRootName + "\"";
-        if (nodeOfPath[material.nPath] == NO_NODE)
-            nodeOfPath[material.nPath] = Resolve(path);
+        nodeOfPath[nPath] = Resolve(path);
+    }
+
+    // type -> item adding it; the keys view the file's names
+    std::unordered_map<std::string_view, std::size_t> founders(file.materials.size());
+    for (std::size_t nItem = 0; nItem < file.materials.size(); ++nItem)
+    {
+        const CImportMaterial& material = file.materials[nItem];
         const std::size_t nNode = nodeOfPath[material.nPath];
         ImportAction action = Decide(nNode, material, share);
         const bool bUpdates = bUpdate && NeedsUpdate(material, dataFile);

@@ -53,7 +53,7 @@ public:
     const CImportCounts& Counts() const { return m_counts; }
     bool WritesNothing() const
     {
-        return m_counts.nAdded + m_counts.nJoined + m_counts.nUpdated == 0;
+        return m_counts.nAdded + m_counts.nJoined + m_counts.nUpdated + m_counts.nCategories == 0;
     }
 
     // Creates the categories and places the materials, in an order that

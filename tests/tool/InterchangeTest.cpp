@@ -22,6 +22,7 @@
 
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -380,6 +381,14 @@ std::string JsonWith(const std::string& strMaterial)
            strMaterial + R"(],"children":[]}})";
 }
 
+// A material whose modulus is written as given, its other values 0.
+std::string JsonMaterial(const std::string& strType, const std::string& strModulus)
+{
+    return R"({"type":")" + strType + R"(","description":"d","values":{"elastic_modulus":)" + strModulus +
+           R"(,"thermal_expansion":0,"poisson_ratio":0,"tensile_yield":0,"compressive_yield":0,)"
+           R"("tensile_ultimate":0,"compressive_ultimate":0,"mass_density":0}})";
+}
+
 const std::string JSON_VALUES =
     R"("values":{"elastic_modulus":1,"thermal_expansion":0,"poisson_ratio":0,"tensile_yield":0,"compressive_yield":0,"tensile_ultimate":0,"compressive_ultimate":0,"mass_density":0})";
 
@@ -451,20 +460,35 @@ TEST_F(InterchangeTest, BadInputIsRefusedWithItsPlaceAndLeavesTheLibraryAsItWas)
          "a.csv:3: type \"T\" has other values than at "},
         {"unknown unit system in json", "a.json",
          R"({"system":9,"root":{"name":"R","materials":[],"children":[]}})", {},
-         "a.json: /system: unknown unit system 9"},
-        {"not json", "a.json", "{\"root\":", {}, "a.json: not valid JSON"},
+         "a.json:1: /system: unknown unit system 9"},
+        {"not json", "a.json", "{\"root\":", {}, "a.json:1: not valid JSON: a value is missing"},
+        {"json error on its line", "a.json", "{\"root\":\n  {\"name\":\"R\",\n   \"materials\":[1,],\n\"children\":[]}}", {},
+         "a.json:3: not valid JSON: a value cannot begin with ']'"},
         {"json value not a number", "a.json",
          JsonWith(R"({"type":"T","description":"d","values":{"elastic_modulus":"1"}})"), {},
-         "a.json: /root/materials/0/values/elastic_modulus: not a finite number"},
+         "a.json:1: /root/materials/0/values/elastic_modulus: not a finite number"},
         {"json value missing", "a.json",
          JsonWith(R"({"type":"T","description":"d","values":{"elastic_modulus":1}})"), {},
-         "a.json: /root/materials/0/values: missing \"thermal_expansion\""},
+         "a.json:1: /root/materials/0/values: missing \"thermal_expansion\""},
         {"json type too long", "a.json",
          JsonWith(R"({"type":"Twenty-bytes-type-xx","description":"d",)" + JSON_VALUES + "}"), {},
-         "a.json: /root/materials/0: type name \"Twenty-bytes-type-xx\" has 20 bytes"},
+         "a.json:1: /root/materials/0: type name \"Twenty-bytes-type-xx\" has 20 bytes"},
+        {"json value below the smallest double", "a.json",
+         JsonWith("\n" + JsonMaterial("T", "1e-400")), {},
+         "a.json:2: /root/materials/0/values/elastic_modulus: 1e-400 is too small for a double"},
+        {"json value beyond the largest double", "a.json",
+         JsonWith("\n" + JsonMaterial("T", "1") + ",\n" + JsonMaterial("U", "1e999")), {},
+         "a.json:3: /root/materials/1/values/elastic_modulus: 1e999 is too large for a double"},
+        {"json value in a unit system beyond the largest double", "a.json",
+         R"({"system":4,"root":{"name":"Material Category","materials":[)" "\n" +
+             JsonMaterial("T", "2.7e304") + "],\"children\":[]}}",
+         {}, "a.json:2: /root/materials/0/values/elastic_modulus: 2.7e304 is too large for a double"},
+        {"json category without a name", "a.json",
+         R"({"root":{"name":"R","materials":[],"children":[)" "\n" R"({"materials":[],"children":[]}]}})", {},
+         "a.json:2: /root/children/0: missing \"name\""},
         {"json newer version", "a.json",
          R"({"format":"vorlin-library","version":2,"root":null})", {},
-         "a.json: /version: version 2 is newer"},
+         "a.json:1: /version: version 2 is newer"},
     };
     const std::string strBefore = LibraryBytes(strLibrary);
     for (const CRefusal& refusal : refusals)
@@ -501,6 +525,71 @@ TEST_F(InterchangeTest, FitGivenWithACsvFileSaysItAppliesToCardsOnly)
         << run.strOut;
     WriteText(PathOf("long.csv"), HEADER + Row("~\\Material Category\\A\\", "Twenty-bytes-type-xx", "d"));
     EXPECT_EQ(Run({"import", strLibrary, PathOf("long.csv"), "--fit"}).nExit, 2);
+}
+
+// Categories without materials, at the top, below others and below those,
+// come back with the rest: the second export is the first.
+TEST_F(InterchangeTest, JsonRoundTripKeepsCategoriesWithoutMaterials)
+{
+    const std::string strBase = PathOf("empty");
+    {
+        CMatDatabase database(strBase.c_str(), "Material Category");
+        ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        CMatCategory* pRoot = database.GetRoot();
+        database.AddCategory(pRoot, "Empty");
+        CMatCategory* pMetals = database.AddCategory(pRoot, "Metals");
+        CMatCategory* pDeep = database.AddCategory(database.AddCategory(pMetals, "Alloys"), "Deep");
+        database.AddCategory(pDeep, "Deeper");
+        SetStoredValues(database, database.NewMaterial(pMetals, "S355", "steel"), STEEL);
+        ASSERT_EQ(database.Save(), 1);
+    }
+    const std::string strFile = PathOf("first.json");
+    ASSERT_EQ(Run({"export", strBase, "--output", strFile}).nExit, 0);
+    const std::string strCopy = NewLibrary("copy");
+    const CToolRun import = Run({"import", strCopy, strFile});
+    ASSERT_EQ(import.nExit, 0) << import.strErr;
+    EXPECT_NE(import.strOut.find("1 added, 0 joined, 0 skipped, 5 categories created"), std::string::npos)
+        << import.strOut;
+    const CToolRun again = Run({"export", strCopy});
+    EXPECT_EQ(WithoutTimes(again.strOut), WithoutTimes(ReadText(strFile)));
+
+    // A file of categories alone writes them.
+    const std::string strOnlyCategories = PathOf("categories.json");
+    WriteText(strOnlyCategories, R"({"root":{"name":"Material Category","materials":[],"children":[)"
+                                 R"({"name":"Empty","materials":[],"children":[]}]}})");
+    const std::string strNew = NewLibrary("new");
+    const CToolRun categories = Run({"import", strNew, strOnlyCategories});
+    ASSERT_EQ(categories.nExit, 0) << categories.strErr;
+    EXPECT_NE(categories.strOut.find("create category ~\\Material Category\\Empty\\"), std::string::npos)
+        << categories.strOut;
+    EXPECT_NE(Run({"tree", strNew}).strOut.find("Empty"), std::string::npos);
+}
+
+// -0 keeps its sign, and a value nearer to 0 than any double is refused, in
+// JSON as in CSV; every material's errors are reported, each on its line.
+TEST_F(InterchangeTest, JsonReadsValuesAsCsvDoes)
+{
+    WriteText(PathOf("zero.json"), JsonWith(JsonMaterial("Z", "-0")));
+    WriteText(PathOf("zero.csv"), HEADER + Row("~\\Material Category\\A\\", "Z", "d", "-0"));
+    for (const char* pszFile : {"zero.json", "zero.csv"})
+    {
+        const std::string strLibrary = NewLibrary(std::string("lib-") + std::filesystem::path(pszFile).extension().string().substr(1));
+        ASSERT_EQ(Run({"import", strLibrary, PathOf(pszFile)}).nExit, 0) << pszFile;
+        const Json shown = Json::parse(Run({"show", strLibrary, "Z", "--json"}).strOut);
+        EXPECT_TRUE(std::signbit(shown["values"]["elastic_modulus"].get<double>())) << pszFile;
+    }
+    WriteText(PathOf("bad.json"), JsonWith("\n" + JsonMaterial("A", "1e-400") + ",\n" +
+                                           JsonMaterial("B", "true") + ",\n" + JsonMaterial("C", "1")));
+    const CToolRun bad = Run({"import", NewLibrary("bad"), PathOf("bad.json")});
+    EXPECT_EQ(bad.nExit, 2);
+    const std::string strFile = PathOf("bad.json");
+    EXPECT_NE(bad.strErr.find(strFile + ":2: /root/materials/0/values/elastic_modulus: 1e-400 is too small for a double"),
+              std::string::npos)
+        << bad.strErr;
+    EXPECT_NE(bad.strErr.find(strFile + ":3: /root/materials/1/values/elastic_modulus: not a finite number"),
+              std::string::npos)
+        << bad.strErr;
+    EXPECT_NE(bad.strErr.find(strFile + ": 2 errors; nothing was imported"), std::string::npos) << bad.strErr;
 }
 
 // A write that fails part-way leaves both files byte for byte as they were:
