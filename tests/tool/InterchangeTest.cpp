@@ -578,6 +578,15 @@ TEST_F(InterchangeTest, JsonReadsValuesAsCsvDoes)
         const Json shown = Json::parse(Run({"show", strLibrary, "Z", "--json"}).strOut);
         EXPECT_TRUE(std::signbit(shown["values"]["elastic_modulus"].get<double>())) << pszFile;
     }
+    // A document in megapascal: 33.3 is 33300000 Pa exactly (not the
+    // 33299999.999999996 of 33.3 times 1e6 in doubles).
+    WriteText(PathOf("mm.json"), R"({"system":2,"root":{"name":"Material Category","materials":[)" +
+                                     JsonMaterial("M", "33.3") + R"(],"children":[]}})");
+    const std::string strMillimetre = NewLibrary("lib-mm");
+    ASSERT_EQ(Run({"import", strMillimetre, PathOf("mm.json")}).nExit, 0);
+    EXPECT_EQ(Json::parse(Run({"show", strMillimetre, "M", "--json"}).strOut)["values"]["elastic_modulus"],
+              33300000.0);
+
     WriteText(PathOf("bad.json"), JsonWith("\n" + JsonMaterial("A", "1e-400") + ",\n" +
                                            JsonMaterial("B", "true") + ",\n" + JsonMaterial("C", "1")));
     const CToolRun bad = Run({"import", NewLibrary("bad"), PathOf("bad.json")});
