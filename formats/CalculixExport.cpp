@@ -3,8 +3,10 @@
 #include "formats/CalculixUnits.h"
 #include "formats/ExportFormats.h"
 #include "formats/ExportSource.h"
+#include "formats/Utf8Text.h"
 #include "units/NumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <unordered_set>
@@ -19,18 +21,23 @@ constexpr std::size_t MAX_DECK_NAME = 80;
 constexpr std::size_t MAX_DECK_NUMBER = 20;
 
 // The deck reads names case-blind, ends a name at a comma and keeps at
-// most 80 characters: other characters become '_', and a name that
-// another already took (in any case) gets a number.
+// most 80 characters: other characters become '_' (one for each letter,
+// however many bytes its UTF-8 takes), and a name that another already took
+// (in any case) gets a number.
 class CDeckNames
 {
 public:
     std::string Take(const std::string& strType)
     {
         std::string base;
-        for (const char c : strType)
+        for (std::size_t n = 0; n < strType.size();)
         {
+            const char c = strType[n];
             const auto u = static_cast<unsigned char>(c);
-            base += std::isalnum(u) || c == '_' || c == '-' || c == '.' ? c : '_';
+            const bool bKept = u < 0x80 && (std::isalnum(u) || c == '_' || c == '-' || c == '.');
+            base += bKept ? c : '_';
+            // A byte that begins no UTF-8 letter counts as one.
+            n += std::max<std::size_t>(Utf8SequenceLength(strType, n), 1);
         }
         if (base.empty())
             base = "MATERIAL";
@@ -80,7 +87,12 @@ void WriteBlocks(std::ostream& out, const CValues& values, const CCalculixUnits&
     const double dDensity = values[PROP_MASS_DENSITY] * units.dDensityPerKgM3;
     const double dExpansion = values[PROP_THERMAL_EXPANSION] * units.dExpansionPerPerKelvin;
     if (dModulus != 0.0)
+    {
+        // An elastic block needs both; 0 is what the library holds.
+        if (values[PROP_POISSON_RATIO] == 0.0)
+            out << "** Poisson's ratio not set: 0 in *ELASTIC\n";
         out << "*ELASTIC\n" << Number(dModulus) << ", " << Number(values[PROP_POISSON_RATIO]) << '\n';
+    }
     else
         out << "** modulus of elasticity not set: no *ELASTIC\n";
     if (dDensity != 0.0)

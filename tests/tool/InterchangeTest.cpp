@@ -200,6 +200,33 @@ TEST_F(InterchangeTest, CalculixTakesConsistentUnitsOnly)
         << si.strOut;
 }
 
+// A material whose Poisson's ratio is not set gets 0 in its elastic block
+// and a line that says so; a letter outside ASCII is one '_' in a name,
+// whatever bytes its UTF-8 takes.
+TEST_F(InterchangeTest, CalculixNotesAnUnsetPoissonsRatioAndReplacesEachLetterOnce)
+{
+    const std::string strBase = PathOf("deck");
+    {
+        CMatDatabase database(strBase.c_str(), "Material Category");
+        ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        Values values = STEEL;
+        values[2].second = 0.0;  // Poisson's ratio
+        SetStoredValues(database, database.NewMaterial(database.GetRoot(), "Stahl \xC3\xA4 1.4301", ""), values);
+        SetStoredValues(database, database.NewMaterial(database.GetRoot(), "\xE2\x82\xAC \xF0\x9F\x98\x80", ""),
+                        STEEL);
+        ASSERT_EQ(database.Save(), 1);
+    }
+    const CToolRun deck = Run({"export", strBase, "--format", "calculix"});
+    ASSERT_EQ(deck.nExit, 0) << deck.strErr;
+    EXPECT_NE(deck.strOut.find("*MATERIAL, NAME=Stahl___1.4301\n"
+                               "** Poisson's ratio not set: 0 in *ELASTIC\n"
+                               "*ELASTIC\n2.1e11, 0\n"),
+              std::string::npos)
+        << deck.strOut;
+    EXPECT_NE(deck.strOut.find("*MATERIAL, NAME=___\n*ELASTIC\n2.1e11, 0.3\n"), std::string::npos) << deck.strOut;
+    EXPECT_EQ(std::count(deck.strOut.begin(), deck.strOut.end(), '\''), 1) << deck.strOut;
+}
+
 // The solver reads 20 characters of a number.
 TEST(DeckNumberText, AtMostFifteenDigitsInTwentyCharacters)
 {
