@@ -26,11 +26,13 @@ constexpr char CRLF[] = "\r\n";
 class CCsvWriter : public CTreeVisitor
 {
 public:
-    CCsvWriter(CExportSource& source, std::ostream& out) : m_source(source), m_out(out)
+    CCsvWriter(CExportSource& source, std::ostream& out, bool bFormulaGuard)
+        : m_source(source), m_out(out), m_bGuard(bFormulaGuard)
     {
         // Made on a few threads at once; a record whose values could not be
         // read beforehand is made, or refused, when it is met.
-        auto texts = source.RecordTexts(RecordText);
+        auto texts = source.RecordTexts(
+            [this](const CMatData& record, const CValues& values) { return RecordText(record, values); });
         m_records.reserve(texts.size());
         for (auto& [pRecord, text] : texts)
             m_records.emplace(pRecord, Split(text));
@@ -54,13 +56,13 @@ public:
         if (strPath != m_strPathOf)
         {
             m_strPathOf = strPath;
-            m_strPathField = CsvField(strPath);
+            m_strPathField = CsvTextField(strPath, m_bGuard);
         }
         std::string& row = m_out.Text();
         row.append(m_strPathField).append(1, ',');
         const RecordFields& record = FieldsOf(entry);
         row.append(record.strType).append(1, ',');
-        AppendCsvField(row, entry.GetDescription());
+        AppendCsvTextField(row, entry.GetDescription(), m_bGuard);
         row.append(record.strRest);
         m_out.Written();
     }
@@ -73,8 +75,8 @@ private:
     };
 
     // The fields a shared record decides, with the line end, after the type.
-    static std::string RestOf(const std::string& strUpdated, const std::string& strCheckIn,
-                              const CValues& values)
+    std::string RestOf(const std::string& strUpdated, const std::string& strCheckIn,
+                       const CValues& values) const
     {
         std::string rest;
         for (const double dValue : values)
@@ -85,14 +87,14 @@ private:
         rest += ',';
         AppendCsvField(rest, strUpdated);
         rest += ',';
-        AppendCsvField(rest, strCheckIn);
+        AppendCsvTextField(rest, strCheckIn, m_bGuard);
         return rest + CRLF;
     }
 
     // The type field, a separator and the rest, in one text.
-    static std::string RecordText(const CMatData& record, const CValues& values)
+    std::string RecordText(const CMatData& record, const CValues& values) const
     {
-        std::string text = CsvField(record.GetType());
+        std::string text = CsvTextField(record.GetType(), m_bGuard);
         text += '\0';  // separates the type from the rest
         return text + RestOf(record.GetTime().FormatListTime(), record.GetCheckIn(), values);
     }
@@ -107,7 +109,7 @@ private:
     {
         const CMatData* pRecord = entry.GetShared();
         if (pRecord == nullptr)
-            return m_unshared = {CsvField(entry.GetType()),
+            return m_unshared = {CsvTextField(entry.GetType(), m_bGuard),
                                  RestOf(UpdatedText(entry), CheckInText(entry), CValues{})};
         auto found = m_records.find(pRecord);
         if (found == m_records.end())
@@ -118,6 +120,7 @@ private:
 
     CExportSource& m_source;
     COutputBuffer m_out;
+    bool m_bGuard;
     std::string m_strPathOf;
     std::string m_strPathField;
     std::unordered_map<const CMatData*, RecordFields> m_records;
@@ -127,10 +130,15 @@ private:
 
 void WriteCsvExport(CExportSource& source, std::ostream& out)
 {
+    WriteCsvExport(source, out, true);
+}
+
+void WriteCsvExport(CExportSource& source, std::ostream& out, bool bFormulaGuard)
+{
     std::string header = "path,type,description";
     for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
         header += "," + CsvField(ValueColumnHeader(i, CsvColumnUnit(source.System(), i)));
     out << header << ",updated,check_in" << CRLF;
-    CCsvWriter writer(source, out);
+    CCsvWriter writer(source, out, bFormulaGuard);
     WalkTree(source.Database().GetRoot(), writer);
 }

@@ -252,6 +252,10 @@ CImportFile ParseCsvImport(const std::string& strText, const std::string& strFil
                     material.values[i] =
                         ParseCsvNumber(strWhere, PROPERTIES[i].pszKey, record.fields[columns.values[i]],
                                        bDecimalComma, columns.scales[i], number);
+                // Text cells lose the apostrophe that keeps a spreadsheet
+                // from taking them for formulas.
+                for (const std::size_t nText : {columns.nPath, columns.nType, columns.nDescription})
+                    RemoveFormulaGuard(record.fields[nText]);
                 const std::string& strPath = record.fields[columns.nPath];
                 const auto [found, bNewPath] = pathIndex.emplace(strPath, file.paths.size());
                 if (bNewPath)

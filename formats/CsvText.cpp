@@ -39,6 +39,45 @@ std::string CsvField(std::string_view text)
     return field;
 }
 
+bool NeedsFormulaGuard(std::string_view text)
+{
+    const std::size_t nFirst = text.find_first_not_of('\'');
+    if (nFirst == std::string_view::npos)
+        return false;
+    const char c = text[nFirst];
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+void AppendCsvTextField(std::string& out, std::string_view text, bool bGuard)
+{
+    if (!bGuard || !NeedsFormulaGuard(text))
+    {
+        AppendCsvField(out, text);
+        return;
+    }
+    out += "\"'";
+    for (const char c : text)
+    {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+std::string CsvTextField(std::string_view text, bool bGuard)
+{
+    std::string field;
+    AppendCsvTextField(field, text, bGuard);
+    return field;
+}
+
+void RemoveFormulaGuard(std::string& text)
+{
+    if (text.starts_with('\'') && NeedsFormulaGuard(text))
+        text.erase(0, 1);
+}
+
 void CCsvReader::Fail(std::size_t nLine, const std::string& strReason) const
 {
     throw CCommandError(m_strFile + ":" + std::to_string(nLine) + ": " + strReason);

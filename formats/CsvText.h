@@ -13,6 +13,21 @@
 std::string CsvField(std::string_view text);
 void AppendCsvField(std::string& out, std::string_view text);
 
+// Whether a spreadsheet would take a text cell for a formula: its first
+// character after any apostrophes is '=', '+', '-', '@', a tab or a
+// carriage return. (Apostrophes count so that a text that looks guarded
+// already gets a guard of its own, and removing one gives it back.)
+bool NeedsFormulaGuard(std::string_view text);
+
+// A text cell (never a number) as written for a spreadsheet: with bGuard,
+// one that NeedsFormulaGuard is written quoted with a leading apostrophe,
+// which spreadsheets show as the text it is.
+std::string CsvTextField(std::string_view text, bool bGuard);
+void AppendCsvTextField(std::string& out, std::string_view text, bool bGuard);
+
+// Import's inverse: takes that one apostrophe off a text cell.
+void RemoveFormulaGuard(std::string& text);
+
 struct CCsvRecord
 {
     std::size_t nLine;  // 1-based line of the file on which the record starts

@@ -10,8 +10,11 @@ struct CCalculixUnits;
 
 // One document: the tree with its materials and values.
 void WriteJsonExport(CExportSource& source, std::ostream& out);
-// One row a material, RFC 4180 quoting, units in the value headers.
+// One row a material, RFC 4180 quoting, units in the value headers; a
+// text cell that a spreadsheet would take for a formula gets a leading
+// apostrophe, unless bFormulaGuard is false.
 void WriteCsvExport(CExportSource& source, std::ostream& out);
+void WriteCsvExport(CExportSource& source, std::ostream& out, bool bFormulaGuard);
 // MatML 3.1: one Material a shared type, property units in the metadata.
 void WriteMatmlExport(CExportSource& source, std::ostream& out);
 // CalculiX input-deck material blocks, one a shared type, in a consistent

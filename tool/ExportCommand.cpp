@@ -25,6 +25,7 @@ struct CExportArgs
     bool bSystemGiven = false;
     std::string strOutput;
     std::string strUnits;
+    bool bNoFormulaGuard = false;
 };
 
 using StreamWriter = void (*)(CExportSource&, std::ostream&);
@@ -35,6 +36,7 @@ const std::map<std::string, StreamWriter> STREAM_FORMATS = {
     {"matml", WriteMatmlExport},
 };
 
+constexpr char CSV[] = "csv";
 constexpr char FCMAT[] = "fcmat";
 constexpr char CALCULIX[] = "calculix";
 constexpr char DEFAULT_CALCULIX_UNITS[] = "SI";
@@ -81,6 +83,8 @@ void RunCalculixExport(const CExportArgs& args)
 
 void RunExport(const CExportArgs& args)
 {
+    if (args.bNoFormulaGuard && args.strFormat != CSV)
+        throw CCommandError("--no-formula-guard applies to csv only");
     if (args.strFormat == FCMAT)
     {
         if (!args.strUnits.empty())
@@ -104,7 +108,12 @@ void RunExport(const CExportArgs& args)
     }
     const StreamWriter write = STREAM_FORMATS.at(args.strFormat);
     CExportSource source(args.strLibrary, args.nSystem);
-    WriteToOutput(args.strOutput, [&](std::ostream& out) { write(source, out); });
+    WriteToOutput(args.strOutput, [&](std::ostream& out) {
+        if (args.strFormat == CSV)
+            WriteCsvExport(source, out, !args.bNoFormulaGuard);
+        else
+            write(source, out);
+    });
 }
 }  // namespace
 
@@ -117,7 +126,9 @@ void AddExportCommand(CLI::App& app)
         "last update and check-in name.\n"
         "Formats:\n"
         "  json      one document, the tree with its materials (default); import reads it\n"
-        "  csv       one row a material, RFC 4180, the unit in each value header; import reads it\n"
+        "  csv       one row a material, RFC 4180, the unit in each value header; import reads it;\n"
+        "            a text that a spreadsheet would take for a formula (=, +, -, @, tab, CR\n"
+        "            first) is written quoted with a leading ', which import takes off again\n"
         "  matml     MatML 3.1 XML, one Material a shared type\n"
         "  fcmat     one material card a shared type into --output DIR, values in MPa, kg/m^3\n"
         "            and m/m/K; the card has no key for compressive yield, which is left out\n"
@@ -148,6 +159,8 @@ void AddExportCommand(CLI::App& app)
         ->check(CLI::IsMember(unitSets));
     pCommand->add_option("--output", args->strOutput,
                          "file to write (standard output when not given); a folder for fcmat");
+    pCommand->add_flag("--no-formula-guard", args->bNoFormulaGuard,
+                       "csv: write texts as they are, even those a spreadsheet takes for formulas");
     pCommand->callback([args, pSystem] {
         args->bSystemGiven = pSystem->count() > 0;
         RunExport(*args);
