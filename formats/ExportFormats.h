@@ -21,5 +21,10 @@ void WriteMatmlExport(CExportSource& source, std::ostream& out);
 // unit set; a material that no element could use is listed on notes.
 void WriteCalculixExport(CExportSource& source, const CCalculixUnits& units, std::ostream& out,
                          std::ostream& notes);
+// The CSV export's rows as one worksheet of an Excel workbook: texts as
+// texts, numbers as numbers, an unset value as an empty cell, the header
+// frozen and filtered. libxlsxwriter writes a number with 16 significant
+// digits: returns how many values needed 17 and lost their last bit.
+std::size_t WriteXlsxExport(CExportSource& source, const std::filesystem::path& file);
 // One material card a shared type in the folder; returns the files written.
 std::size_t WriteFcmatExport(CExportSource& source, const std::filesystem::path& folder);

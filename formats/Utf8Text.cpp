@@ -124,3 +124,22 @@ std::string CutUtf8(std::string_view text, std::size_t nMaxBytes)
     }
     return std::string(text.substr(0, nEnd));
 }
+
+std::string WithValidUtf8(std::string_view text)
+{
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t n = 0; n < text.size();)
+    {
+        const std::size_t nLength = Utf8SequenceLength(text, n);
+        if (nLength == 0)
+        {
+            valid += "\xEF\xBF\xBD";
+            ++n;
+            continue;
+        }
+        valid.append(text.substr(n, nLength));
+        n += nLength;
+    }
+    return valid;
+}

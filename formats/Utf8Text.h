@@ -21,6 +21,10 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t nPos);
 std::string Latin1ToUtf8(std::string_view text);
 std::string Windows1252ToUtf8(std::string_view text);
 
+// The text with each byte that begins no well-formed UTF-8 sequence
+// replaced by U+FFFD, for formats that must hold UTF-8.
+std::string WithValidUtf8(std::string_view text);
+
 // The longest start of well-formed UTF-8 text that fits nMaxBytes, cut
 // between characters.
 std::string CutUtf8(std::string_view text, std::size_t nMaxBytes);

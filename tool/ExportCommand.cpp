@@ -37,6 +37,7 @@ const std::map<std::string, StreamWriter> STREAM_FORMATS = {
 };
 
 constexpr char CSV[] = "csv";
+constexpr char XLSX[] = "xlsx";
 constexpr char FCMAT[] = "fcmat";
 constexpr char CALCULIX[] = "calculix";
 constexpr char DEFAULT_CALCULIX_UNITS[] = "SI";
@@ -99,6 +100,19 @@ void RunExport(const CExportArgs& args)
         std::cerr << "wrote " << nCards << " material cards into " << args.strOutput << '\n';
         return;
     }
+    if (args.strFormat == XLSX)
+    {
+        if (!args.strUnits.empty())
+            throw CCommandError("--units applies to calculix only; other formats take --system");
+        if (args.strOutput.empty())
+            throw CCommandError("xlsx writes a workbook file: give --output FILE.xlsx");
+        CExportSource source(args.strLibrary, args.nSystem);
+        const std::size_t nLosing = WriteXlsxExport(source, args.strOutput);
+        if (nLosing > 0)
+            std::cerr << "note: " << nLosing << (nLosing == 1 ? " value needs" : " values need")
+                      << " 17 significant digits; the workbook holds 16, within the last bit\n";
+        return;
+    }
     if (!args.strUnits.empty() && args.strFormat != CALCULIX)
         throw CCommandError("--units applies to calculix only; other formats take --system");
     if (args.strFormat == CALCULIX)
@@ -130,6 +144,8 @@ void AddExportCommand(CLI::App& app)
         "            a text that a spreadsheet would take for a formula (=, +, -, @, tab, CR\n"
         "            first) is written quoted with a leading ', which import takes off again\n"
         "  matml     MatML 3.1 XML, one Material a shared type\n"
+        "  xlsx      the csv columns as one Excel worksheet into --output FILE.xlsx: numbers as\n"
+        "            numbers (16 significant digits), texts as texts, an unset value empty\n"
         "  fcmat     one material card a shared type into --output DIR, values in MPa, kg/m^3\n"
         "            and m/m/K; the card has no key for compressive yield, which is left out\n"
         "  calculix  *MATERIAL blocks with *ELASTIC, *DENSITY and *EXPANSION in the consistent\n"
@@ -139,9 +155,10 @@ void AddExportCommand(CLI::App& app)
     std::vector<std::string> formats;
     for (const auto& format : STREAM_FORMATS)
         formats.push_back(format.first);
+    formats.push_back(XLSX);
     formats.push_back(FCMAT);
     formats.push_back(CALCULIX);
-    pCommand->add_option("--format", args->strFormat, "json, csv, matml, fcmat or calculix")
+    pCommand->add_option("--format", args->strFormat, "json, csv, xlsx, matml, fcmat or calculix")
         ->check(CLI::IsMember(formats));
     CLI::Option* pSystem =
         pCommand
