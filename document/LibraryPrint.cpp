@@ -111,7 +111,7 @@ void AppendCategory(QString& html, const QString& path, const CMatCategory& cate
         {
             const QString value = read != nullptr && units.pStorage != nullptr
                                       ? QString::fromStdString(
-                                            PropertyText(columns[c], (*read)[c], units.pStorage, units.pDisplay))
+                                            PropertyColumnText(columns[c], (*read)[c], units.pStorage, units.pDisplay))
                                       : QString(); // a record that cannot be read
             html += QStringLiteral("<td align=\"right\">%1</td>").arg(value);
         }

@@ -3,7 +3,10 @@
 #include "database/DataFormat.h"
 #include "framework/NumberFormat.h"
 #include "res/PropertyLabels.h"
+#include "units/NumberText.h"
 #include "units/UnitConversion.h"
+
+#include <charconv>
 
 namespace
 {
@@ -40,9 +43,34 @@ std::string PropertyHeader(const PropertyColumn& column, CUnitSystem* pDisplay)
     return unit.empty() ? std::string(column.pszLabel) : std::string(column.pszLabel) + " " + unit;
 }
 
+namespace
+{
+
+double Shown(const PropertyColumn& column, double dStored, CUnitSystem* pStorage, CUnitSystem* pDisplay)
+{
+    return column.nSlot < 0 ? dStored : ConvertQuantityValue(pStorage, pDisplay, column.nSlot, dStored, nullptr);
+}
+
+} // namespace
+
 std::string PropertyText(const PropertyColumn& column, double dStored, CUnitSystem* pStorage, CUnitSystem* pDisplay)
 {
-    const double shown =
-        column.nSlot < 0 ? dStored : ConvertQuantityValue(pStorage, pDisplay, column.nSlot, dStored, nullptr);
-    return fw::FormatFloat(static_cast<float>(shown));
+    return fw::FormatFloat(static_cast<float>(Shown(column, dStored, pStorage, pDisplay)));
+}
+
+std::string PropertyColumnText(const PropertyColumn& column, double dStored, CUnitSystem* pStorage,
+                               CUnitSystem* pDisplay)
+{
+    return ColumnNumberText(Shown(column, dStored, pStorage, pDisplay));
+}
+
+std::string PropertyExactText(const PropertyColumn& column, double dStored, CUnitSystem* pStorage,
+                              CUnitSystem* pDisplay)
+{
+    const double shown = Shown(column, dStored, pStorage, pDisplay);
+    const std::string rounded = ColumnNumberText(shown);
+    double read = 0.0;
+    const auto result = std::from_chars(rounded.data(), rounded.data() + rounded.size(), read);
+    const bool exact = result.ec == std::errc() && result.ptr == rounded.data() + rounded.size() && read == shown;
+    return exact ? std::string() : ShortestText(shown);
 }

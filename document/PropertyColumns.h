@@ -25,3 +25,13 @@ std::string PropertyHeader(const PropertyColumn& column, CUnitSystem* pDisplay);
 // A stored (unit system 0) value as the sheet shows it in pDisplay:
 // converted, narrowed to float, in the framework's number format.
 std::string PropertyText(const PropertyColumn& column, double dStored, CUnitSystem* pStorage, CUnitSystem* pDisplay);
+// The same value as the list and the printed report show it: converted,
+// then six significant digits by one rule for every row of a column
+// (ColumnNumberText).
+std::string PropertyColumnText(const PropertyColumn& column, double dStored, CUnitSystem* pStorage,
+                               CUnitSystem* pDisplay);
+// The converted value exactly, the shortest text that reads back as the
+// same double, when the list's text rounds it (for a cell's tooltip);
+// empty when that text is exact.
+std::string PropertyExactText(const PropertyColumn& column, double dStored, CUnitSystem* pStorage,
+                              CUnitSystem* pDisplay);

@@ -203,3 +203,54 @@ std::string FloatText(float fValue)
     const auto result = std::to_chars(szText, szText + sizeof szText, fValue);
     return std::string(szText, result.ptr);
 }
+
+namespace
+{
+constexpr int COLUMN_DIGITS = 6;
+constexpr int SMALLEST_PLAIN_POWER = -3;  // 0.001
+constexpr int LARGEST_PLAIN_POWER = 6;    // below 10^7
+}  // namespace
+
+std::string ColumnNumberText(double dValue)
+{
+    if (!std::isfinite(dValue))
+        return ShortestText(dValue);
+    if (dValue == 0.0)
+        return "0";
+    // d.ddddde+XX: the digits rounded to six, and the power of the first.
+    char szScientific[32];
+    const auto result = std::to_chars(szScientific, szScientific + sizeof szScientific, std::fabs(dValue),
+                                      std::chars_format::scientific, COLUMN_DIGITS - 1);
+    const std::string_view text(szScientific, static_cast<std::size_t>(result.ptr - szScientific));
+    const std::size_t nE = text.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < nE; ++i)
+        if (text[i] != '.')
+            digits += text[i];
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int nPower = 0;
+    const char* pExponent = text.data() + nE + 1;
+    if (*pExponent == '+')
+        ++pExponent;
+    std::from_chars(pExponent, text.data() + text.size(), nPower);
+
+    std::string out = std::signbit(dValue) ? "-" : "";
+    const auto nDigits = static_cast<int>(digits.size());
+    if (nPower < SMALLEST_PLAIN_POWER || nPower > LARGEST_PLAIN_POWER)
+    {
+        out.append(1, digits[0]);
+        if (nDigits > 1)
+            out.append(1, '.').append(digits, 1);
+        AppendExponent(out, nPower);
+    }
+    else if (nPower < 0)
+        out.append("0.").append(static_cast<std::size_t>(-nPower - 1), '0').append(digits);
+    else if (nPower + 1 >= nDigits)
+        out.append(digits).append(static_cast<std::size_t>(nPower + 1 - nDigits), '0');
+    else
+        out.append(digits, 0, static_cast<std::size_t>(nPower + 1))
+            .append(1, '.')
+            .append(digits, static_cast<std::size_t>(nPower + 1));
+    return out;
+}

@@ -33,3 +33,9 @@ std::string SignificantText(double dValue, int nDigits);
 // The shortest text that reads back as the same float, as the property
 // sheet and the material list show a value: "7850", "0.3", "2.1e+11".
 std::string FloatText(float fValue);
+
+// A value in a column of a table, the same rule for every row: 6
+// significant digits, in plain decimal notation from 0.001 up to 10^7 and
+// with an exponent outside ("7850", "0.283828", "34083.9", "2.90076e+07",
+// "1.2e-05"); trailing zeros dropped; 0 for either zero.
+std::string ColumnNumberText(double dValue);

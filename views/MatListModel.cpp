@@ -306,13 +306,24 @@ QString CMatListModel::Text(int row, int column) const
     default:
         break;
     }
+    return PropertyCellText(row, column, PropertyColumnText);
+}
+
+QString CMatListModel::ExactText(int row, int column) const
+{
+    return MaterialAt(row) != nullptr && column >= kFirstPropertyColumn ? PropertyCellText(row, column, PropertyExactText)
+                                                                        : QString();
+}
+
+QString CMatListModel::PropertyCellText(int row, int column, PropertyFormat format) const
+{
     const std::size_t property = static_cast<std::size_t>(column - kFirstPropertyColumn);
     if (!m_bPropertyColumns || property >= PropertyColumns().size() || m_pStorage == nullptr)
         return {};
     const CPropertyValueCache::Values* values = ValuesOf(row);
     if (values == nullptr)
         return {}; // the record cannot be read
-    return QString::fromStdString(PropertyText(PropertyColumns()[property], (*values)[property], m_pStorage, m_pDisplay));
+    return QString::fromStdString(format(PropertyColumns()[property], (*values)[property], m_pStorage, m_pDisplay));
 }
 
 int CMatListModel::rowCount(const QModelIndex& parent) const

@@ -12,6 +12,7 @@
 
 class CMaterial;
 class CUnitSystem;
+struct PropertyColumn;
 
 // The rows of the material list: one material entry per row, owned by the
 // database, in the order of their type names compared byte by byte until a
@@ -57,8 +58,11 @@ public:
     CMaterial* MaterialAt(int row) const;
     int Count() const { return static_cast<int>(m_rows.size()); }
     Kind GetKind() const { return m_kind; }
-    // The text a cell shows.
+    // The text a cell shows; a property value with six significant digits.
     QString Text(int row, int column) const;
+    // A property value exactly, as its tooltip shows it, when the cell
+    // rounds it; empty otherwise and for the other columns.
+    QString ExactText(int row, int column) const;
 
     void SetIcon(QIcon icon) { m_icon = std::move(icon); }
 
@@ -83,6 +87,9 @@ private:
     void RebuildRows();
     // The values of a shown row, read with the rows around it.
     const CPropertyValueCache::Values* ValuesOf(int row) const;
+    using PropertyFormat = std::string (*)(const PropertyColumn&, double, CUnitSystem*, CUnitSystem*);
+    // A property cell's value in the display system, or empty.
+    QString PropertyCellText(int row, int column, PropertyFormat format) const;
 
     std::vector<CMaterial*> m_given; // the rows in the order they were given
     std::vector<std::uint32_t> m_order;

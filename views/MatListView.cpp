@@ -447,8 +447,15 @@ bool CMatListView::ShowCellTip(const QPoint& viewportPoint, const QPoint& global
     const QString text = index.isValid() ? m_pModel->Text(index.row(), index.column()) : QString();
     if (text.isEmpty())
         return false;
-    // The room for the text: the cell less its picture and margins.
     const QRect cell = m_pList->visualRect(index);
+    // A value shown with fewer digits than it has: the exact value.
+    const QString exact = m_pModel->ExactText(index.row(), index.column());
+    if (!exact.isEmpty())
+    {
+        QToolTip::showText(globalPoint, exact, m_pList->viewport(), cell);
+        return true;
+    }
+    // The room for the text: the cell less its picture and margins.
     const int margins = 2 * (m_pList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pList) + 1);
     const int picture = index.column() == 0 ? m_pList->iconSize().width() + margins : 0;
     if (m_pList->fontMetrics().horizontalAdvance(text) <= cell.width() - margins - picture)

@@ -141,13 +141,14 @@ TEST_F(LibraryPrintTest, ThePagesShowTheValuesInTheLibrarysUnitSystemWithAHeader
                                  "Modulus of", "(Pa)", "S235", "Structural steel", "2e+11", "0.29", "0", "S355"}));
     EXPECT_NE(siText.find("(kg)/(m)(m)"), std::string::npos) << "each value's unit in the table's head";
 
-    // U.S. customary in inches: 2e11 Pa / 6894.755 Pa/psi = 29007557.19 psi, shown as the float 29007558.
+    // U.S. customary in inches: 2e11 Pa / 6894.755 Pa/psi = 29007557.19 psi,
+    // shown as the list shows it, with six significant digits.
     document->GetDatabase()->SetUnitSystem(4);
     const std::string inch = Folder() + "/inch.pdf";
     m_host.ExpectPrint(true).ToPdf(inch);
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_PRINT_PREVIEW));
     EXPECT_TRUE(InOrder(PdfText(inch), {"U.S. Customary in inch", "Material Category \\ Metals \\ Steels", "(psi)",
-                                        "S235", "29007558", "0.29", "S355"}));
+                                        "S235", "2.90076e+07", "0.29", "S355"}));
     // A picture of the first page, when pictures are asked for.
     if (const QByteArray dir = qgetenv("VORLIN_SCREENSHOT_DIR"); !dir.isEmpty())
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),

@@ -149,11 +149,12 @@ TEST_F(MaterialListColumnsTest, ShowsTheEightValuesWithTheirUnitsInTheLibrarysUn
     EXPECT_TRUE(fw::testing::SaveScreenshot(Frame(), "list-with-property-columns"));
 
     // U.S. customary in inches: 1 psi = 6894.755 Pa, 1 lbm/in^3 = 27657.59 kg/m^3,
-    // 1/F = 1/C / 1.8; shown as floats, as the property sheet shows them.
-    //   2e11 / 6894.755 = 29007557.19 -> float 29007558
-    //   7850 / 27657.590157700004 = 0.283828054 -> 0.28382805
-    //   1.2e-5 / 1.799999856 = 6.6666672e-06 -> 6.666667e-06
-    //   2.35e8 / 6894.755 = 34083.8797 -> 34083.88;  3.6e8 / 6894.755 = 52213.6029 -> 52213.6
+    // 1/F = 1/C / 1.8; six significant digits, an exponent only outside
+    // 0.001 to 10^7, the same rule in every row of a column.
+    //   2e11 / 6894.755 = 29007557.19 -> 2.90076e+07
+    //   7850 / 27657.590157700004 = 0.283828054 -> 0.283828
+    //   1.2e-5 / 1.799999856 = 6.6666672e-06 -> 6.66667e-06
+    //   2.35e8 / 6894.755 = 34083.8797 -> 34083.9;  3.6e8 / 6894.755 = 52213.6029 -> 52213.6
     ChooseUnitSystem(*document, IDC_UNIT_US_INCH);
     const std::vector<std::string> inch = Headers(list);
     EXPECT_EQ(std::vector<std::string>(inch.begin() + 3, inch.end()),
@@ -161,14 +162,41 @@ TEST_F(MaterialListColumnsTest, ShowsTheEightValuesWithTheirUnitsInTheLibrarysUn
                                         "Mass Density (lbm)/(in)(in)(in)", "Coefficient of thermal expansion 1/(F)",
                                         "Tensile yield strength (psi)", "Compressive yield strength (psi)",
                                         "Tensile ultimate strength (psi)", "Compressive ultimate strength (psi)"}));
-    EXPECT_EQ(Values(list, 0), (std::vector<std::string>{"29007558", "0.29", "0.28382805", "6.666667e-06", "34083.88",
-                                                         "34083.88", "52213.6", "52213.6"}));
+    EXPECT_EQ(Values(list, 0), (std::vector<std::string>{"2.90076e+07", "0.29", "0.283828", "6.66667e-06", "34083.9",
+                                                         "34083.9", "52213.6", "52213.6"}));
 
     // SI in millimetres after a new filling: 1 MPa = 1e6 Pa, 1 kg/mm^3 = 1e9 kg/m^3.
     ChooseUnitSystem(*document, IDC_UNIT_SI_MILLIMETER);
     Click(Tree(*document), Item(Tree(*document), "Metals/Steels"));
     EXPECT_EQ(Values(list, 0),
-              (std::vector<std::string>{"2e+05", "0.29", "7.85e-06", "1.2e-05", "235", "235", "360", "360"}));
+              (std::vector<std::string>{"200000", "0.29", "7.85e-06", "1.2e-05", "235", "235", "360", "360"}));
+}
+
+// A column's values follow one rule, 3153639936 and 1.0807e10 alike; a
+// value the cell rounds shows its exact value as a tooltip, one it shows
+// exactly none.
+TEST_F(MaterialListColumnsTest, ACellKeepsItsColumnsRuleAndItsTooltipTheExactValue)
+{
+    const std::string index = SampleLibrary();
+    WriteValues(index, "Metals/Steels", "S235", kS235);
+    WriteValues(index, "Metals/Steels", "S355", {{ROW_ELASTIC_MODULUS, 3153639936.0}});
+    WriteValues(index, "Metals/Steels", "a36", {{ROW_ELASTIC_MODULUS, 1.0807e10}});
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    CMatListView& list = List(*document);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_VIEW_PROPERTY_COLUMNS));
+    Frame().resize(1400, 520);
+    Click(Tree(*document), Item(Tree(*document), "Metals/Steels"));
+    ASSERT_EQ(Types(list), (std::vector<std::string>{"S235", "S355", "a36"}));
+    const int modulus = CMatListModel::kFirstPropertyColumn;
+    EXPECT_EQ(list.GetItemText(1, modulus), "3.15364e+09");
+    EXPECT_EQ(list.GetItemText(2, modulus), "1.0807e+10");
+    QTreeView& rows = *list.ListCtrl();
+    EXPECT_EQ(TipOverCell(rows, 1, modulus), "3153639936.0");
+    EXPECT_EQ(TipOverCell(rows, 2, modulus), "") << "1.0807e+10 is the value";
+    ChooseUnitSystem(*document, IDC_UNIT_US_INCH);
+    EXPECT_EQ(TipOverCell(rows, 0, modulus), "29007557.193837926");
+    EXPECT_EQ(TipOverCell(rows, 0, modulus + 1), "") << "Poisson's ratio 0.29 shown as it is";
 }
 
 TEST_F(MaterialListColumnsTest, TheChoiceIsKeptInTheSettingsForEveryList)
