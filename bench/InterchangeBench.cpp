@@ -5,6 +5,9 @@
 // writing its records' bytes with one fsync.
 //
 //   vorlin_bench --benchmark_filter='Export|Import|OpenAndWrite|OpenAndSave'
+//
+// BM_ImportCsvInSystem imports the export of each of three unit systems,
+// whose columns take the three ways of exact conversion.
 
 #include "bench/BenchLibrary.h"
 #include "database/MatDatabase.h"
@@ -184,6 +187,42 @@ void BM_ImportCsv(benchmark::State& state)
     }
 }
 
+// The CSV export of the whole library in a unit system, each value in the
+// unit of its column: 0 SI (factor 1), 2 millimetres (MPa, kg/mm^3:
+// powers of ten), 4 inches (psi, lb/in^3, 1/F: neither).
+std::string CsvInSystem(int nSystem)
+{
+    if (nSystem == 0)
+        return CsvOfRows(kMaterials);
+    const std::string strFile =
+        (BenchLibrary::Folder() / ("export-system" + std::to_string(nSystem) + ".csv")).string();
+    if (!std::filesystem::exists(strFile))
+    {
+        CExportSource source(BenchLibrary::Of(kMaterials).base, nSystem);
+        std::ofstream out(strFile, std::ios::binary | std::ios::trunc);
+        WriteCsvExport(source, out);
+    }
+    return strFile;
+}
+
+// Import of the 100,000-row CSV export of a unit system into a new library:
+// what reading each value as the nearest double to its exact value costs.
+void BM_ImportCsvInSystem(benchmark::State& state)
+{
+    CImportArgs args;
+    args.strLibrary = ImportedBase();
+    args.strFile = CsvInSystem(static_cast<int>(state.range(0)));
+    CNullBuffer nothing;
+    std::ostream report(&nothing);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        MakeEmptyLibrary(args.strLibrary);
+        state.ResumeTiming();
+        RunImport(args, report);
+    }
+}
+
 // Memory of an import: the growth of the peak resident size over the size
 // before it, measured in a child process so that no memory this process
 // has kept from earlier benchmarks is reused unseen.
@@ -320,6 +359,7 @@ BENCHMARK(BM_PlainOpenAndWriteJsonBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainOpenAndWriteCsvBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCsv)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportCsvInSystem)->Arg(0)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenAndSaveImported)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCsvAgainstReference)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ImportCsvMemory)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(1);

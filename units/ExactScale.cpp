@@ -45,11 +45,10 @@ void MultiplyBy(CWhole& whole, std::uint64_t nValue)
     mpz_mul(whole.get(), whole.get(), factor.get());
 }
 
-void MultiplyByPowerOfTen(CWhole& whole, std::int64_t nPower)
+void MultiplyByPowerOfTen(mpz_ptr whole, std::int64_t nPower, mpz_ptr power)
 {
-    CWhole power;
-    mpz_ui_pow_ui(power.get(), 10, static_cast<unsigned long>(nPower));
-    mpz_mul(whole.get(), whole.get(), power.get());
+    mpz_ui_pow_ui(power, 10, static_cast<unsigned long>(nPower));
+    mpz_mul(whole, whole, power);
 }
 
 // The product of the whole numbers lies in [10^nLow, 10^nHigh).
@@ -65,49 +64,54 @@ void DigitBounds(const std::vector<std::uint64_t>& wholes, std::int64_t& nLow, s
     }
 }
 
-// The double nearest to n / d for whole numbers above 0, halfway cases to
-// the even one: the quotient is cut to the double's quantum (53 bits, or
-// the subnormals' fixed quantum) and the remainder rounds it.
-double NearestDouble(mpz_srcptr n, mpz_srcptr d)
+// Whole numbers a conversion works in, kept from one value to the next so
+// that their storage is allocated once.
+struct CScratch
 {
+    CWhole numerator;
+    CWhole denominator;
+    CWhole work;
+    CWhole quotient;
+};
+
+// The double nearest to numerator / denominator (whole numbers above 0, in
+// the scratch, which this changes), halfway cases to the even one: the
+// quotient is cut to the double's quantum (53 bits, or the subnormals'
+// fixed quantum) and the remainder rounds it.
+double NearestDouble(CScratch& scratch)
+{
+    mpz_ptr n = scratch.numerator.get();
+    mpz_ptr d = scratch.denominator.get();
+    mpz_ptr work = scratch.work.get();
     // 2^nPower <= n / d < 2^(nPower + 1)
     long nPower = static_cast<long>(mpz_sizeinbase(n, 2)) - static_cast<long>(mpz_sizeinbase(d, 2));
-    CWhole scaled;
     if (nPower >= 0)
     {
-        mpz_mul_2exp(scaled.get(), d, static_cast<mp_bitcnt_t>(nPower));
-        nPower -= mpz_cmp(n, scaled.get()) < 0;
+        mpz_mul_2exp(work, d, static_cast<mp_bitcnt_t>(nPower));
+        nPower -= mpz_cmp(n, work) < 0;
     }
     else
     {
-        mpz_mul_2exp(scaled.get(), n, static_cast<mp_bitcnt_t>(-nPower));
-        nPower -= mpz_cmp(scaled.get(), d) < 0;
+        mpz_mul_2exp(work, n, static_cast<mp_bitcnt_t>(-nPower));
+        nPower -= mpz_cmp(work, d) < 0;
     }
     if (nPower >= INFINITE_FROM_POWER)
         return std::numeric_limits<double>::infinity();
     const long nQuantum = std::max(nPower - (DOUBLE_SIGNIFICAND_BITS - 1), SMALLEST_QUANTUM_POWER);
-    CWhole numerator;
-    CWhole denominator;
     if (nQuantum >= 0)
-    {
-        mpz_set(numerator.get(), n);
-        mpz_mul_2exp(denominator.get(), d, static_cast<mp_bitcnt_t>(nQuantum));
-    }
+        mpz_mul_2exp(d, d, static_cast<mp_bitcnt_t>(nQuantum));
     else
-    {
-        mpz_mul_2exp(numerator.get(), n, static_cast<mp_bitcnt_t>(-nQuantum));
-        mpz_set(denominator.get(), d);
-    }
-    CWhole quotient;
-    CWhole remainder;
-    mpz_tdiv_qr(quotient.get(), remainder.get(), numerator.get(), denominator.get());
-    mpz_mul_2exp(remainder.get(), remainder.get(), 1);
-    const int nHalf = mpz_cmp(remainder.get(), denominator.get());
-    if (nHalf > 0 || (nHalf == 0 && mpz_odd_p(quotient.get())))
-        mpz_add_ui(quotient.get(), quotient.get(), 1);
+        mpz_mul_2exp(n, n, static_cast<mp_bitcnt_t>(-nQuantum));
+    mpz_ptr quotient = scratch.quotient.get();
+    mpz_ptr remainder = work;
+    mpz_tdiv_qr(quotient, remainder, n, d);
+    mpz_mul_2exp(remainder, remainder, 1);
+    const int nHalf = mpz_cmp(remainder, d);
+    if (nHalf > 0 || (nHalf == 0 && mpz_odd_p(quotient)))
+        mpz_add_ui(quotient, quotient, 1);
     // At most 2^53 quanta: exact as a double, and so is the scaling, unless
     // it passes the largest double, which gives infinity as it should.
-    return std::ldexp(mpz_get_d(quotient.get()), static_cast<int>(nQuantum));
+    return std::ldexp(mpz_get_d(quotient), static_cast<int>(nQuantum));
 }
 }  // namespace
 
@@ -115,6 +119,7 @@ struct CExactScale::CWholeNumbers
 {
     CWhole numerator;
     CWhole denominator;
+    CScratch scratch;
     // numerator / denominator lies in (10^nLowPower, 10^nHighPower).
     std::int64_t nLowPower = 0;
     std::int64_t nHighPower = 0;
@@ -172,12 +177,24 @@ double CExactScale::ApplyPowerOfTen(const CDecimalNumber& number) const
     if (nLeading < ALWAYS_ZERO_BELOW)
         return 0.0;
     // The same digits with the exponent moved, read by from_chars, which
-    // rounds correctly however many digits there are.
-    std::string text = number.m_strDigits;
-    text += 'e';
-    text += std::to_string(nPower);
+    // rounds correctly however many digits there are; the text is put
+    // together on the stack unless the digits are many.
+    constexpr std::size_t STACK_TEXT = 64;
+    const std::string& digits = number.m_strDigits;
+    std::string heapText;
+    char szText[STACK_TEXT];
+    char* pText = szText;
+    if (digits.size() + 24 > STACK_TEXT)
+    {
+        heapText.resize(digits.size() + 24);
+        pText = heapText.data();
+    }
+    digits.copy(pText, digits.size());
+    char* pEnd = pText + digits.size();
+    *pEnd++ = 'e';
+    pEnd = std::to_chars(pEnd, pEnd + 22, nPower).ptr;
     double dValue = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), dValue);
+    const auto result = std::from_chars(pText, pEnd, dValue);
     if (result.ec == std::errc::result_out_of_range)
         return nLeading > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return dValue;
@@ -185,7 +202,7 @@ double CExactScale::ApplyPowerOfTen(const CDecimalNumber& number) const
 
 double CExactScale::ApplyWholeNumbers(const CDecimalNumber& number) const
 {
-    const CWholeNumbers& factor = *m_pWholeNumbers;
+    CWholeNumbers& factor = *m_pWholeNumbers;
     const std::int64_t nPower = number.m_nExponent + m_nPowerOfTen;
     // The digits lie in [10^(nDigits - 1), 10^nDigits), so the value lies
     // in (10^nLow, 10^nHigh); only a value near the doubles' range is
@@ -197,14 +214,15 @@ double CExactScale::ApplyWholeNumbers(const CDecimalNumber& number) const
         return std::numeric_limits<double>::infinity();
     if (nHigh <= ALWAYS_ZERO_BELOW)
         return 0.0;
-    CWhole numerator;
-    mpz_set_str(numerator.get(), number.m_strDigits.c_str(), 10);
-    mpz_mul(numerator.get(), numerator.get(), factor.numerator.get());
-    CWhole denominator;
-    mpz_set(denominator.get(), factor.denominator.get());
+    CScratch& scratch = factor.scratch;
+    mpz_ptr numerator = scratch.numerator.get();
+    mpz_ptr denominator = scratch.denominator.get();
+    mpz_set_str(numerator, number.m_strDigits.c_str(), 10);
+    mpz_mul(numerator, numerator, factor.numerator.get());
+    mpz_set(denominator, factor.denominator.get());
     if (nPower >= 0)
-        MultiplyByPowerOfTen(numerator, nPower);
+        MultiplyByPowerOfTen(numerator, nPower, scratch.work.get());
     else
-        MultiplyByPowerOfTen(denominator, -nPower);
-    return NearestDouble(numerator.get(), denominator.get());
+        MultiplyByPowerOfTen(denominator, -nPower, scratch.work.get());
+    return NearestDouble(scratch);
 }

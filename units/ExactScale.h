@@ -13,6 +13,8 @@
 
 class CDecimalNumber;
 
+// One scale converts one value at a time: it keeps its work space from
+// value to value, so one object is not for threads at once.
 class CExactScale
 {
 public:
