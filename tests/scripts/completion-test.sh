@@ -36,7 +36,7 @@ expect "--help|--version" --
 # A command's options, and the values an option takes.
 expect "--help|--json" info steel --
 expect "--decimal-comma|--delimiter|--dry-run" import steel data.csv --d
-expect "calculix|csv|fcmat|json|matml" export steel --format ""
+expect "calculix|csv|fcmat|json|matml|xlsx" export steel --format ""
 expect "N-mm-t" export steel --units N
 expect "0|1|2|3|4" show steel --system ""
 expect ",|;|tab" import steel data.csv --delimiter ""

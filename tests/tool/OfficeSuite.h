@@ -4,6 +4,8 @@
 // export. A test that needs it skips where it is not installed, except in
 // CI (CI=true), where it fails.
 
+#include "tests/helpers/SkipOutsideCi.h"
+
 #include <filesystem>
 #include <string>
 
@@ -20,13 +22,10 @@ std::filesystem::path Convert(const std::filesystem::path& file, const std::stri
                               const std::filesystem::path& folder, std::string& strError);
 }  // namespace OfficeSuite
 
-#define REQUIRE_OFFICE_SUITE()                                                                  \
-    do                                                                                         \
-    {                                                                                          \
-        if (!OfficeSuite::Available())                                                         \
-        {                                                                                      \
-            if (std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true")      \
-                FAIL() << OfficeSuite::Missing();                                              \
-            GTEST_SKIP() << OfficeSuite::Missing();                                            \
-        }                                                                                      \
+// Skips a test without LibreOffice, but never in CI, where it fails.
+#define REQUIRE_OFFICE_SUITE()                      \
+    do                                              \
+    {                                               \
+        if (!OfficeSuite::Available())              \
+            SKIP_OUTSIDE_CI(OfficeSuite::Missing()); \
     } while (false)
