@@ -107,6 +107,10 @@ TEST_F(EditCommandsTest, SetAndRenameAsATable)
         {{"set", "Steel", "tensile_yield=36000", "--system", "4"}, 0,
          "Steel: tensile_yield 36259.44649229741 (psi) -> 36000.0 (psi)\n", "Steel",
          "\"tensile_yield\":248211180.0,"},
+        // A decimal is stored as the double nearest to its exact value in SI
+        // units: 33.3 MPa is 33300000 Pa, not 33299999.999999996.
+        {{"set", "Steel", "tensile_yield=33.3", "--system", "2"}, 0,
+         "Steel: tensile_yield 250.0 (MPa) -> 33.3 (MPa)\n", "Steel", "\"tensile_yield\":33300000.0,"},
         {{"set", "Steel", "mass_density=7.9 g/cm^3", "--description", "Mild steel"}, 0,
          "Steel in ~\\Material Category\\Metals\\: description \"Carbon steel\" -> \"Mild steel\"\n", "Steel",
          "\"mass_density\":7900.0}"},
