@@ -150,7 +150,8 @@ void AddExportCommand(CLI::App& app)
         "            and m/m/K; the card has no key for compressive yield, which is left out\n"
         "  calculix  *MATERIAL blocks with *ELASTIC, *DENSITY and *EXPANSION in the consistent\n"
         "            units of --units; a deck has no place for the four strengths\n"
-        "Unset values are 0: json and csv keep them; fcmat, matml and calculix leave them out.");
+        "Unset values are 0: json and csv keep them; xlsx leaves their cells empty; fcmat, matml\n"
+        "and calculix leave them out.");
     pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
     std::vector<std::string> formats;
     for (const auto& format : STREAM_FORMATS)
