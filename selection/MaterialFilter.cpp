@@ -55,14 +55,33 @@ bool CMaterialFilter::ValuesMatch(const CPropertyValues& values) const
     });
 }
 
+std::vector<CMaterial*> CMaterialFilter::Candidates(const CMatDatabase& database) const
+{
+    std::vector<CMaterial*> candidates =
+        MaterialsInTreeOrder(m_pCategory != nullptr ? m_pCategory : database.GetRoot());
+    std::erase_if(candidates, [this](const CMaterial* pEntry) { return !NameMatches(pEntry->GetType()); });
+    return candidates;
+}
+
+void CMaterialFilter::Select(const CMatDatabase& database, const CRecordValues& values,
+                             std::vector<CFoundMaterial>& found) const
+{
+    found.clear();
+    for (CMaterial* pEntry : Candidates(database))
+    {
+        const auto known = values.find(pEntry->GetShared());
+        const CPropertyValues stored = known != values.end() ? known->second : CPropertyValues{};
+        if (ValuesMatch(stored))
+            found.push_back({pEntry, stored});
+    }
+}
+
 int CMaterialFilter::Run(const CMatDatabase& database, std::vector<CFoundMaterial>& found)
 {
     found.clear();
     m_strFailure.clear();
     // The entries in tree order whose names fit, and their records once each.
-    std::vector<CMaterial*> candidates =
-        MaterialsInTreeOrder(m_pCategory != nullptr ? m_pCategory : database.GetRoot());
-    std::erase_if(candidates, [this](const CMaterial* pEntry) { return !NameMatches(pEntry->GetType()); });
+    std::vector<CMaterial*> candidates = Candidates(database);
     CRecordValueReader reader;
     for (const CMaterial* pEntry : candidates)
         reader.Add(pEntry->GetShared());

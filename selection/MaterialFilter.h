@@ -2,6 +2,7 @@
 
 #include "database/MaterialProperty.h"
 #include "selection/PropertyCondition.h"
+#include "selection/RecordValues.h"
 
 #include <string>
 #include <vector>
@@ -37,9 +38,15 @@ public:
 
     // 0 when the values cannot be read; GetFailure then says why.
     int Run(const CMatDatabase& database, std::vector<CFoundMaterial>& found);
+    // The same find over records whose values were read before (every
+    // record of the library); a record missing from them is unset.
+    void Select(const CMatDatabase& database, const CRecordValues& values, std::vector<CFoundMaterial>& found) const;
     const std::string& GetFailure() const { return m_strFailure; }
 
 private:
+    // The entries in tree order within the category whose names fit.
+    std::vector<CMaterial*> Candidates(const CMatDatabase& database) const;
+
     std::vector<CPropertyCondition> m_conditions;
     const CMatCategory* m_pCategory = nullptr;
     std::string m_strName;

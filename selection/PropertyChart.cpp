@@ -51,7 +51,7 @@ int CPropertyChart::Build(const std::vector<const CMaterial*>& entries, const ch
     CRecordValueReader reader;
     for (const CMaterial* pEntry : entries)
         reader.Add(pEntry->GetShared());
-    std::unordered_map<const CMatData*, CPropertyValues> stored;
+    CRecordValues stored;
     if (!reader.Read(pszDataFile, [&](const CMatData& record, const CPropertyValues& values) {
             stored.emplace(&record, values);
         }))
@@ -59,6 +59,12 @@ int CPropertyChart::Build(const std::vector<const CMaterial*>& entries, const ch
         m_strFailure = reader.GetFailure();
         return 0;
     }
+    Build(entries, stored);
+    return 1;
+}
+
+void CPropertyChart::Build(const std::vector<const CMaterial*>& entries, const CRecordValues& stored)
+{
     m_values.clear();
     for (const CMaterial* pEntry : entries)
     {
@@ -67,7 +73,6 @@ int CPropertyChart::Build(const std::vector<const CMaterial*>& entries, const ch
         m_values.push_back({pEntry, values[m_x.nProperty], values[m_y.nProperty]});
     }
     MakePoints();
-    return 1;
 }
 
 void CPropertyChart::SetLogarithmic(bool bLog)

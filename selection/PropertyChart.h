@@ -3,6 +3,7 @@
 #include "database/MaterialProperty.h"
 #include "selection/AxisScale.h"
 #include "selection/AxisUnit.h"
+#include "selection/RecordValues.h"
 
 #include <cstddef>
 #include <string>
@@ -72,6 +73,9 @@ public:
     // Reads the values of the materials' records (each once, in file order)
     // and makes the points and axes. 0 when they cannot be read.
     int Build(const std::vector<const CMaterial*>& entries, const char* pszDataFile);
+    // The same from records whose values were read before; a record
+    // missing from them is unset.
+    void Build(const std::vector<const CMaterial*>& entries, const CRecordValues& stored);
     const std::string& GetFailure() const { return m_strFailure; }
 
     // The same materials on a linear or logarithmic scale again, without reading.
