@@ -140,5 +140,5 @@ void WriteCsvExport(CExportSource& source, std::ostream& out, bool bFormulaGuard
         header += "," + CsvField(ValueColumnHeader(i, CsvColumnUnit(source.System(), i)));
     out << header << ",updated,check_in" << CRLF;
     CCsvWriter writer(source, out, bFormulaGuard);
-    WalkTree(source.Database().GetRoot(), writer);
+    source.Walk(writer);
 }

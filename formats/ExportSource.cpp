@@ -34,12 +34,72 @@ public:
 private:
     std::unordered_map<const CMatData*, std::size_t> m_positions;
 };
+
+// Passes on the entries of a limited walk only, and opens a category below
+// the root only when the first of them below it comes, with the categories
+// above it that are not open yet.
+class CLimitedWalk : public CTreeVisitor
+{
+public:
+    CLimitedWalk(const std::unordered_set<const CMaterial*>& entries, CTreeVisitor& visitor)
+        : m_entries(entries), m_visitor(visitor)
+    {
+    }
+
+    // The root is always written, so that a document has its tree.
+    void OpenCategory(const std::vector<const CMatCategory*>& path) override
+    {
+        m_path = path;
+        if (m_path.size() == 1)
+        {
+            m_visitor.OpenCategory(m_path);
+            m_nOpened = 1;
+        }
+    }
+
+    void VisitMaterial(const CMaterial& entry, const std::string& strPath) override
+    {
+        if (!m_entries.contains(&entry))
+            return;
+        while (m_nOpened < m_path.size())
+            m_visitor.OpenCategory({m_path.begin(), m_path.begin() + static_cast<std::ptrdiff_t>(++m_nOpened)});
+        m_visitor.VisitMaterial(entry, strPath);
+    }
+
+    void CloseCategory(const CMatCategory& category) override
+    {
+        if (m_nOpened == m_path.size())
+        {
+            m_visitor.CloseCategory(category);
+            --m_nOpened;
+        }
+        m_path.pop_back();
+    }
+
+private:
+    const std::unordered_set<const CMaterial*>& m_entries;
+    CTreeVisitor& m_visitor;
+    std::vector<const CMatCategory*> m_path;  // down to the category being walked
+    std::size_t m_nOpened = 0;                // how many of m_path are open for the visitor
+};
 }  // namespace
 
 CExportSource::CExportSource(const std::string& strLibrary, int nSystem)
-    : m_pDatabase(OpenLibraryForReading(strLibrary)),
+    : m_pOwnedDatabase(OpenLibraryForReading(strLibrary)),
+      m_pDatabase(m_pOwnedDatabase.get()),
       m_nSystem(nSystem),
       m_converter(STORAGE_SYSTEM, nSystem)
+{
+    ReadValues();
+}
+
+CExportSource::CExportSource(const CMatDatabase& database, int nSystem)
+    : m_pDatabase(&database), m_nSystem(nSystem), m_converter(STORAGE_SYSTEM, nSystem)
+{
+    ReadValues();
+}
+
+void CExportSource::ReadValues()
 {
     m_dataFile.Open(m_pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
     // One positioned read per record, straight into the caller's buffer.
@@ -79,10 +139,26 @@ std::unordered_map<const CMatData*, std::string> CExportSource::RecordTexts(
     return byRecord;
 }
 
+void CExportSource::LimitTo(std::unordered_set<const CMaterial*> entries)
+{
+    m_limit = std::move(entries);
+}
+
+void CExportSource::Walk(CTreeVisitor& visitor) const
+{
+    if (!m_limit)
+    {
+        WalkTree(m_pDatabase->GetRoot(), visitor);
+        return;
+    }
+    CLimitedWalk limited(*m_limit, visitor);
+    WalkTree(m_pDatabase->GetRoot(), limited);
+}
+
 std::vector<CExportType> CExportSource::TypesInTreeOrder() const
 {
     CTypeCollector collector;
-    WalkTree(m_pDatabase->GetRoot(), collector);
+    Walk(collector);
     return std::move(collector.m_types);
 }
 

@@ -9,13 +9,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CMatData;
 class CMatDatabase;
 class CMaterial;
+class CTreeVisitor;
 
 // One shared type as the per-type formats write it: the first entry met in
 // tree order speaks for it; every member's category path is listed.
@@ -30,11 +33,19 @@ class CExportSource
 {
 public:
     CExportSource(const std::string& strLibrary, int nSystem);
+    // A library the caller holds open and keeps while the export runs.
+    CExportSource(const CMatDatabase& database, int nSystem);
     ~CExportSource();
     CExportSource(const CExportSource&) = delete;
     CExportSource& operator=(const CExportSource&) = delete;
 
     const CMatDatabase& Database() const { return *m_pDatabase; }
+    // Only these entries (a find's result) are written, in their categories;
+    // a category that holds none of them, nor any below it, is left out.
+    void LimitTo(std::unordered_set<const CMaterial*> entries);
+    // The tree in display order as the formats write it: the whole tree,
+    // or the entries it is limited to with the categories that lead to them.
+    void Walk(CTreeVisitor& visitor) const;
     int System() const { return m_nSystem; }
     const CValueConverter& Converter() const { return m_converter; }
 
@@ -50,7 +61,11 @@ public:
     std::vector<CExportType> TypesInTreeOrder() const;
 
 private:
-    std::unique_ptr<CMatDatabase> m_pDatabase;
+    void ReadValues();
+
+    std::unique_ptr<CMatDatabase> m_pOwnedDatabase;
+    const CMatDatabase* m_pDatabase;
+    std::optional<std::unordered_set<const CMaterial*>> m_limit;
     int m_nSystem;
     CValueConverter m_converter;
     CBinaryFile m_dataFile;

@@ -238,7 +238,7 @@ void WriteJsonExport(CExportSource& source, std::ostream& out)
     {
         out << '\n';
         CJsonWriter writer(source, out);
-        WalkTree(pRoot, writer);
+        source.Walk(writer);
     }
     out << "\n}\n";
 }

@@ -177,7 +177,7 @@ std::size_t WriteXlsxExport(CExportSource& source, const std::filesystem::path& 
         if (pSheet == nullptr)
             throw CCommandError(file.string() + ": the worksheet cannot be made");
         CXlsxWriter writer(source, pWorkbook, pSheet);
-        WalkTree(source.Database().GetRoot(), writer);
+        source.Walk(writer);
         writer.Finish();
         lxw_workbook* pClosing = pWorkbook;
         pWorkbook = nullptr;
