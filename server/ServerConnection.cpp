@@ -81,8 +81,12 @@ void CServerConnection::ExpectResult(CPgResult& result, ExecStatusType expected,
     if (result.Get() == nullptr || result.Status() != expected)
     {
         if (result.Get() != nullptr && PQstatus(m_pConnection) == CONNECTION_OK)
+        {
+            const char* pszState = PQresultErrorField(result.Get(), PG_DIAG_SQLSTATE);
             throw CServerError("the server at " + m_strShown + " reported an error " + strDoing + ": " +
-                               FirstLine(PQresultErrorMessage(result.Get())));
+                                   FirstLine(PQresultErrorMessage(result.Get())),
+                               pszState ? pszState : "");
+        }
         Fail(strDoing);
     }
 }
