@@ -14,7 +14,7 @@ target_link_libraries(vorlin-web PRIVATE vorlin_web CLI11::CLI11)
 
 file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/web/*.cpp)
 if(WEB_TEST_SOURCES)
-  add_executable(web_tests ${WEB_TEST_SOURCES} tests/tool/TestServer.cpp)
+  add_executable(web_tests ${WEB_TEST_SOURCES} tests/tool/TestServer.cpp tests/tool/ToolRunner.cpp)
   target_link_libraries(web_tests PRIVATE vorlin_web vorlin_engine_testing GTest::gtest_main)
   target_compile_definitions(web_tests PRIVATE VORLIN_WEB_PATH="$<TARGET_FILE:vorlin-web>"
                              VORLIN_TOOL_PATH="$<TARGET_FILE:vorlin-tool>"

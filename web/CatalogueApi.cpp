@@ -66,6 +66,21 @@ std::string Libraries(const std::vector<CLibrarySummary>& libraries)
     return JsonText(result);
 }
 
+std::string Versions(const std::string& strName, const std::vector<CServerVersion>& versions)
+{
+    Json list = Json::array();
+    for (const CServerVersion& version : versions)
+        list.push_back({{"version", version.nNumber},
+                        {"published_at", version.strPublished},
+                        {"published_by", version.strPublishedBy},
+                        {"unit_system", version.nUnitSystem},
+                        {"categories", version.nCategories},
+                        {"materials", version.nMaterials},
+                        {"records", version.nRecords}});
+    const Json result = {{"name", strName}, {"versions", std::move(list)}};
+    return JsonText(result);
+}
+
 std::string Tree(const CCachedVersion& version)
 {
     Json categories = Json::array();

@@ -9,11 +9,14 @@
 class CCachedVersion;
 class CCatalogueQuery;
 struct CLibrarySummary;
+struct CServerVersion;
 
 namespace CatalogueApi
 {
 // GET /api/libraries
 std::string Libraries(const std::vector<CLibrarySummary>& libraries);
+// GET /api/libraries/NAME: its versions, oldest first.
+std::string Versions(const std::string& strName, const std::vector<CServerVersion>& versions);
 // GET /api/libraries/NAME/versions/V/tree: the categories, each with its
 // parent's id, in tree order.
 std::string Tree(const CCachedVersion& version);

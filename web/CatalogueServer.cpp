@@ -211,6 +211,8 @@ void CCatalogueServer::Route(const httplib::Request& request, httplib::Response&
         return Reply(response, 200, CatalogueApi::Libraries(m_catalogue.Libraries()), JSON);
     }
     const std::string& strName = segments[1];
+    if (segments.size() == 2 && bApi)
+        return Reply(response, 200, CatalogueApi::Versions(strName, m_catalogue.Versions(strName)), JSON);
     if (segments.size() == 2)
         return RouteVersion(strName, "latest", {}, bApi, request, response);
     if (segments.size() == 3 && segments[2] == "diff" && !bApi)

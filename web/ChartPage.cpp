@@ -14,11 +14,17 @@
 
 namespace
 {
+// A category's chart holds it and everything below it, as `vorlin-tool
+// chart --in` draws it; a find's, what the find turned up.
 CPropertyChart MakeChart(const CCachedVersion& version, const CCatalogueQuery& query)
 {
     std::vector<const CMaterial*> entries;
-    for (const CFoundMaterial& found : query.Materials(version))
-        entries.push_back(found.pEntry);
+    if (query.IsFind())
+        for (const CFoundMaterial& found : query.Materials(version))
+            entries.push_back(found.pEntry);
+    else
+        for (const CMaterial* pEntry : MaterialsInTreeOrder(query.CategoryOf(version)))
+            entries.push_back(pEntry);
     CPropertyChart chart(query.m_nX, query.m_nY, query.SystemOf(version), !query.m_bLinear);
     chart.Build(entries, version.Values());
     return chart;

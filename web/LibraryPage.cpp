@@ -63,8 +63,9 @@ std::string Controls(const CCachedVersion& version, const CCatalogueQuery& query
     for (std::size_t i = 0; i < nRows; ++i)
     {
         const std::string strValue = i < query.m_conditions.size() ? query.m_conditions[i] : "";
-        out += "<input name=\"where\" aria-label=\"Condition " + std::to_string(i + 1) +
-               "\" placeholder=\"elastic_modulus&gt;=100 GPa\" value=\"" + HtmlText(strValue) + "\">";
+        out += "<input name=\"where\" aria-label=\"Condition " + std::to_string(i + 1) + "\"" +
+               (i == 0 ? " placeholder=\"elastic_modulus&gt;=100 GPa\"" : "") + " value=\"" + HtmlText(strValue) +
+               "\">";
     }
     out += "</fieldset>";
     out += PageLayout::SystemSelect(nSystem);
