@@ -198,6 +198,8 @@ void CCatalogueServer::Route(const httplib::Request& request, httplib::Response&
             return Reply(response, 200, WebAssets::STYLE_SHEET, "text/css; charset=utf-8");
         if ("/assets/" + segments[1] == WebAssets::SCRIPT_PATH)
             return Reply(response, 200, WebAssets::SCRIPT, "text/javascript; charset=utf-8");
+        if ("/assets/" + segments[1] == WebAssets::ICON_PATH)
+            return Reply(response, 200, WebAssets::ICON, "image/svg+xml");
     }
     const bool bApi = segments[0] == "api";
     if (bApi)

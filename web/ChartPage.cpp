@@ -72,8 +72,7 @@ std::string Chart(const CCachedVersion& version, const CCatalogueQuery& query)
     // Inside the page the SVG needs no XML declaration of its own.
     if (strSvg.starts_with("<?xml"))
         strSvg.erase(0, strSvg.find('\n') + 1);
-    out += "<figure class=\"chart\" id=\"chart\">" + strSvg + "<figcaption>" + HtmlText(chart.Title()) +
-           "</figcaption></figure>\n";
+    out += "<figure class=\"chart\" id=\"chart\">" + strSvg + "</figure>\n";
     CQueryText svg;
     PageParts::AddList(svg, query);
     svg.Add("x", PROPERTIES[query.m_nX].pszKey).Add("y", PROPERTIES[query.m_nY].pszKey).Add("system", query.SystemOf(version));

@@ -13,6 +13,7 @@ std::string Start(const std::string& strTitle, const std::vector<CCrumb>& trail)
                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
     out += HtmlText(strTitle) + " - Vorlin</title>\n";
     out += "<link rel=\"stylesheet\" href=\"" + std::string(WebAssets::STYLE_SHEET_PATH) + "\">\n";
+    out += "<link rel=\"icon\" type=\"image/svg+xml\" href=\"" + std::string(WebAssets::ICON_PATH) + "\">\n";
     out += "<script src=\"" + std::string(WebAssets::SCRIPT_PATH) + "\" defer></script>\n</head>\n<body>\n";
     out += "<header class=\"top\"><a class=\"home\" href=\"/\">Vorlin</a>";
     if (!trail.empty())

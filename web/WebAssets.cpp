@@ -92,4 +92,12 @@ document.querySelectorAll('table.sortable').forEach(function (table) {
   });
 });
 )JS";
+
+// Four points of a property chart on the header's blue.
+const char ICON[] = R"SVG(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">
+<rect width="16" height="16" rx="3" fill="#23324a"/>
+<circle cx="4" cy="11" r="1.6" fill="#ffd166"/><circle cx="7" cy="8" r="1.6" fill="#06d6a0"/>
+<circle cx="10" cy="9" r="1.6" fill="#ef476f"/><circle cx="12" cy="4.5" r="1.6" fill="#8ecae6"/>
+</svg>
+)SVG";
 }  // namespace WebAssets

@@ -8,6 +8,8 @@ namespace WebAssets
 {
 extern const char STYLE_SHEET[];
 extern const char SCRIPT[];
+extern const char ICON[];  // SVG
 inline constexpr char STYLE_SHEET_PATH[] = "/assets/vorlin.css";
 inline constexpr char SCRIPT_PATH[] = "/assets/vorlin.js";
+inline constexpr char ICON_PATH[] = "/assets/vorlin.svg";
 }  // namespace WebAssets
