@@ -66,6 +66,7 @@ CCatalogueQuery CCatalogueQuery::From(const Params& params)
         if (!it->second.empty())
             query.m_conditions.push_back(it->second);
     query.m_strName = OneValue(params, "q");
+    query.m_strGuide = OneValue(params, "guide");
     if (const std::string strSystem = OneValue(params, "system"); !strSystem.empty())
         query.m_nSystem = Number("system", strSystem, 0, UNIT_SYSTEM_COUNT - 1);
     if (const std::string strCategory = OneValue(params, "category"); !strCategory.empty())

@@ -21,6 +21,8 @@ class CMatCategory;
 //   values=1      the list shows the eight property columns
 //   page=N        the page of a long list, from 1
 //   x=KEY, y=KEY, linear=1   the chart's axes
+//   guide=INDEX[=VALUE]       a material index's guide line on the chart,
+//                 as `vorlin-tool chart --guide` draws it
 //   offset=N, limit=N         the API's stretch of a long list (limit at
 //                 most MAX_LIMIT, DEFAULT_LIMIT when not given)
 // With q or a condition the list is a find in the category and everything
@@ -54,6 +56,7 @@ public:
     std::size_t m_nX = PROP_MASS_DENSITY;
     std::size_t m_nY = PROP_ELASTIC_MODULUS;
     bool m_bLinear = false;
+    std::string m_strGuide;
     std::size_t m_nOffset = 0;
     std::size_t m_nLimit = DEFAULT_LIMIT;
 };

@@ -4,13 +4,17 @@
 #include "database/Material.h"
 #include "formats/MaterialValues.h"
 #include "selection/ChartSvg.h"
+#include "selection/GuideLine.h"
 #include "selection/PropertyChart.h"
 #include "web/CachedVersion.h"
 #include "web/CatalogueQuery.h"
 #include "web/CatalogueUrls.h"
+#include "web/HttpError.h"
 #include "web/PageLayout.h"
 #include "web/PageParts.h"
 #include "web/WebText.h"
+
+#include <memory>
 
 namespace
 {
@@ -30,6 +34,30 @@ CPropertyChart MakeChart(const CCachedVersion& version, const CCatalogueQuery& q
     return chart;
 }
 
+// The classic indices of a light design, offered beside the guide's box.
+constexpr const char* CLASSIC_INDICES[] = {"E/rho", "sy/rho", "E^0.5/rho", "sy^(2/3)/rho", "E^(1/3)/rho", "sy^0.5/rho"};
+
+// The guide line the query asks for, as `vorlin-tool chart --guide` draws
+// it; none without one. What does not fit the chart is CHttpError 400.
+std::unique_ptr<CGuideLine> MakeGuide(const CPropertyChart& chart, const CCatalogueQuery& query)
+{
+    if (query.m_strGuide.empty())
+        return nullptr;
+    CMaterialIndex index;
+    double dValue = 0.0;
+    std::string strError;
+    if (!CGuideLine::ParseSpec(query.m_strGuide, index, dValue, strError) ||
+        !CGuideLine::Fits(index, chart, strError))
+        throw CHttpError(400, "guide=" + query.m_strGuide + ": " + strError);
+    auto pGuide = std::make_unique<CGuideLine>(std::move(index), chart);
+    if (dValue > 0.0)
+        pGuide->SetValue(dValue);
+    else if (!pGuide->HasValue())
+        throw CHttpError(400, "guide=" + query.m_strGuide +
+                                  ": no material on the chart to draw the line through; give a value (INDEX=VALUE)");
+    return pGuide;
+}
+
 std::string AxisSelect(const char* pszName, const char* pszLabel, std::size_t nChosen)
 {
     std::string out = std::string("<label>") + pszLabel + " <select name=\"" + pszName + "\">";
@@ -44,12 +72,15 @@ namespace CataloguePages
 {
 std::string ChartSvg(const CCachedVersion& version, const CCatalogueQuery& query)
 {
-    return ::ChartSvg(MakeChart(version, query));
+    const CPropertyChart chart = MakeChart(version, query);
+    const std::unique_ptr<CGuideLine> pGuide = MakeGuide(chart, query);
+    return ::ChartSvg(chart, pGuide.get());
 }
 
 std::string Chart(const CCachedVersion& version, const CCatalogueQuery& query)
 {
     const CPropertyChart chart = MakeChart(version, query);
+    const std::unique_ptr<CGuideLine> pGuide = MakeGuide(chart, query);
     const std::string strVersionUrl = CatalogueUrls::Version(version.Name(), version.Number());
     CQueryText list;
     PageParts::AddList(list, query);
@@ -67,8 +98,16 @@ std::string Chart(const CCachedVersion& version, const CCatalogueQuery& query)
            "\">" + PageParts::ListFields(query) + AxisSelect("x", "Across", query.m_nX) +
            AxisSelect("y", "Up", query.m_nY) + PageLayout::SystemSelect(query.SystemOf(version)) +
            "<label class=\"check\"><input type=\"checkbox\" name=\"linear\" value=\"1\"" +
-           (query.m_bLinear ? " checked" : "") + "> Linear axes</label><button type=\"submit\">Draw</button></form>\n";
-    std::string strSvg = ::ChartSvg(chart);
+           (query.m_bLinear ? " checked" : "") + "> Linear axes</label>" +
+           "<label>Guide line <input name=\"guide\" list=\"indices\" placeholder=\"E^0.5/rho\" value=\"" +
+           HtmlText(query.m_strGuide) + "\"></label><datalist id=\"indices\">";
+    for (const char* pszIndex : CLASSIC_INDICES)
+        out += "<option value=\"" + HtmlText(pszIndex) + "\">";
+    out += "</datalist><button type=\"submit\">Draw</button></form>\n";
+    if (pGuide)
+        out += "<p class=\"facts\" id=\"guide\">" + HtmlText(pGuide->Label()) + ": " +
+               std::to_string(pGuide->Candidates().size()) + " materials on or above the line</p>\n";
+    std::string strSvg = ::ChartSvg(chart, pGuide.get());
     // Inside the page the SVG needs no XML declaration of its own.
     if (strSvg.starts_with("<?xml"))
         strSvg.erase(0, strSvg.find('\n') + 1);
@@ -78,6 +117,8 @@ std::string Chart(const CCachedVersion& version, const CCatalogueQuery& query)
     svg.Add("x", PROPERTIES[query.m_nX].pszKey).Add("y", PROPERTIES[query.m_nY].pszKey).Add("system", query.SystemOf(version));
     if (query.m_bLinear)
         svg.Add("linear", "1");
+    if (!query.m_strGuide.empty())
+        svg.Add("guide", query.m_strGuide);
     out += "<p class=\"actions\">" +
            PageLayout::Link(CatalogueUrls::ChartSvg(version.Name(), version.Number()) + svg.Text(), "Download the chart (SVG)") +
            " " + PageLayout::Link(strVersionUrl + list.Text(), "Back to the list") + "</p>\n";

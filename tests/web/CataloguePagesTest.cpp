@@ -99,7 +99,8 @@ TEST_F(CataloguePagesTest, EveryPageAndApiCallAnswersWithItsContent)
         {"/libraries/sample/versions/latest?q=peek", "text/html; charset=utf-8", "1 material found in"},
         {"/libraries/sample/versions/latest/materials/3?system=4", "text/html; charset=utf-8", "16534307.600487616"},
         {"/libraries/sample/versions/1/chart?category=1", "text/html; charset=utf-8", "<circle class=\"point\""},
-        {"/libraries/sample/versions/1/chart.svg?x=mass_density&y=tensile_yield", "image/svg+xml", "tensile yield (Pa)"},
+        {"/libraries/sample/versions/1/chart.svg?x=mass_density&y=tensile_yield", "image/svg+xml", "tensile yield"},
+        {"/libraries/sample/versions/1/chart?guide=E%5E0.5%2Frho", "text/html; charset=utf-8", "on or above the line"},
         {"/libraries/sample/diff", "text/html; charset=utf-8", "The two versions hold the same content."},
         {"/libraries/sample/versions/1/download/csv", "text/csv; charset=utf-8", "S355"},
         {"/api/libraries", "application/json", "\"name\":\"sample\""},
@@ -230,6 +231,43 @@ TEST_F(CataloguePagesTest, DownloadsAreTheBytesOfVorlinToolExport)
     }
     EXPECT_EQ(entries.size(), nCards);
     EXPECT_EQ(nCards, 13u);
+}
+
+TEST_F(CataloguePagesTest, TheChartIsTheSvgOfVorlinToolChart)
+{
+    REQUIRE_TEST_SERVER();
+    const std::string strPulled = PathOf("pulled");
+    ASSERT_EQ(Run({"pull", m_pDatabase->Uri(), "sample", strPulled}).nExit, 0);
+    const struct
+    {
+        const char* pszQuery;
+        std::vector<std::string> chartArgs;
+    } cases[] = {
+        {"", {}},
+        {"?category=1&system=4", {"--in", "Material Category/Metals", "--system", "4"}},
+        {"?x=tensile_yield&y=elastic_modulus&linear=1", {"--x", "tensile_yield", "--y", "elastic_modulus", "--linear"}},
+        {"?guide=E%5E0.5%2Frho", {"--guide", "E^0.5/rho"}},
+        {"?guide=sy%2Frho%3D20&x=mass_density&y=tensile_yield&system=2",
+         {"--guide", "sy/rho=20", "--x", "mass_density", "--y", "tensile_yield", "--system", "2"}},
+    };
+    for (const auto& item : cases)
+    {
+        std::vector<std::string> args = {"chart", strPulled, "--output", PathOf("chart.svg")};
+        args.insert(args.end(), item.chartArgs.begin(), item.chartArgs.end());
+        const CToolRun run = Run(args);
+        ASSERT_EQ(run.nExit, 0) << run.strErr;
+        const httplib::Result svg = Get(std::string("/libraries/sample/versions/1/chart.svg") + item.pszQuery);
+        ASSERT_TRUE(svg);
+        ASSERT_EQ(svg->status, 200) << item.pszQuery << ": " << svg->body;
+        EXPECT_EQ(svg->body, ReadFile(PathOf("chart.svg"))) << item.pszQuery;
+        const httplib::Result page = Get(std::string("/libraries/sample/versions/1/chart") + item.pszQuery);
+        EXPECT_EQ(page->status, 200) << item.pszQuery;
+    }
+    // A guide the axes cannot show is refused with the reason.
+    const httplib::Result misfit = Get("/libraries/sample/versions/1/chart?guide=alpha%2Fnu");
+    EXPECT_EQ(misfit->status, 400);
+    EXPECT_NE(misfit->body.find("guide=alpha/nu: "), std::string::npos) << misfit->body;
+    EXPECT_EQ(Get("/libraries/sample/versions/1/chart.svg?guide=E%5E0.5%2Frho&linear=1")->status, 400);
 }
 
 TEST_F(CataloguePagesTest, AFindResultDownloadsOnlyWhatTheFindTurnedUp)
