@@ -105,8 +105,11 @@ std::string Chart(const CCachedVersion& version, const CCatalogueQuery& query)
         out += "<option value=\"" + HtmlText(pszIndex) + "\">";
     out += "</datalist><button type=\"submit\">Draw</button></form>\n";
     if (pGuide)
-        out += "<p class=\"facts\" id=\"guide\">" + HtmlText(pGuide->Label()) + ": " +
-               std::to_string(pGuide->Candidates().size()) + " materials on or above the line</p>\n";
+    {
+        const std::size_t nCandidates = pGuide->Candidates().size();
+        out += "<p class=\"facts\" id=\"guide\">" + HtmlText(pGuide->Label()) + ": " + std::to_string(nCandidates) +
+               (nCandidates == 1 ? " material" : " materials") + " on or above the line</p>\n";
+    }
     std::string strSvg = ::ChartSvg(chart, pGuide.get());
     // Inside the page the SVG needs no XML declaration of its own.
     if (strSvg.starts_with("<?xml"))
