@@ -25,7 +25,7 @@ deb="$scratch/out/vorlin_${VERSION}_$(dpkg --print-architecture).deb"
 [ "$(dpkg-deb -f "$deb" Package)" = vorlin ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$VERSION" ] || fail "Version: $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6 libqt6charts6 libpq5; do
+for library in libc6 libstdc++6 libqt6widgets6 libqt6charts6 libpq5 libsodium23 libzip4; do
   case ", $depends," in
     *", $library "* | *", $library,"*) ;;
     *) fail "Depends lacks $library: $depends" ;;
@@ -37,6 +37,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort > 
 sort > "$scratch/expected" <<'EOF'
 /usr/bin/vorlin
 /usr/bin/vorlin-tool
+/usr/bin/vorlin-web
 /usr/lib/vorlin/vorlin-chart
 /usr/lib/vorlin/vorlin-tool-server
 /usr/share/applications/vorlin.desktop
