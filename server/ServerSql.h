@@ -271,6 +271,14 @@ inline constexpr char COPY_RECORDS_OUT[] =
     "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
     "TO STDOUT (FORMAT binary)";
 
+// The eight values of each record, for a comparison of versions.
+inline constexpr char COPY_RECORD_VALUES_OUT[] =
+    "COPY (SELECT id, elastic_modulus, thermal_expansion, poisson_ratio, tensile_yield, compressive_yield, "
+    "tensile_ultimate, compressive_ultimate, mass_density FROM vorlin.records "
+    "WHERE library_id = current_setting('vorlin.library_id')::bigint "
+    "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
+    "TO STDOUT (FORMAT binary)";
+
 // The same from a server still at version 1, which a reader leaves as it is.
 inline constexpr char COPY_RECORDS_OUT_1[] =
     "COPY (SELECT id, type, updated_fields, check_in, block, NULL::bytea[], elastic_modulus, "
