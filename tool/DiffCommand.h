@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CLibraryDiff;
+class CLibrarySnapshot;
+
+namespace CLI
+{
+class App;
+}
+
+// The arguments of vorlin-tool diff: two library files, or two versions of a
+// library on a server (--server), or one version and a file (--with).
+struct CDiffArgs
+{
+    std::vector<std::string> positionals;  // A B, or NAME V1 [V2]
+    std::string strServer;
+    std::string strWith;
+    bool bJson = false;
+    int nSystem = 0;
+};
+
+// What a diff against a server compares, from CDiffArgs.
+struct CServerDiffRequest
+{
+    std::string strServer;
+    std::string strName;
+    int nOldVersion = 0;
+    int nNewVersion = 0;  // 0: the latest
+    std::string strWith;  // a library file to stand for the new side
+};
+
+// Reads NAME V1 [V2] and --with of a diff with --server; throws
+// CCommandError when they do not fit together.
+CServerDiffRequest ServerDiffRequestOf(const CDiffArgs& args);
+
+// The snapshot of a library file; throws CCommandError when it cannot be read.
+CLibrarySnapshot ReadLibrarySnapshot(const std::string& strLibrary);
+
+// Registers diff. Two files are compared here; a diff with --server is
+// given to runServer (vorlin-tool hands it over to vorlin-tool-server).
+void AddDiffCommand(CLI::App& app, const std::function<void(const CDiffArgs&)>& runServer);
+
+// Prints a diff as text or JSON, values in unit system nSystem, and ends
+// the command as diff does: exit 0 when the two are the same, 1 when not.
+void ReportDiff(const CLibraryDiff& diff, const CDiffArgs& args);
