@@ -17,6 +17,9 @@ struct CTreeOrder
     std::vector<std::int32_t> categories;
     std::vector<std::int32_t> entries;
     std::vector<std::string> paths;
+    // Where each category's entries lie in entries, by category.
+    std::vector<std::size_t> entriesBegin;
+    std::vector<std::size_t> entriesEnd;
 };
 
 CTreeOrder TreeOrderOf(const CLibrarySnapshot& snapshot)
@@ -61,6 +64,13 @@ CTreeOrder TreeOrderOf(const CLibrarySnapshot& snapshot)
         ++start[rank[entry.nCategory] + 1];
     for (std::size_t n = 1; n < start.size(); ++n)
         start[n] += start[n - 1];
+    order.entriesBegin.resize(snapshot.m_categories.size());
+    order.entriesEnd.resize(snapshot.m_categories.size());
+    for (std::size_t c = 0; c < snapshot.m_categories.size(); ++c)
+    {
+        order.entriesBegin[c] = start[rank[c]];
+        order.entriesEnd[c] = start[rank[c] + 1];
+    }
     order.entries.resize(snapshot.m_entries.size());
     for (std::size_t e = 0; e < snapshot.m_entries.size(); ++e)
         order.entries[start[rank[snapshot.m_entries[e].nCategory]]++] = static_cast<std::int32_t>(e);
@@ -105,7 +115,7 @@ template <typename Key, typename Hash = std::hash<Key>>
 class CWaiting
 {
 public:
-    explicit CWaiting(std::size_t nEntries) : m_next(nEntries, NONE) { m_heads.reserve(nEntries); }
+    explicit CWaiting(std::size_t nEntries) : m_next(nEntries, NONE) {}
 
     // Entries are added last in tree order first.
     void Add(const Key& key, std::int32_t nEntry)
@@ -176,9 +186,11 @@ private:
         for (auto c = m_newOrder.categories.rbegin(); c != m_newOrder.categories.rend(); ++c)
             waiting.Add(m_newKeys[*c], *c);
         std::vector<bool> bNewMatched(m_new.m_categories.size(), false);
+        m_categoryPartner.assign(m_old.m_categories.size(), NONE);
         for (const std::int32_t c : m_oldOrder.categories)
         {
             const std::int32_t nPartner = waiting.Take(m_oldKeys[c]);
+            m_categoryPartner[c] = nPartner;
             if (nPartner == NONE)
                 m_diff.m_removedCategories.push_back({c, m_oldOrder.paths[c]});
             else
@@ -189,16 +201,45 @@ private:
                 m_diff.m_addedCategories.push_back({c, m_newOrder.paths[c]});
     }
 
+    // Two categories that pair up mostly hold the same entries in the same
+    // order: those pair at once, first to first, as the search by name
+    // below would pair them, without it.
+    void PairEntriesInPlace(std::vector<bool>& bOldPaired)
+    {
+        for (std::size_t c = 0; c < m_categoryPartner.size(); ++c)
+        {
+            const std::int32_t nPartner = m_categoryPartner[c];
+            if (nPartner == NONE)
+                continue;
+            std::size_t nOld = m_oldOrder.entriesBegin[c];
+            std::size_t nNew = m_newOrder.entriesBegin[nPartner];
+            for (; nOld < m_oldOrder.entriesEnd[c] && nNew < m_newOrder.entriesEnd[nPartner]; ++nOld, ++nNew)
+            {
+                const std::int32_t eOld = m_oldOrder.entries[nOld];
+                const std::int32_t eNew = m_newOrder.entries[nNew];
+                if (m_old.m_entries[eOld].strType != m_new.m_entries[eNew].strType)
+                    break;
+                m_partnerOfNew[eNew] = eOld;
+                bOldPaired[eOld] = true;
+            }
+        }
+    }
+
     // Entries pair up by category path and type name; of the rest, one of
     // the old library and one of the new with the same type name have moved.
     void PairEntries()
     {
+        std::vector<bool> bOldPaired(m_old.m_entries.size(), false);
+        PairEntriesInPlace(bOldPaired);
         CWaiting<CEntryKey, CEntryKeyHash> placed(m_new.m_entries.size());
         for (auto e = m_newOrder.entries.rbegin(); e != m_newOrder.entries.rend(); ++e)
-            placed.Add({m_newKeys[m_new.m_entries[*e].nCategory], m_new.m_entries[*e].strType}, *e);
+            if (m_partnerOfNew[*e] == NONE)
+                placed.Add({m_newKeys[m_new.m_entries[*e].nCategory], m_new.m_entries[*e].strType}, *e);
         std::vector<std::int32_t> unplacedOld;
         for (const std::int32_t e : m_oldOrder.entries)
         {
+            if (bOldPaired[e])
+                continue;
             const CLibrarySnapshot::CEntry& entry = m_old.m_entries[e];
             const std::int32_t nPartner = placed.Take({m_oldKeys[entry.nCategory], entry.strType});
             if (nPartner == NONE)
@@ -216,7 +257,7 @@ private:
             const CLibrarySnapshot::CEntry& entry = m_old.m_entries[e];
             const std::int32_t nPartner = unplacedNew.Take(entry.strType);
             if (nPartner == NONE)
-                m_diff.m_removedMaterials.push_back({e, entry.strType, m_oldOrder.paths[entry.nCategory]});
+                m_diff.m_removedMaterials.push_back({e, std::string(entry.strType), m_oldOrder.paths[entry.nCategory]});
             else
             {
                 m_partnerOfNew[nPartner] = e;
@@ -229,11 +270,11 @@ private:
             if (bMovedTo[e])
             {
                 const CLibrarySnapshot::CEntry& from = m_old.m_entries[m_partnerOfNew[e]];
-                m_diff.m_moved.push_back({m_partnerOfNew[e], e, entry.strType, m_oldOrder.paths[from.nCategory],
+                m_diff.m_moved.push_back({m_partnerOfNew[e], e, std::string(entry.strType), m_oldOrder.paths[from.nCategory],
                                           m_newOrder.paths[entry.nCategory]});
             }
             else if (m_partnerOfNew[e] == NONE)
-                m_diff.m_addedMaterials.push_back({e, entry.strType, m_newOrder.paths[entry.nCategory]});
+                m_diff.m_addedMaterials.push_back({e, std::string(entry.strType), m_newOrder.paths[entry.nCategory]});
         }
     }
 
@@ -241,12 +282,11 @@ private:
     // a change is told once for the new record, with its members.
     void CompareContents()
     {
-        struct CRecordPair
-        {
-            std::vector<CLibraryDiff::CValueChange> values;
-            std::int32_t nChange = NONE;
-        };
-        std::unordered_map<std::uint64_t, CRecordPair> compared;
+        // A new record pairs with one old record, the record of its entries'
+        // partners; only in an odd library with more than one.
+        std::vector<std::int32_t> firstOldRecord(m_new.m_records.size(), NONE);
+        std::vector<std::int32_t> firstChange(m_new.m_records.size(), NONE);
+        std::unordered_map<std::uint64_t, std::int32_t> otherPairs;
         for (const std::int32_t e : m_newOrder.entries)
         {
             const std::int32_t nOld = m_partnerOfNew[e];
@@ -254,17 +294,35 @@ private:
                 continue;
             const CLibrarySnapshot::CEntry& oldEntry = m_old.m_entries[nOld];
             const CLibrarySnapshot::CEntry& newEntry = m_new.m_entries[e];
-            const std::uint64_t nPair = (std::uint64_t{static_cast<std::uint32_t>(oldEntry.nRecord)} << 32) |
-                                        static_cast<std::uint32_t>(newEntry.nRecord);
-            auto [pair, bFirst] = compared.try_emplace(nPair);
-            if (bFirst)
-                pair->second.values = ValueChanges(m_old.m_records[oldEntry.nRecord], m_new.m_records[newEntry.nRecord]);
-            const bool bDescription = oldEntry.strDescription != newEntry.strDescription;
-            if (pair->second.nChange == NONE && (bDescription || !pair->second.values.empty()))
-                pair->second.nChange = AddChange(newEntry, std::move(pair->second.values));
-            if (bDescription)
-                m_diff.m_changed[pair->second.nChange].descriptions.push_back(
-                    {nOld, e, m_newOrder.paths[newEntry.nCategory], oldEntry.strDescription, newEntry.strDescription});
+            std::int32_t* pChange = &firstChange[newEntry.nRecord];
+            bool bFirstOfPair = false;
+            if (firstOldRecord[newEntry.nRecord] == NONE)
+            {
+                firstOldRecord[newEntry.nRecord] = oldEntry.nRecord;
+                bFirstOfPair = true;
+            }
+            else if (firstOldRecord[newEntry.nRecord] != oldEntry.nRecord)
+            {
+                const std::uint64_t nPair = (std::uint64_t{static_cast<std::uint32_t>(oldEntry.nRecord)} << 32) |
+                                            static_cast<std::uint32_t>(newEntry.nRecord);
+                const auto [other, bNew] = otherPairs.try_emplace(nPair, NONE);
+                pChange = &other->second;
+                bFirstOfPair = bNew;
+            }
+            if (bFirstOfPair)
+            {
+                std::vector<CLibraryDiff::CValueChange> values =
+                    ValueChanges(m_old.m_records[oldEntry.nRecord], m_new.m_records[newEntry.nRecord]);
+                if (!values.empty())
+                    *pChange = AddChange(newEntry, std::move(values));
+            }
+            if (oldEntry.strDescription == newEntry.strDescription)
+                continue;
+            if (*pChange == NONE)
+                *pChange = AddChange(newEntry, {});
+            m_diff.m_changed[*pChange].descriptions.push_back(
+                {nOld, e, m_newOrder.paths[newEntry.nCategory], std::string(oldEntry.strDescription),
+                 std::string(newEntry.strDescription)});
         }
         ListMembers();
     }
@@ -272,7 +330,7 @@ private:
     std::int32_t AddChange(const CLibrarySnapshot::CEntry& entry, std::vector<CLibraryDiff::CValueChange> values)
     {
         const auto nChange = static_cast<std::int32_t>(m_diff.m_changed.size());
-        m_diff.m_changed.push_back({entry.strType, entry.nRecord, {}, {}, std::move(values), {}});
+        m_diff.m_changed.push_back({std::string(entry.strType), entry.nRecord, {}, {}, std::move(values), {}});
         m_changesOfRecord.emplace(entry.nRecord, nChange);
         return nChange;
     }
@@ -301,7 +359,8 @@ private:
     CTreeOrder m_newOrder;
     std::vector<std::string> m_oldKeys;
     std::vector<std::string> m_newKeys;
-    std::vector<std::int32_t> m_partnerOfNew;  // the old entry each new one pairs with
+    std::vector<std::int32_t> m_categoryPartner;  // the new category each old one pairs with
+    std::vector<std::int32_t> m_partnerOfNew;     // the old entry each new one pairs with
     std::unordered_multimap<std::int32_t, std::int32_t> m_changesOfRecord;  // new record -> change
     CLibraryDiff m_diff;
 };

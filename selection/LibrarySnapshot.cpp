@@ -1,13 +1,30 @@
 #include "selection/LibrarySnapshot.h"
 
-#include "database/CategoryWalk.h"
-#include "database/MatCategory.h"
-#include "database/MatData.h"
-#include "database/MatDatabase.h"
-#include "database/Material.h"
-#include "database/RecordValueReader.h"
+#include "selection/SnapshotReading.h"
 
-#include <unordered_map>
+#include <algorithm>
+
+namespace
+{
+constexpr std::size_t TEXT_BLOCK_SIZE = 64 << 10;
+}  // namespace
+
+std::string_view CLibrarySnapshot::KeepText(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    if (m_textBlocks.empty() || text.size() > m_nTextFree)
+    {
+        const std::size_t nSize = std::max(TEXT_BLOCK_SIZE, text.size());
+        m_textBlocks.push_back({std::make_unique_for_overwrite<char[]>(nSize), nSize});
+        m_nTextFree = nSize;
+    }
+    const CTextBlock& block = m_textBlocks.back();
+    char* pText = block.pBytes.get() + (block.nSize - m_nTextFree);
+    std::copy(text.begin(), text.end(), pText);
+    m_nTextFree -= text.size();
+    return {pText, text.size()};
+}
 
 std::vector<std::string> CLibrarySnapshot::CategoryPaths() const
 {
@@ -26,38 +43,6 @@ std::vector<std::string> CLibrarySnapshot::CategoryPaths() const
 
 int CLibrarySnapshot::Read(const CMatDatabase& database, CLibrarySnapshot& snapshot, std::string& strFailure)
 {
-    snapshot = CLibrarySnapshot();
-    snapshot.m_nUnitSystem = database.GetUnitSystem();
-    std::unordered_map<const CMatCategory*, std::int32_t> categoryIndex;
-    std::unordered_map<const CMatData*, std::int32_t> recordIndex;
-    CRecordValueReader reader;
-    WalkCategories(database.GetRoot(), [&](CMatCategory* pCategory) {
-        const auto nCategory = static_cast<std::int32_t>(snapshot.m_categories.size());
-        const auto parent = categoryIndex.find(pCategory->GetParent());
-        snapshot.m_categories.push_back({parent != categoryIndex.end() ? parent->second : -1, pCategory->GetName()});
-        categoryIndex.emplace(pCategory, nCategory);
-        for (const CMaterial* pEntry = pCategory->GetFirstMaterial(); pEntry; pEntry = pEntry->GetNext())
-        {
-            const auto nNewRecord = static_cast<std::int32_t>(snapshot.m_records.size());
-            // An entry outside every record (which a sound library never
-            // has) stands alone, without values.
-            const CMatData* pRecord = pEntry->GetShared();
-            const auto [found, bNew] =
-                pRecord ? recordIndex.emplace(pRecord, nNewRecord) : std::pair{recordIndex.end(), true};
-            if (bNew)
-            {
-                snapshot.m_records.push_back({});
-                reader.Add(pRecord);
-            }
-            snapshot.m_entries.push_back({nCategory, pEntry->GetType(), pEntry->GetDescription(),
-                                          bNew ? nNewRecord : found->second, pEntry});
-        }
-        return true;
-    });
-    const int nRead = reader.Read(database.GetDataFile(), [&](const CMatData& record, const CPropertyValues& values) {
-        snapshot.m_records[static_cast<std::size_t>(recordIndex.at(&record))] = values;
-    });
-    if (!nRead)
-        strFailure = reader.GetFailure();
-    return nRead;
+    CSnapshotReading reading(database, snapshot);
+    return reading.Finish(strFailure);
 }

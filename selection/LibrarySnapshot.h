@@ -2,8 +2,11 @@
 
 #include "database/MaterialProperty.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CMatDatabase;
@@ -22,11 +25,12 @@ public:
         std::string strName;
     };
 
+    // The texts are the snapshot's own (KeepText).
     struct CEntry
     {
         std::int32_t nCategory = 0;
-        std::string strType;
-        std::string strDescription;
+        std::string_view strType;
+        std::string_view strDescription;
         std::int32_t nRecord = 0;  // index into m_records
         // The entry it was read from, when read from an open library.
         const CMaterial* pSource = nullptr;
@@ -42,6 +46,17 @@ public:
     std::vector<CPropertyValues> m_records;
     std::int32_t m_nUnitSystem = 0;
 
+    CLibrarySnapshot() = default;
+    // Moves keep the texts where they are; a copy would not.
+    CLibrarySnapshot(CLibrarySnapshot&&) = default;
+    CLibrarySnapshot& operator=(CLibrarySnapshot&&) = default;
+    CLibrarySnapshot(const CLibrarySnapshot&) = delete;
+    CLibrarySnapshot& operator=(const CLibrarySnapshot&) = delete;
+
+    // A copy of a text that lives as long as the snapshot, for its entries.
+    // Texts are kept in large blocks: a library has very many short ones.
+    std::string_view KeepText(std::string_view text);
+
     // Each category's path as the program shows it ("~\Root\Metals\"),
     // by index, whatever its length.
     std::vector<std::string> CategoryPaths() const;
@@ -50,4 +65,13 @@ public:
     // values read once, in the order of the data file. 0 when the data
     // file cannot be read; strFailure then says why.
     static int Read(const CMatDatabase& database, CLibrarySnapshot& snapshot, std::string& strFailure);
+
+private:
+    struct CTextBlock
+    {
+        std::unique_ptr<char[]> pBytes;
+        std::size_t nSize;
+    };
+    std::vector<CTextBlock> m_textBlocks;
+    std::size_t m_nTextFree = 0;  // bytes left in the last block
 };

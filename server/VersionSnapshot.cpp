@@ -17,10 +17,10 @@ namespace
 {
 // A category's name as a pull stores it: up to its first zero byte, cut to
 // its field.
-std::string FieldText(std::string_view bytes, std::size_t nFieldSize)
+std::string_view FieldText(std::string_view bytes, std::size_t nFieldSize)
 {
     bytes = bytes.substr(0, nFieldSize - 1);
-    return std::string(bytes.substr(0, bytes.find('\0')));
+    return bytes.substr(0, bytes.find('\0'));
 }
 
 bool IsFieldText(std::string_view text, std::size_t nMaxBytes)
@@ -50,7 +50,8 @@ public:
             if (copy.Int32(0) != nId || (nParent < 0) != (nId == 0) || nParent >= nId ||
                 (nParent >= 0 && copy.Int32(2) != childCount[nParent]++))
                 Fail();
-            m_snapshot.m_categories.push_back({nParent, FieldText(copy.Bytes(3), IndexFormat::CATEGORY_NAME_SIZE)});
+            m_snapshot.m_categories.push_back(
+                {nParent, std::string(FieldText(copy.Bytes(3), IndexFormat::CATEGORY_NAME_SIZE))});
             childCount.push_back(0);
         }
         if (static_cast<std::int64_t>(m_snapshot.m_categories.size()) != m_facts.nCategories)
@@ -89,7 +90,8 @@ public:
                     !IsFieldText(*descriptions[i], DataFormat::DESCRIPTION_SIZE - 1))
                     Fail();
                 m_snapshot.m_entries.push_back(
-                    {nCategory, std::string(*types[i]), std::string(*descriptions[i]), recordIds[i], nullptr});
+                    {nCategory, m_snapshot.KeepText(*types[i]), m_snapshot.KeepText(*descriptions[i]), recordIds[i],
+                     nullptr});
             }
             nPosition += static_cast<std::int32_t>(types.size());
         }

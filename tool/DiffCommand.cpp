@@ -6,6 +6,7 @@
 #include "formats/MaterialValues.h"
 #include "selection/LibraryDiff.h"
 #include "selection/LibrarySnapshot.h"
+#include "selection/SnapshotReading.h"
 #include "units/NumberText.h"
 #include "units/UnitSystem.h"
 
@@ -36,9 +37,11 @@ void RunFileDiff(const CDiffArgs& args)
         throw CCommandError("diff --with compares a library file with a version on a server: give --server too");
     if (args.positionals.size() != 2)
         throw CCommandError("diff compares two libraries: give A and B (or --server SERVER NAME V1 [V2])");
-    const CLibrarySnapshot oldLibrary = ReadLibrarySnapshot(args.positionals[0]);
-    const CLibrarySnapshot newLibrary = ReadLibrarySnapshot(args.positionals[1]);
-    ReportDiff(CLibraryDiff::Compare(oldLibrary, newLibrary), args);
+    auto [oldLibrary, newLibrary] = OpenLibrarySnapshots(args.positionals[0], args.positionals[1]);
+    // Taking the libraries apart would cost more than the command itself.
+    KeepUntilExit(std::move(oldLibrary.pDatabase));
+    KeepUntilExit(std::move(newLibrary.pDatabase));
+    ReportDiff(CLibraryDiff::Compare(oldLibrary.snapshot, newLibrary.snapshot), args);
 }
 
 // Values of a diff in the unit system asked for, with their unit labels.
@@ -143,15 +146,32 @@ void WriteJson(const CLibraryDiff& diff, const CShownValues& shown)
 }
 }  // namespace
 
-CLibrarySnapshot ReadLibrarySnapshot(const std::string& strLibrary)
+COpenedSnapshot OpenLibrarySnapshot(const std::string& strLibrary)
 {
-    CMatDatabase* pDatabase = KeepUntilExit(OpenLibraryForReading(strLibrary));
-    CLibrarySnapshot snapshot;
+    COpenedSnapshot opened{OpenLibraryForReading(strLibrary), {}};
     std::string strFailure;
-    if (!CLibrarySnapshot::Read(*pDatabase, snapshot, strFailure))
+    if (!CLibrarySnapshot::Read(*opened.pDatabase, opened.snapshot, strFailure))
         throw CCommandError(strFailure);
-    return snapshot;
+    return opened;
 }
+
+std::pair<COpenedSnapshot, COpenedSnapshot> OpenLibrarySnapshots(const std::string& strFirst,
+                                                                 const std::string& strSecond)
+{
+    // The engine is for one thread: the libraries are opened one after the
+    // other, and only the first one's values are read beside the second's
+    // opening.
+    std::pair<COpenedSnapshot, COpenedSnapshot> opened;
+    opened.first.pDatabase = OpenLibraryForReading(strFirst);
+    CSnapshotReading firstReading(*opened.first.pDatabase, opened.first.snapshot);
+    opened.second.pDatabase = OpenLibraryForReading(strSecond);
+    CSnapshotReading secondReading(*opened.second.pDatabase, opened.second.snapshot);
+    std::string strFailure;
+    if (!firstReading.Finish(strFailure) || !secondReading.Finish(strFailure))
+        throw CCommandError(strFailure);
+    return opened;
+}
+
 
 CServerDiffRequest ServerDiffRequestOf(const CDiffArgs& args)
 {

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "selection/LibrarySnapshot.h"
+
+#include <memory>
+#include <utility>
+
 class CLibraryDiff;
-class CLibrarySnapshot;
+class CMatDatabase;
 
 namespace CLI
 {
@@ -37,8 +42,20 @@ struct CServerDiffRequest
 // CCommandError when they do not fit together.
 CServerDiffRequest ServerDiffRequestOf(const CDiffArgs& args);
 
-// The snapshot of a library file; throws CCommandError when it cannot be read.
-CLibrarySnapshot ReadLibrarySnapshot(const std::string& strLibrary);
+// A library file opened for reading, and its snapshot.
+struct COpenedSnapshot
+{
+    std::unique_ptr<CMatDatabase> pDatabase;
+    CLibrarySnapshot snapshot;
+};
+
+// Throws CCommandError when the library cannot be read.
+COpenedSnapshot OpenLibrarySnapshot(const std::string& strLibrary);
+
+// Both, one after the other; the values of the first are read while the
+// second is opened.
+std::pair<COpenedSnapshot, COpenedSnapshot> OpenLibrarySnapshots(const std::string& strFirst,
+                                                                 const std::string& strSecond);
 
 // Registers diff. Two files are compared here; a diff with --server is
 // given to runServer (vorlin-tool hands it over to vorlin-tool-server).

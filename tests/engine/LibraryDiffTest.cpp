@@ -1,7 +1,11 @@
 #include "EngineTestSupport.h"
+#include "IndexBytes.h"
 
 #include "database/BinaryFile.h"
+#include "database/ByteCodec.h"
+#include "database/DataFormat.h"
 #include "database/MatCategory.h"
+#include "database/testing/FaultyFileSystem.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "selection/LibraryDiff.h"
@@ -38,7 +42,7 @@ public:
             m_snapshot.m_records.push_back(values);
             nRecord = static_cast<std::int32_t>(m_snapshot.m_records.size() - 1);
         }
-        m_snapshot.m_entries.push_back({nCategory, strType, "", nRecord, nullptr});
+        m_snapshot.m_entries.push_back({nCategory, m_snapshot.KeepText(strType), "", nRecord, nullptr});
         return nRecord;
     }
 
@@ -101,13 +105,17 @@ TEST(LibraryDiffTest, EntriesOfOneTypeMovePairwiseInTreeOrder)
 // subcategories; a renamed category moves what it holds.
 TEST(LibraryDiffTest, SiblingsOfOneNameAreToldApartAndARenameMovesTheMaterials)
 {
+    const auto twins = [](CSnapshotBuilder& library) {
+        const std::int32_t nFirst = library.Category(0, "Twin");
+        const std::int32_t nSecond = library.Category(0, "Twin");
+        library.Entry(library.Category(nSecond, "Inner"), "Glass", 70.0e9);
+        library.Entry(nFirst, "Wood", 11.0e9);
+        return nFirst;
+    };
     CSnapshotBuilder oldLibrary;
-    const std::int32_t nFirst = oldLibrary.Category(0, "Twin");
-    const std::int32_t nSecond = oldLibrary.Category(0, "Twin");
-    oldLibrary.Entry(oldLibrary.Category(nSecond, "Inner"), "Glass", 70.0e9);
-    oldLibrary.Entry(nFirst, "Wood", 11.0e9);
-
-    CSnapshotBuilder newLibrary = oldLibrary;
+    twins(oldLibrary);
+    CSnapshotBuilder newLibrary;
+    const std::int32_t nFirst = twins(newLibrary);
     EXPECT_TRUE(CLibraryDiff::Compare(oldLibrary.m_snapshot, newLibrary.m_snapshot).IsEmpty());
 
     newLibrary.m_snapshot.m_categories[static_cast<std::size_t>(nFirst)].strName = "Timber";
@@ -192,4 +200,70 @@ TEST_F(LibrarySnapshotTest, HoldsTheTreeAndEachSharedRecordOnce)
     EXPECT_GT(strPath.size(), std::size_t{DataFormat::PATH_SIZE});
     EXPECT_EQ(strPath.substr(0, 28), "~\\Material Category\\level-0-");
     EXPECT_EQ(strPath.substr(strPath.size() - 21), "\\level-19-of-a-long-\\");
+}
+
+// A read that fails fails the snapshot, with the data file named; reads
+// that come back short are no end of the file.
+TEST_F(LibrarySnapshotTest, AFailedReadIsAnErrorAndAShortReadIsNone)
+{
+    auto db = NewDatabaseWithFiles();
+    CMaterial* pSteel = db->NewMaterial(db->GetRoot(), "Steel", "");
+    CBinaryFile file(db->GetDataFile(), CBinaryFile::Mode::Read);
+    ASSERT_TRUE(pSteel->LoadData(file));
+    pSteel->SetValue(ROW_MASS_DENSITY, 7850.0);
+    file.Close();
+    ASSERT_EQ(db->WriteMaterialData(pSteel), 1);
+
+    CLibrarySnapshot snapshot;
+    std::string strFailure;
+    {
+        CFaultyFileSystem faulty;
+        faulty.ShortenReads(5);
+        const CScopedFileSystem scoped(faulty);
+        ASSERT_EQ(CLibrarySnapshot::Read(*db, snapshot, strFailure), 1) << strFailure;
+        EXPECT_EQ(snapshot.m_records[0][PROP_MASS_DENSITY], 7850.0);
+    }
+    CFaultyFileSystem faulty;
+    faulty.FailAll(CFileSystem::Op::Read);
+    const CScopedFileSystem scoped(faulty);
+    EXPECT_EQ(CLibrarySnapshot::Read(*db, snapshot, strFailure), 0);
+    EXPECT_EQ(strFailure, std::string(db->GetDataFile()) + ": the data file cannot be read");
+}
+
+// Enough records to be read on several threads, each its own stretch of
+// the file: every record gets its own values.
+TEST_F(LibrarySnapshotTest, RecordsReadOnSeveralThreadsKeepTheirOwnValues)
+{
+    constexpr int nRecords = 6000;
+    // Written byte by byte: placing them one by one would take seconds.
+    IndexBytes::Bytes index = IndexBytes::IndexHeader();
+    IndexBytes::AppendCategory(index, "Material Category", 0, 0, 1);
+    IndexBytes::Bytes data(std::size_t{nRecords} * DataFormat::DATA_RECORD_SIZE, 0);
+    for (int i = 0; i < nRecords; ++i)
+    {
+        const std::string strType = "type-" + std::to_string(i);
+        const std::size_t nOffset = std::size_t(i) * DataFormat::DATA_RECORD_SIZE;
+        IndexBytes::AppendMaterial(index, strType.c_str(), DATA_BLOCK_SIZE, static_cast<std::int32_t>(nOffset),
+                                   i + 1 < nRecords);
+        ByteCodec::PutText(data.data() + nOffset, DataFormat::NAME_SIZE, strType.c_str());
+        ByteCodec::PutDouble(data.data() + nOffset + DataFormat::OFFSET_BLOCK, 1.0e9 + i);
+        ByteCodec::PutDouble(data.data() + nOffset + DataFormat::OFFSET_BLOCK + ROW_MASS_DENSITY * DATA_ROW_SIZE,
+                             1000.0 + i);
+    }
+    WriteBytes(PathOf("many.idx"), index);
+    WriteBytes(PathOf("many.mat"), data);
+    auto db = std::make_unique<CMatDatabase>(PathOf("many").c_str());
+    ASSERT_EQ(db->Open(PathOf("many").c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+    CLibrarySnapshot snapshot;
+    std::string strFailure;
+    ASSERT_EQ(CLibrarySnapshot::Read(*db, snapshot, strFailure), 1) << strFailure;
+    ASSERT_EQ(snapshot.m_entries.size(), std::size_t{nRecords});
+    int nWrong = 0;
+    for (const CLibrarySnapshot::CEntry& entry : snapshot.m_entries)
+    {
+        const int i = std::stoi(std::string(entry.strType.substr(5)));
+        const CPropertyValues& values = snapshot.m_records[static_cast<std::size_t>(entry.nRecord)];
+        nWrong += values[PROP_ELASTIC_MODULUS] != 1.0e9 + i || values[PROP_MASS_DENSITY] != 1000.0 + i;
+    }
+    EXPECT_EQ(nWrong, 0);
 }

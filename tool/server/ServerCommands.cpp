@@ -102,10 +102,15 @@ void RunServerDiff(const CDiffArgs& args)
     const CServerDiffRequest request = ServerDiffRequestOf(args);
     CServerConnection connection{CServerAddress(request.strServer)};
     const CLibrarySnapshot oldVersion = ReadVersionSnapshot(connection, request.strName, request.nOldVersion);
-    const CLibrarySnapshot newVersion = request.strWith.empty()
-                                            ? ReadVersionSnapshot(connection, request.strName, request.nNewVersion)
-                                            : ReadLibrarySnapshot(request.strWith);
-    ReportDiff(CLibraryDiff::Compare(oldVersion, newVersion), args);
+    if (!request.strWith.empty())
+    {
+        COpenedSnapshot library = OpenLibrarySnapshot(request.strWith);
+        KeepUntilExit(std::move(library.pDatabase));
+        ReportDiff(CLibraryDiff::Compare(oldVersion, library.snapshot), args);
+        return;
+    }
+    ReportDiff(CLibraryDiff::Compare(oldVersion, ReadVersionSnapshot(connection, request.strName, request.nNewVersion)),
+               args);
 }
 }  // namespace
 
