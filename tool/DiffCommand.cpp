@@ -36,7 +36,7 @@ void RunFileDiff(const CDiffArgs& args)
     if (!args.strWith.empty())
         throw CCommandError("diff --with compares a library file with a version on a server: give --server too");
     if (args.positionals.size() != 2)
-        throw CCommandError("diff compares two libraries: give A and B (or --server SERVER NAME V1 [V2])");
+        throw CCommandError("diff compares two libraries: give A and B (V2 goes with --server SERVER NAME V1)");
     auto [oldLibrary, newLibrary] = OpenLibrarySnapshots(args.positionals[0], args.positionals[1]);
     // Taking the libraries apart would cost more than the command itself.
     KeepUntilExit(std::move(oldLibrary.pDatabase));
@@ -172,7 +172,6 @@ std::pair<COpenedSnapshot, COpenedSnapshot> OpenLibrarySnapshots(const std::stri
     return opened;
 }
 
-
 CServerDiffRequest ServerDiffRequestOf(const CDiffArgs& args)
 {
     const std::size_t nGiven = args.positionals.size();
@@ -210,9 +209,11 @@ void AddDiffCommand(CLI::App& app, const std::function<void(const CDiffArgs&)>& 
         "What changed from library A to library B, or between two versions of a library on a server: categories "
         "added and removed, materials added, removed and moved, and materials whose description or values "
         "changed. Exit 0 when both hold the same, 1 when they differ, 2 on an error.");
-    pCommand->add_option("ARGS", args->positionals, "A B (two library paths), or with --server: NAME V1 [V2]")
-        ->required()
-        ->expected(2, 3);
+    pCommand->add_option("A", args->strFirst, "the old library's path; with --server: the library's NAME there")
+        ->required();
+    pCommand->add_option("B", args->strSecond, "the new library's path; with --server: the old version V1")
+        ->required();
+    pCommand->add_option("V2", args->strThird, "with --server: the new version (default: the latest)");
     pCommand->add_option("--server", args->strServer,
                          "compare versions V1 and V2 (default: the latest) of library NAME on this server: a "
                          "PostgreSQL URI or a server's socket folder; a password comes from PGPASSWORD or the "
@@ -221,6 +222,9 @@ void AddDiffCommand(CLI::App& app, const std::function<void(const CDiffArgs&)>& 
     pCommand->add_flag("--json", args->bJson, "print one line of JSON");
     pCommand->add_option("--system", args->nSystem, SYSTEM_HELP)->check(CLI::Range(0, UNIT_SYSTEM_COUNT - 1));
     pCommand->callback([args, runServer] {
+        args->positionals = {args->strFirst, args->strSecond};
+        if (!args->strThird.empty())
+            args->positionals.push_back(args->strThird);
         if (args->strServer.empty())
             RunFileDiff(*args);
         else

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
-
+#include "database/MatDatabase.h"
 #include "selection/LibrarySnapshot.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 class CLibraryDiff;
-class CMatDatabase;
 
 namespace CLI
 {
@@ -21,7 +20,10 @@ class App;
 // library on a server (--server), or one version and a file (--with).
 struct CDiffArgs
 {
-    std::vector<std::string> positionals;  // A B, or NAME V1 [V2]
+    std::string strFirst;   // A, or NAME
+    std::string strSecond;  // B, or V1
+    std::string strThird;   // V2, with --server
+    std::vector<std::string> positionals;  // those given, in order
     std::string strServer;
     std::string strWith;
     bool bJson = false;
