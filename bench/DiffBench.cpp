@@ -3,7 +3,8 @@
 // opening both, one after the other: the diff opens both, reads each one's
 // tree and the values of its 50,000 shared records, and compares them, as
 // `vorlin-tool diff` does before printing (the first one's values are read
-// while the second is opened). Both run in the same iterations, one after the other, so
+// while the second opens, the second one's while the trees are paired).
+// Both run in the same iterations, one after the other, so
 // that both see the same state of the machine and of the file cache;
 // closing is part of neither. The counters are medians and `ratio` is the
 // diff's over opening's (target <= 2).
@@ -61,11 +62,11 @@ void BM_DiffAgainstOpeningBoth(benchmark::State& state)
         pNew.reset();
 
         start = Clock::now();
-        auto [oldLibrary, newLibrary] = OpenLibrarySnapshots(original.base, changed.base);
-        const CLibraryDiff diff = CLibraryDiff::Compare(oldLibrary.snapshot, newLibrary.snapshot);
+        std::pair<COpenedSnapshot, COpenedSnapshot> opened;
+        const CLibraryDiff diff = DiffLibraryFiles(original.base, changed.base, opened);
         diffs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        oldLibrary.pDatabase.reset();
-        newLibrary.pDatabase.reset();
+        opened.first.pDatabase.reset();
+        opened.second.pDatabase.reset();
         nChanged = diff.m_changed.size();
         if (!diff.m_addedMaterials.empty() || !diff.m_removedMaterials.empty() || !diff.m_moved.empty())
             state.SkipWithError("the copy differs in more than values");

@@ -169,10 +169,12 @@ public:
     {
     }
 
-    CLibraryDiff Run()
+    CLibraryDiff Run(const std::function<void()>& beforeValues)
     {
         CompareCategories();
         PairEntries();
+        if (beforeValues)
+            beforeValues();
         CompareContents();
         return std::move(m_diff);
     }
@@ -372,7 +374,8 @@ bool CLibraryDiff::IsEmpty() const
            m_removedMaterials.empty() && m_moved.empty() && m_changed.empty();
 }
 
-CLibraryDiff CLibraryDiff::Compare(const CLibrarySnapshot& oldLibrary, const CLibrarySnapshot& newLibrary)
+CLibraryDiff CLibraryDiff::Compare(const CLibrarySnapshot& oldLibrary, const CLibrarySnapshot& newLibrary,
+                                   const std::function<void()>& beforeValues)
 {
-    return CComparison(oldLibrary, newLibrary).Run();
+    return CComparison(oldLibrary, newLibrary).Run(beforeValues);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,9 @@ public:
     // True when both hold the same content.
     bool IsEmpty() const;
 
-    static CLibraryDiff Compare(const CLibrarySnapshot& oldLibrary, const CLibrarySnapshot& newLibrary);
+    // beforeValues, when given, is called once the trees are paired and
+    // before any value is looked at: snapshots whose values are still
+    // being read (CSnapshotReading) can be finished there.
+    static CLibraryDiff Compare(const CLibrarySnapshot& oldLibrary, const CLibrarySnapshot& newLibrary,
+                                const std::function<void()>& beforeValues = {});
 };

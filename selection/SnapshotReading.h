@@ -5,14 +5,17 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 class CMatDatabase;
 
 // An open library's snapshot read in two steps, so that the caller can go
 // on (open the next library) while the values are read: the constructor
-// takes the tree here and starts reading the values on other threads, in
-// the order of the data file; Finish waits for them. The library must stay
-// as it is until then, and the snapshot untouched.
+// starts reading the values of the library's records on other threads, in
+// the order of the data file, and meanwhile takes the tree here; Finish
+// waits for them. The snapshot is whole once Finish returns; the library
+// must stay as it is until then. Meanwhile the snapshot's categories and
+// entries may be read, not changed, and its records neither.
 class CSnapshotReading
 {
 public:
@@ -26,7 +29,6 @@ public:
     int Finish(std::string& strFailure);
 
 private:
-    void ReadTree(const CMatDatabase& database);
     void ReadValues();
 
     CLibrarySnapshot& m_snapshot;
@@ -35,4 +37,5 @@ private:
     std::thread m_values;
     int m_nRead = 0;
     std::string m_strThreadFailure;  // what stopped the reading, when it threw
+    std::vector<std::size_t> m_alone;  // entries outside every listed record
 };

@@ -37,11 +37,12 @@ void RunFileDiff(const CDiffArgs& args)
         throw CCommandError("diff --with compares a library file with a version on a server: give --server too");
     if (args.positionals.size() != 2)
         throw CCommandError("diff compares two libraries: give A and B (V2 goes with --server SERVER NAME V1)");
-    auto [oldLibrary, newLibrary] = OpenLibrarySnapshots(args.positionals[0], args.positionals[1]);
+    std::pair<COpenedSnapshot, COpenedSnapshot> opened;
+    const CLibraryDiff diff = DiffLibraryFiles(args.positionals[0], args.positionals[1], opened);
     // Taking the libraries apart would cost more than the command itself.
-    KeepUntilExit(std::move(oldLibrary.pDatabase));
-    KeepUntilExit(std::move(newLibrary.pDatabase));
-    ReportDiff(CLibraryDiff::Compare(oldLibrary.snapshot, newLibrary.snapshot), args);
+    KeepUntilExit(std::move(opened.first.pDatabase));
+    KeepUntilExit(std::move(opened.second.pDatabase));
+    ReportDiff(diff, args);
 }
 
 // Values of a diff in the unit system asked for, with their unit labels.
@@ -155,21 +156,18 @@ COpenedSnapshot OpenLibrarySnapshot(const std::string& strLibrary)
     return opened;
 }
 
-std::pair<COpenedSnapshot, COpenedSnapshot> OpenLibrarySnapshots(const std::string& strFirst,
-                                                                 const std::string& strSecond)
+CLibraryDiff DiffLibraryFiles(const std::string& strOld, const std::string& strNew,
+                              std::pair<COpenedSnapshot, COpenedSnapshot>& opened)
 {
-    // The engine is for one thread: the libraries are opened one after the
-    // other, and only the first one's values are read beside the second's
-    // opening.
-    std::pair<COpenedSnapshot, COpenedSnapshot> opened;
-    opened.first.pDatabase = OpenLibraryForReading(strFirst);
-    CSnapshotReading firstReading(*opened.first.pDatabase, opened.first.snapshot);
-    opened.second.pDatabase = OpenLibraryForReading(strSecond);
-    CSnapshotReading secondReading(*opened.second.pDatabase, opened.second.snapshot);
-    std::string strFailure;
-    if (!firstReading.Finish(strFailure) || !secondReading.Finish(strFailure))
-        throw CCommandError(strFailure);
-    return opened;
+    opened.first.pDatabase = OpenLibraryForReading(strOld);
+    CSnapshotReading oldReading(*opened.first.pDatabase, opened.first.snapshot);
+    opened.second.pDatabase = OpenLibraryForReading(strNew);
+    CSnapshotReading newReading(*opened.second.pDatabase, opened.second.snapshot);
+    return CLibraryDiff::Compare(opened.first.snapshot, opened.second.snapshot, [&oldReading, &newReading] {
+        std::string strFailure;
+        if (!oldReading.Finish(strFailure) || !newReading.Finish(strFailure))
+            throw CCommandError(strFailure);
+    });
 }
 
 CServerDiffRequest ServerDiffRequestOf(const CDiffArgs& args)

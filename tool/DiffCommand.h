@@ -54,10 +54,12 @@ struct COpenedSnapshot
 // Throws CCommandError when the library cannot be read.
 COpenedSnapshot OpenLibrarySnapshot(const std::string& strLibrary);
 
-// Both, one after the other; the values of the first are read while the
-// second is opened.
-std::pair<COpenedSnapshot, COpenedSnapshot> OpenLibrarySnapshots(const std::string& strFirst,
-                                                                 const std::string& strSecond);
+// What changed from one library file to another. The engine is for one
+// thread, so the two are opened one after the other; the first one's
+// values are read while the second opens, the second one's while the trees
+// are paired. Both are left open in opened, for the caller to close or keep.
+CLibraryDiff DiffLibraryFiles(const std::string& strOld, const std::string& strNew,
+                              std::pair<COpenedSnapshot, COpenedSnapshot>& opened);
 
 // Registers diff. Two files are compared here; a diff with --server is
 // given to runServer (vorlin-tool hands it over to vorlin-tool-server).
