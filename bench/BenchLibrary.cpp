@@ -105,6 +105,30 @@ Library Generate(int nMaterials, RecordOrder order)
     lib.nIndexBytes = static_cast<std::int64_t>(std::filesystem::file_size(lib.index));
     return lib;
 }
+
+Library Changed(const Library& original, int nMaterials)
+{
+    Library lib = original;
+    lib.base = (Folder() / ("changed" + std::to_string(nMaterials))).string();
+    lib.index = lib.base + ".idx";
+    lib.data = lib.base + ".mat";
+    if (!std::filesystem::exists(lib.index))
+    {
+        // The index goes last: a copy cut short is made again.
+        std::filesystem::copy_file(original.data, lib.data, std::filesystem::copy_options::overwrite_existing);
+        std::fstream data(lib.data, std::ios::binary | std::ios::in | std::ios::out);
+        unsigned char value[8];
+        for (int nType = 0; nType < kSharedTypes; nType += kChangedEvery)
+        {
+            ByteCodec::PutDouble(value, ModulusOf(nType) * 1.05);
+            data.seekp(lib.recordOffsets[nType] + 256);
+            data.write(reinterpret_cast<const char*>(value), sizeof value);
+        }
+        data.close();
+        std::filesystem::copy_file(original.index, lib.index);
+    }
+    return lib;
+}
 }  // namespace
 
 std::filesystem::path Folder()
@@ -138,6 +162,15 @@ double ModulusOf(int nType)
 double DensityOf(int nType)
 {
     return 1000.0 + nType % 20000;
+}
+
+const Library& ChangedOf(int nMaterials)
+{
+    static std::map<int, Library> libraries;
+    auto it = libraries.find(nMaterials);
+    if (it == libraries.end())
+        it = libraries.emplace(nMaterials, Changed(Of(nMaterials), nMaterials)).first;
+    return it->second;
 }
 
 void RemoveUnlessKept()

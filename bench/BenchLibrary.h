@@ -36,6 +36,11 @@ std::filesystem::path Folder();
 // The library of nMaterials in the given record order, generated on first use.
 const Library& Of(int nMaterials, RecordOrder order = RecordOrder::Traversal);
 
+// The same library with the elastic modulus of every 100th type (1% of
+// the records and of the materials) changed, generated on first use.
+const Library& ChangedOf(int nMaterials);
+inline constexpr int kChangedEvery = 100;
+
 // The elastic modulus the generator stores for a type number.
 double ModulusOf(int nType);
 

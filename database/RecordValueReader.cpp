@@ -6,7 +6,11 @@
 #include "database/Material.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -15,6 +19,11 @@ constexpr std::size_t VALUE_BYTES = ROW_MASS_DENSITY * DATA_ROW_SIZE + sizeof(do
 // Records are read together while they lie this close and the read stays this small.
 constexpr std::int64_t MAX_GAP = 64 << 10;
 constexpr std::int64_t RUN_BYTES = 4 << 20;
+// Threads read in smaller runs: their buffers together stay small, and
+// fresh memory for them costs more than the calls saved.
+constexpr std::int64_t THREAD_RUN_BYTES = 512 << 10;
+// Below this many records per thread, a thread costs more than it saves.
+constexpr std::size_t MIN_RECORDS_PER_THREAD = 2048;
 
 CPropertyValues DecodeValues(const unsigned char* pBlock, std::size_t nAvailable)
 {
@@ -29,72 +38,142 @@ CPropertyValues DecodeValues(const unsigned char* pBlock, std::size_t nAvailable
 
 void CRecordValueReader::Add(const CMatData* pRecord)
 {
-    if (pRecord == nullptr)
-        return;
-    const CMaterial* pEntry = pRecord->GetFirst();
+    const std::size_t nAdded = m_records.size();
+    const CMaterial* pEntry = pRecord ? pRecord->GetFirst() : nullptr;
     // The stored size and offset come from a file: a negative one has no bytes.
     if (pEntry == nullptr || pEntry->m_nOffset < 0 || pEntry->m_nStoredSize <= 0)
     {
-        m_records.push_back({-1, 0, pRecord});
+        m_records.push_back({-1, 0, pRecord, nAdded});
         return;
     }
     m_records.push_back({std::int64_t{pEntry->m_nOffset} + DataFormat::OFFSET_BLOCK,
                          std::min<std::size_t>(static_cast<std::size_t>(pEntry->m_nStoredSize), VALUE_BYTES),
-                         pRecord});
+                         pRecord, nAdded});
+}
+
+void CRecordValueReader::SortByPlace()
+{
+    // A record given twice comes out next to itself.
+    std::sort(m_records.begin(), m_records.end(), [](const CPlaced& a, const CPlaced& b) {
+        if (a.nStart != b.nStart)
+            return a.nStart < b.nStart;
+        if (a.pRecord != b.pRecord)
+            return std::less<const CMatData*>()(a.pRecord, b.pRecord);
+        return a.nAdded < b.nAdded;
+    });
+}
+
+int CRecordValueReader::FailToOpen(const char* pszDataFile)
+{
+    m_strFailure = std::string(pszDataFile) + ": the data file cannot be opened";
+    return 0;
+}
+
+int CRecordValueReader::FailToRead(const char* pszDataFile)
+{
+    m_strFailure = std::string(pszDataFile) + ": the data file cannot be read";
+    return 0;
+}
+
+int CRecordValueReader::ReadRuns(CBinaryFile& file, Placed first, Placed last, std::int64_t nRunBytes,
+                                 const PlacedVisitor& visit) const
+{
+    // Each run is read whole into the buffer before it is looked at.
+    std::unique_ptr<unsigned char[]> buffer;
+    std::size_t nBufferSize = 0;
+    while (first != last)
+    {
+        // One run: the records that follow closely, read in one call.
+        const std::int64_t nStart = first->nStart;
+        std::int64_t nEnd = nStart + static_cast<std::int64_t>(first->nWanted);
+        Placed runEnd = first + 1;
+        for (; runEnd != last; ++runEnd)
+        {
+            const std::int64_t nNextEnd = runEnd->nStart + static_cast<std::int64_t>(runEnd->nWanted);
+            if (runEnd->nStart - nEnd > MAX_GAP || nNextEnd - nStart > nRunBytes)
+                break;
+            nEnd = std::max(nEnd, nNextEnd);
+        }
+        const auto nRunSize = static_cast<std::size_t>(nEnd - nStart);
+        if (nRunSize > nBufferSize)
+        {
+            buffer = std::make_unique_for_overwrite<unsigned char[]>(nRunSize);
+            nBufferSize = nRunSize;
+        }
+        const std::int64_t nHave = file.ReadShared(nStart, buffer.get(), nRunSize);
+        if (nHave < 0)
+            return 0;
+        for (; first != runEnd; ++first)
+        {
+            const auto nAt = static_cast<std::size_t>(first->nStart - nStart);
+            const auto nBytes = static_cast<std::size_t>(nHave);
+            // The end of the file may cut a record short, or leave it out.
+            const std::size_t nAvailable = nAt < nBytes ? std::min(first->nWanted, nBytes - nAt) : 0;
+            visit(*first, nAvailable > 0 ? DecodeValues(buffer.get() + nAt, nAvailable) : CPropertyValues{});
+        }
+    }
+    return 1;
 }
 
 int CRecordValueReader::Read(const char* pszDataFile, const Visitor& visit)
 {
-    std::sort(m_records.begin(), m_records.end(), [](const CPlaced& a, const CPlaced& b) {
-        return a.nStart != b.nStart ? a.nStart < b.nStart : a.pRecord < b.pRecord;
-    });
+    SortByPlace();
+    std::erase_if(m_records, [](const CPlaced& placed) { return placed.pRecord == nullptr; });
     m_records.erase(std::unique(m_records.begin(), m_records.end(),
                                 [](const CPlaced& a, const CPlaced& b) { return a.pRecord == b.pRecord; }),
                     m_records.end());
-
-    const CPropertyValues unset{};
-    std::size_t nNext = 0;
-    for (; nNext < m_records.size() && m_records[nNext].nStart < 0; ++nNext)
-        visit(*m_records[nNext].pRecord, unset);
-    if (nNext == m_records.size())
+    const auto firstWithBytes = std::find_if(m_records.cbegin(), m_records.cend(),
+                                             [](const CPlaced& placed) { return placed.nStart >= 0; });
+    for (auto placed = m_records.cbegin(); placed != firstWithBytes; ++placed)
+        visit(*placed->pRecord, CPropertyValues{});
+    if (firstWithBytes == m_records.cend())
         return 1;
-
     CBinaryFile file(pszDataFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen())
+        return FailToOpen(pszDataFile);
+    const PlacedVisitor visitPlaced = [&visit](const CPlaced& placed, const CPropertyValues& values) {
+        visit(*placed.pRecord, values);
+    };
+    return ReadRuns(file, firstWithBytes, m_records.cend(), RUN_BYTES, visitPlaced) ? 1 : FailToRead(pszDataFile);
+}
+
+int CRecordValueReader::ReadConcurrently(const char* pszDataFile, unsigned nThreads, const IndexedVisitor& visit)
+{
+    SortByPlace();
+    const auto firstWithBytes = std::find_if(m_records.cbegin(), m_records.cend(),
+                                             [](const CPlaced& placed) { return placed.nStart >= 0; });
+    for (auto placed = m_records.cbegin(); placed != firstWithBytes; ++placed)
+        if (placed->pRecord != nullptr)
+            visit(placed->nAdded, CPropertyValues{});
+    if (firstWithBytes == m_records.cend())
+        return 1;
+    CBinaryFile file(pszDataFile, CBinaryFile::Mode::Read);
+    if (!file.IsOpen())
+        return FailToOpen(pszDataFile);
+    const PlacedVisitor visitPlaced = [&visit](const CPlaced& placed, const CPropertyValues& values) {
+        visit(placed.nAdded, values);
+    };
+    const auto nWithBytes = static_cast<std::size_t>(m_records.cend() - firstWithBytes);
+    const std::size_t nStretches =
+        file.AllowsConcurrentReads() ? std::clamp<std::size_t>(nWithBytes / MIN_RECORDS_PER_THREAD, 1, nThreads) : 1;
+    if (nStretches == 1)
+        return ReadRuns(file, firstWithBytes, m_records.cend(), RUN_BYTES, visitPlaced) ? 1 : FailToRead(pszDataFile);
+    // Stretches of about as many records, each read by a thread of its own
+    // through a handle of its own.
+    std::atomic<bool> bFailed = false;
+    std::vector<std::thread> threads;
+    const std::string strPath = pszDataFile;
+    for (std::size_t n = 0; n < nStretches; ++n)
     {
-        m_strFailure = std::string(pszDataFile) + ": the data file cannot be opened";
-        return 0;
+        const Placed first = firstWithBytes + static_cast<std::ptrdiff_t>(nWithBytes * n / nStretches);
+        const Placed last = firstWithBytes + static_cast<std::ptrdiff_t>(nWithBytes * (n + 1) / nStretches);
+        threads.emplace_back([this, &strPath, &file, &bFailed, &visitPlaced, first, last] {
+            CBinaryFile own(strPath.c_str(), CBinaryFile::Mode::Read);
+            if (!ReadRuns(own.IsOpen() ? own : file, first, last, THREAD_RUN_BYTES, visitPlaced))
+                bFailed = true;
+        });
     }
-    std::vector<unsigned char> buffer;
-    while (nNext < m_records.size())
-    {
-        // One run: the records that follow closely, read in one call.
-        const std::int64_t nStart = m_records[nNext].nStart;
-        std::int64_t nEnd = nStart + static_cast<std::int64_t>(m_records[nNext].nWanted);
-        std::size_t nLast = nNext + 1;
-        for (; nLast < m_records.size(); ++nLast)
-        {
-            const CPlaced& next = m_records[nLast];
-            const std::int64_t nNextEnd = next.nStart + static_cast<std::int64_t>(next.nWanted);
-            if (next.nStart - nEnd > MAX_GAP || nNextEnd - nStart > RUN_BYTES)
-                break;
-            nEnd = std::max(nEnd, nNextEnd);
-        }
-        buffer.resize(static_cast<std::size_t>(nEnd - nStart));
-        const std::size_t nHave = file.ReadAt(nStart, buffer.data(), buffer.size());
-        if (file.HasFailed())
-        {
-            m_strFailure = std::string(pszDataFile) + ": the data file cannot be read";
-            return 0;
-        }
-        for (; nNext < nLast; ++nNext)
-        {
-            const CPlaced& placed = m_records[nNext];
-            const auto nAt = static_cast<std::size_t>(placed.nStart - nStart);
-            // The end of the file may cut a record short, or leave it out.
-            const std::size_t nAvailable = nAt < nHave ? std::min(placed.nWanted, nHave - nAt) : 0;
-            visit(*placed.pRecord, nAvailable > 0 ? DecodeValues(buffer.data() + nAt, nAvailable) : unset);
-        }
-    }
-    return 1;
+    for (std::thread& thread : threads)
+        thread.join();
+    return bFailed ? FailToRead(pszDataFile) : 1;
 }

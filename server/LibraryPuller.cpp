@@ -18,6 +18,7 @@
 #include "server/ServerError.h"
 #include "server/ServerSchema.h"
 #include "server/ServerSql.h"
+#include "server/VersionChoice.h"
 #include "units/NumberText.h"
 
 #include <algorithm>
@@ -34,23 +35,6 @@ constexpr std::size_t WRITE_BUFFER_SIZE = 1 << 20;
 // The record rows' fields: id, type, time fields, check-in name, block,
 // block rows, then the eight value columns.
 constexpr int FIRST_VALUE_FIELD = 6;
-
-struct CVersionFacts
-{
-    int nSchema = 0;
-    std::int64_t nLibrary = 0;
-    int nVersion = 0;
-    std::int32_t nUnitSystem = 0;
-    std::int64_t nCategories = 0;
-    std::int64_t nMaterials = 0;
-    std::int64_t nRecords = 0;
-};
-
-[[noreturn]] void Inconsistent(const CServerConnection& connection, const std::string& strName, int nVersion)
-{
-    throw CServerError("version " + std::to_string(nVersion) + " of \"" + strName + "\" on the server at " +
-                       connection.Describe() + " is not whole; nothing was written");
-}
 
 // A record whose block or type is not what its row's columns, or its
 // materials, say: a value nobody published.
@@ -79,30 +63,6 @@ void CopyField(char (&szField)[N], std::string_view bytes)
 {
     const std::string text(bytes.substr(0, N - 1));
     ByteCodec::CopyText(szField, text.c_str());
-}
-
-CVersionFacts ChooseVersion(CServerConnection& connection, const std::string& strName, int nVersion)
-{
-    CVersionFacts facts;
-    facts.nLibrary = ServerSchema::RequireLibrary(connection, strName);
-    facts.nSchema = ServerSchema::Version(connection);
-    const std::string strLibrary = std::to_string(facts.nLibrary);
-    const CPgResult latest = connection.Exec(ServerSql::LATEST_VERSION, {strLibrary});
-    if (latest.IsNull(0, 0))
-        throw CServerError("the library \"" + strName + "\" on the server at " + connection.Describe() +
-                           " has no version yet");
-    facts.nVersion = nVersion > 0 ? nVersion : static_cast<int>(latest.Integer(0, 0));
-    const CPgResult version = connection.Exec(ServerSql::READ_VERSION, {strLibrary, std::to_string(facts.nVersion)});
-    if (version.Rows() != 1)
-        throw CServerError("the library \"" + strName + "\" on the server at " + connection.Describe() +
-                           " has no version " + std::to_string(facts.nVersion) + " (its latest is " +
-                           latest.Text(0, 0) + ")");
-    facts.nUnitSystem = static_cast<std::int32_t>(version.Integer(0, 0));
-    facts.nCategories = version.Integer(0, 1);
-    facts.nMaterials = version.Integer(0, 2);
-    facts.nRecords = version.Integer(0, 3);
-    connection.Exec(ServerSql::CHOOSE_VERSION, {strLibrary, std::to_string(facts.nVersion)});
-    return facts;
 }
 
 // The pending pair a pull writes first ("<data>$", "<index>$" and the commit
@@ -254,7 +214,10 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail() const { Inconsistent(m_connection, m_strName, m_facts.nVersion); }
+    [[noreturn]] void Fail() const
+    {
+        VersionNotWhole(m_connection, m_strName, m_facts.nVersion, "; nothing was written");
+    }
 
     // Appends a category to its parent's children, which arrive in order.
     void LinkChild(std::int32_t nParent, CMatCategory* pChild, std::int32_t nPosition)

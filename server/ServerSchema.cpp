@@ -73,6 +73,8 @@ void Ensure(CServerConnection& connection)
         connection.ExecScript(ServerSql::MIGRATE_TO_4);
         PreferLz4(connection, ServerSql::COMPRESS_MATERIAL_RUNS);
     }
+    if (nVersion < 5)
+        connection.ExecScript(ServerSql::MIGRATE_TO_5);
 }
 
 std::optional<std::int64_t> FindLibrary(CServerConnection& connection, const std::string& strName)

@@ -7,7 +7,7 @@ namespace ServerSql
 {
 // The schema's own version, for later migrations. A server is made at
 // version 1 and migrated from there, so that every server has one shape.
-inline constexpr int SCHEMA_VERSION = 4;
+inline constexpr int SCHEMA_VERSION = 5;
 
 // Serializes the creation of the schema between publishers.
 inline constexpr char LOCK_SCHEMA[] = "SELECT pg_advisory_xact_lock(7370161027312)";
@@ -168,6 +168,144 @@ END $$;
 UPDATE vorlin.schema_version SET version = 4
 )SQL";
 
+// Version 5: each material of every version with its category's path and
+// its record's values as columns, for those who read the server with SQL:
+// material_values, and latest_values for the latest version of each
+// library. A value of 0 is one never set, NULL here. Names are bytes that
+// need not be UTF-8; they show as text with each byte that begins no
+// well-formed UTF-8 sequence replaced by U+FFFD (the bytes themselves stay
+// in the tables). Each version's rows are read by a subquery of their own,
+// so that the tables are searched by the version's key whatever the
+// planner thinks of the views around them; the records join by hashing.
+// Whoever was granted rights on the views before gets the same on these.
+inline constexpr char MIGRATE_TO_5[] = R"SQL(
+CREATE FUNCTION vorlin.repaired_utf8(bytes bytea) RETURNS bytea
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE SET search_path = pg_catalog AS $$
+DECLARE
+    repaired bytea := ''::bytea;
+    total integer := length(bytes);
+    at integer := 0;
+    lead integer;
+    width integer;
+    low integer;
+    high integer;
+    k integer;
+    whole boolean;
+BEGIN
+    WHILE at < total LOOP
+        lead := get_byte(bytes, at);
+        width := CASE WHEN lead BETWEEN 1 AND 127 THEN 1 WHEN lead BETWEEN 194 AND 223 THEN 2
+                      WHEN lead BETWEEN 224 AND 239 THEN 3 WHEN lead BETWEEN 240 AND 244 THEN 4 ELSE 0 END;
+        -- No overlong forms, no surrogates, nothing past U+10FFFF.
+        low := CASE lead WHEN 224 THEN 160 WHEN 240 THEN 144 ELSE 128 END;
+        high := CASE lead WHEN 237 THEN 159 WHEN 244 THEN 143 ELSE 191 END;
+        whole := width > 0 AND at + width <= total;
+        k := 1;
+        WHILE whole AND k < width LOOP
+            whole := get_byte(bytes, at + k) BETWEEN CASE WHEN k = 1 THEN low ELSE 128 END
+                                                 AND CASE WHEN k = 1 THEN high ELSE 191 END;
+            k := k + 1;
+        END LOOP;
+        IF whole THEN
+            repaired := repaired || substring(bytes FROM at + 1 FOR width);
+            at := at + width;
+        ELSE
+            repaired := repaired || decode('efbfbd', 'hex');
+            at := at + 1;
+        END IF;
+    END LOOP;
+    RETURN repaired;
+END
+$$;
+-- Plain ASCII (the usual name) is taken as it is; the body is one
+-- expression, so that the planner puts it in place of the call.
+CREATE FUNCTION vorlin.utf8_text(bytes bytea) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+SELECT pg_catalog.convert_from(
+    CASE WHEN pg_catalog.strpos(pg_catalog.encode(bytes, 'escape'), pg_catalog.chr(92)) = 0 THEN bytes
+         ELSE vorlin.repaired_utf8(bytes) END,
+    'UTF8')
+$$;
+CREATE VIEW vorlin.material_values AS
+SELECT l.name AS library, v.number AS version, x.path, x.type, x.description, x.updated, x.check_in,
+    x.elastic_modulus, x.thermal_expansion, x.poisson_ratio, x.tensile_yield, x.compressive_yield,
+    x.tensile_ultimate, x.compressive_ultimate, x.mass_density
+FROM vorlin.libraries AS l
+JOIN vorlin.versions AS v ON v.library_id = l.id
+CROSS JOIN LATERAL (
+    WITH RECURSIVE tree (id, path) AS (
+        SELECT c.id, c.name FROM vorlin.categories AS c
+        WHERE c.library_id = v.library_id AND c.version = v.number AND c.parent_id IS NULL
+        UNION ALL
+        SELECT c.id, tree.path || '/'::bytea || c.name
+        FROM tree JOIN vorlin.categories AS c ON c.parent_id = tree.id
+        WHERE c.library_id = v.library_id AND c.version = v.number),
+    paths AS (SELECT id, vorlin.utf8_text(path) AS path FROM tree)
+    SELECT m.path, vorlin.utf8_text(m.type) AS type, vorlin.utf8_text(m.description) AS description,
+        r.updated, vorlin.utf8_text(r.check_in) AS check_in,
+        nullif(r.elastic_modulus, 0) AS elastic_modulus, nullif(r.thermal_expansion, 0) AS thermal_expansion,
+        nullif(r.poisson_ratio, 0) AS poisson_ratio, nullif(r.tensile_yield, 0) AS tensile_yield,
+        nullif(r.compressive_yield, 0) AS compressive_yield, nullif(r.tensile_ultimate, 0) AS tensile_ultimate,
+        nullif(r.compressive_ultimate, 0) AS compressive_ultimate, nullif(r.mass_density, 0) AS mass_density
+    FROM (SELECT p.path, t.type, t.description, t.record_id
+          FROM vorlin.material_rows AS t JOIN paths AS p ON p.id = t.category_id
+          WHERE t.library_id = v.library_id AND t.version = v.number
+          UNION ALL
+          SELECT p.path, u.type, u.description, u.record_id
+          FROM vorlin.material_runs AS t JOIN paths AS p ON p.id = t.category_id,
+              unnest(t.types, t.descriptions, t.record_ids) AS u (type, description, record_id)
+          WHERE t.library_id = v.library_id AND t.version = v.number) AS m
+    JOIN (SELECT * FROM vorlin.records WHERE library_id = v.library_id AND version = v.number OFFSET 0) AS r
+        ON r.id = m.record_id
+    OFFSET 0) AS x;
+CREATE VIEW vorlin.latest_values AS
+SELECT * FROM vorlin.material_values AS mv
+WHERE mv.version = (SELECT max(w.number) FROM vorlin.versions AS w JOIN vorlin.libraries AS n ON n.id = w.library_id
+                    WHERE n.name = mv.library);
+DO $$
+DECLARE
+    view_name text;
+    g record;
+BEGIN
+    FOREACH view_name IN ARRAY ARRAY['vorlin.material_values', 'vorlin.latest_values'] LOOP
+        EXECUTE format('COMMENT ON VIEW %s IS %L', view_name,
+                       CASE view_name WHEN 'vorlin.material_values'
+                           THEN 'Each material of every published version, with its values; NULL where a value is not set'
+                           ELSE 'Each material of the latest version of each library, with its values; NULL where a value is not set' END);
+        EXECUTE format('COMMENT ON COLUMN %s.library IS %L', view_name, 'name of the library on the server');
+        EXECUTE format('COMMENT ON COLUMN %s.version IS %L', view_name, 'version number, 1 for the first publish');
+        EXECUTE format('COMMENT ON COLUMN %s.path IS %L', view_name, 'category path from the root, names separated by /');
+        EXECUTE format('COMMENT ON COLUMN %s.type IS %L', view_name, 'material type name');
+        EXECUTE format('COMMENT ON COLUMN %s.description IS %L', view_name, 'description of the material');
+        EXECUTE format('COMMENT ON COLUMN %s.updated IS %L', view_name,
+                       'last write of the values, in the local time of whoever wrote them (no time zone)');
+        EXECUTE format('COMMENT ON COLUMN %s.check_in IS %L', view_name, 'check-in name of the last write');
+        EXECUTE format('COMMENT ON COLUMN %s.elastic_modulus IS %L', view_name, 'modulus of elasticity in Pa');
+        EXECUTE format('COMMENT ON COLUMN %s.thermal_expansion IS %L', view_name,
+                       'coefficient of thermal expansion in 1/K');
+        EXECUTE format('COMMENT ON COLUMN %s.poisson_ratio IS %L', view_name, 'Poisson''s ratio, in 1 (no unit)');
+        EXECUTE format('COMMENT ON COLUMN %s.tensile_yield IS %L', view_name, 'tensile yield strength in Pa');
+        EXECUTE format('COMMENT ON COLUMN %s.compressive_yield IS %L', view_name, 'compressive yield strength in Pa');
+        EXECUTE format('COMMENT ON COLUMN %s.tensile_ultimate IS %L', view_name, 'ultimate tensile strength in Pa');
+        EXECUTE format('COMMENT ON COLUMN %s.compressive_ultimate IS %L', view_name,
+                       'ultimate compressive strength in Pa');
+        EXECUTE format('COMMENT ON COLUMN %s.mass_density IS %L', view_name, 'mass density in kg/m^3');
+    END LOOP;
+    FOR g IN
+        SELECT DISTINCT n.name, a.privilege_type, a.grantee, a.is_grantable
+        FROM (VALUES ('vorlin.materials'), ('vorlin.record_blocks')) AS o (old_name),
+            (VALUES ('vorlin.material_values'), ('vorlin.latest_values')) AS n (name),
+            pg_class AS c, aclexplode(c.relacl) AS a
+        WHERE c.oid = o.old_name::regclass AND a.grantee <> c.relowner
+    LOOP
+        EXECUTE format('GRANT %s ON %s TO %s%s', g.privilege_type, g.name,
+                       CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE g.grantee::regrole::text END,
+                       CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
+    END LOOP;
+END $$;
+UPDATE vorlin.schema_version SET version = 5
+)SQL";
+
 inline constexpr int MATERIALS_PER_RUN = 1024;
 
 // lz4 stores a long block in a fraction of the space at a fraction of the
@@ -267,6 +405,14 @@ inline constexpr char COPY_RECORDS_OUT[] =
     "COPY (SELECT id, type, updated_fields, check_in, block, block_rows, elastic_modulus, "
     "thermal_expansion, poisson_ratio, tensile_yield, compressive_yield, tensile_ultimate, "
     "compressive_ultimate, mass_density FROM vorlin.records "
+    "WHERE library_id = current_setting('vorlin.library_id')::bigint "
+    "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
+    "TO STDOUT (FORMAT binary)";
+
+// The eight values of each record, for a comparison of versions.
+inline constexpr char COPY_RECORD_VALUES_OUT[] =
+    "COPY (SELECT id, elastic_modulus, thermal_expansion, poisson_ratio, tensile_yield, compressive_yield, "
+    "tensile_ultimate, compressive_ultimate, mass_density FROM vorlin.records "
     "WHERE library_id = current_setting('vorlin.library_id')::bigint "
     "AND version = current_setting('vorlin.version')::integer ORDER BY id) "
     "TO STDOUT (FORMAT binary)";

@@ -1,6 +1,7 @@
 #include "tool/ServerHandOver.h"
 
 #include "formats/CommandError.h"
+#include "tool/DiffCommand.h"
 #include "tool/HelperProgram.h"
 #include "tool/ServerCommandLine.h"
 
@@ -30,4 +31,6 @@ void AddServerCommandsHandedOver(CLI::App& app, int argc, char** argv)
     actions.pull = [args](const CPullArgs&) { HandOver("pull", args); };
     actions.versions = [args](const CVersionsArgs&) { HandOver("versions", args); };
     AddServerCommandLines(app, actions);
+    // Two files are compared here; versions on a server over there.
+    AddDiffCommand(app, [args](const CDiffArgs&) { HandOver("diff", args); });
 }

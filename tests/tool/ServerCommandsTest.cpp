@@ -241,9 +241,21 @@ protected:
         return names;
     }
 
+    // What version 4 held: no views of values.
+    void TurnBackToVersion4() const
+    {
+        m_pDatabase->Exec(R"SQL(
+            DROP VIEW vorlin.latest_values;
+            DROP VIEW vorlin.material_values;
+            DROP FUNCTION vorlin.utf8_text(bytea);
+            DROP FUNCTION vorlin.repaired_utf8(bytea);
+            UPDATE vorlin.schema_version SET version = 4)SQL");
+    }
+
     // What version 3 held: the materials table, a row per material.
     void TurnBackToVersion3() const
     {
+        TurnBackToVersion4();
         m_pDatabase->Exec(R"SQL(
             DROP VIEW vorlin.materials;
             ALTER TABLE vorlin.material_rows RENAME TO materials;
@@ -319,7 +331,7 @@ TEST_F(ServerCommandsTest, TheViewOfBlocksGivesEachRecordItsWholeBlock)
     TurnBackToVersion3();
     m_pDatabase->Exec("DROP VIEW vorlin.record_blocks; UPDATE vorlin.schema_version SET version = 2");
     ASSERT_EQ(Publish(strSecond).nExit, 0);
-    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "4");
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "5");
     EXPECT_EQ(BlocksOnServer(1), BlocksOf(strFirst));
     EXPECT_EQ(BlocksOnServer(2), BlocksOf(strSecond));
 }
@@ -353,7 +365,7 @@ TEST_F(ServerCommandsTest, AVersion3ServerPullsAndIsMigratedByTheNextPublish)
 
     run = Publish(strSecond);
     ASSERT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "4");
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "5");
     EXPECT_EQ(m_pDatabase->Query("SELECT count(*) FROM vorlin.material_rows"), "4");
     EXPECT_EQ(m_pDatabase->Query(strRowsSql + "1"), strFirstRows);
     EXPECT_EQ(m_pDatabase->Query(strRowsSql + "2"), strFirstRows);
@@ -375,6 +387,28 @@ TEST_F(ServerCommandsTest, AVersion3ServerPullsAndIsMigratedByTheNextPublish)
     EXPECT_EQ(m_pDatabase->Query("SET ROLE vorlin_password; SELECT (SELECT count(*) FROM vorlin.materials) || ' ' || "
                                  "(SELECT count(*) FROM vorlin.record_blocks)"),
               "12 9");
+}
+
+// A server of schema version 4 has no views of values: the next publish
+// makes them, and a role that was granted the view materials alone reads
+// them too, through the rights of their owner.
+TEST_F(ServerCommandsTest, AVersion4ServerGetsTheViewsOfValuesFromTheNextPublish)
+{
+    ASSERT_EQ(Publish(BuildLibrary("first", 200.0e9)).nExit, 0);
+    TurnBackToVersion4();
+    m_pDatabase->Exec("GRANT USAGE ON SCHEMA vorlin TO vorlin_password; "
+                      "GRANT SELECT ON vorlin.materials TO vorlin_password");
+    const CToolRun run = Publish(BuildLibrary("second", 210.0e9));
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "5");
+    EXPECT_EQ(m_pDatabase->Query("SELECT has_table_privilege('vorlin_password', 'vorlin.material_values', 'SELECT') "
+                                 "AND has_table_privilege('vorlin_password', 'vorlin.latest_values', 'SELECT') "
+                                 "AND NOT has_table_privilege('vorlin_password', 'vorlin.records', 'SELECT')"),
+              "t");
+    EXPECT_EQ(m_pDatabase->Query("SET ROLE vorlin_password; SELECT (SELECT count(*) FROM vorlin.material_values) || "
+                                 "' ' || (SELECT count(*) FROM vorlin.latest_values WHERE version = 2) || ' ' || "
+                                 "(SELECT elastic_modulus FROM vorlin.latest_values WHERE type = 'Steel' LIMIT 1)"),
+              "8 4 210000000000");
 }
 
 // A category's materials are stored as runs of at most 1024, each of one
@@ -535,7 +569,7 @@ TEST_F(ServerCommandsTest, AVersion1ServerPullsAndIsMigratedByTheNextPublish)
 
     run = Publish(strSecond);
     ASSERT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "4");
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "5");
     EXPECT_EQ(BlocksOnServer(1), BlocksOf(strFirst));
     EXPECT_EQ(BlocksOnServer(2), BlocksOf(strSecond));
     for (const auto& [strVersion, strPublished] : {std::pair{"1", strFirst}, std::pair{"2", strSecond}})
@@ -811,7 +845,7 @@ TEST_F(ServerCommandsTest, ASchemaNewerThanTheProgramIsRefused)
     {
         const CToolRun run = Run(args);
         EXPECT_EQ(run.nExit, 2);
-        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 4"), std::string::npos)
+        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 5"), std::string::npos)
             << run.strErr;
     }
 }

@@ -47,6 +47,23 @@ std::string Run(const std::string& strDatabase, const std::string& strSql)
     return strValue;
 }
 
+std::vector<CTestDatabase::Row> RunForRows(const std::string& strDatabase, const std::string& strSql)
+{
+    Connection connection = ConnectAdmin(strDatabase);
+    PGresult* pResult = PQexec(connection.get(), strSql.c_str());
+    EXPECT_EQ(PQresultStatus(pResult), PGRES_TUPLES_OK) << strSql << ": " << PQresultErrorMessage(pResult);
+    std::vector<CTestDatabase::Row> rows;
+    for (int nRow = 0; nRow < PQntuples(pResult); ++nRow)
+    {
+        CTestDatabase::Row& row = rows.emplace_back();
+        for (int nColumn = 0; nColumn < PQnfields(pResult); ++nColumn)
+            row.push_back(PQgetisnull(pResult, nRow, nColumn) ? std::nullopt
+                                                              : std::optional(std::string(PQgetvalue(pResult, nRow, nColumn))));
+    }
+    PQclear(pResult);
+    return rows;
+}
+
 std::string Quoted(const std::string& strIdentifier)
 {
     Connection connection = ConnectAdmin("postgres");
@@ -121,4 +138,9 @@ void CTestDatabase::Exec(const std::string& strSql) const
 std::string CTestDatabase::Query(const std::string& strSql) const
 {
     return Run(m_strName, strSql);
+}
+
+std::vector<CTestDatabase::Row> CTestDatabase::Rows(const std::string& strSql) const
+{
+    return RunForRows(m_strName, strSql);
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace TestServer
 {
@@ -48,6 +50,9 @@ public:
     void Exec(const std::string& strSql) const;
     // The first value of a query's first row.
     std::string Query(const std::string& strSql) const;
+    // Every row of a query as text, none for NULL.
+    using Row = std::vector<std::optional<std::string>>;
+    std::vector<Row> Rows(const std::string& strSql) const;
     // The name quoted as an SQL identifier.
     std::string QuotedName() const;
 

@@ -30,16 +30,20 @@ TEST_F(ToolStartupTest, OnlyTheServerCommandsLoadTheServerClient)
 {
     ASSERT_EQ(Run({"new", PathOf("lib")}).nExit, 0);
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, {"info", PathOf("lib")}, {"units"}})
+         {std::vector<std::string>{"--help"}, {"info", PathOf("lib")}, {"units"}, {"diff", PathOf("lib"), PathOf("lib")}})
     {
         const CToolRun run = RunNamingLibraries(ToolPath(), args);
         EXPECT_EQ(run.nExit, 0) << args[0];
         EXPECT_FALSE(LoadsServerClient(run)) << args[0];
     }
     // A server that is not there: the command fails, having loaded the client.
-    const CToolRun run = RunNamingLibraries(ToolPath(), {"versions", PathOf("no-server"), "steel"});
-    EXPECT_EQ(run.nExit, 2);
-    EXPECT_TRUE(LoadsServerClient(run));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"versions", PathOf("no-server"), "steel"},
+                                                 {"diff", "--server", PathOf("no-server"), "steel", "1"}})
+    {
+        const CToolRun run = RunNamingLibraries(ToolPath(), args);
+        EXPECT_EQ(run.nExit, 2) << args[0];
+        EXPECT_TRUE(LoadsServerClient(run)) << args[0];
+    }
 }
 
 TEST_F(ToolStartupTest, AServerCommandWithoutItsHelperProgramIsAClearError)

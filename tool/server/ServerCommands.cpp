@@ -5,7 +5,10 @@
 #include "server/LibraryPuller.h"
 #include "server/ServerConnection.h"
 #include "server/ServerVersions.h"
+#include "server/VersionSnapshot.h"
+#include "selection/LibraryDiff.h"
 #include "formats/CommandSupport.h"
+#include "tool/DiffCommand.h"
 #include "tool/ServerCommandLine.h"
 
 #include <filesystem>
@@ -92,9 +95,27 @@ void RunVersions(const CVersionsArgs& args)
         PrintVersionsTable(versions);
 }
 
+// V1 against V2 (or the latest, or a library file), each version read
+// in a snapshot of its own: a published version never changes.
+void RunServerDiff(const CDiffArgs& args)
+{
+    const CServerDiffRequest request = ServerDiffRequestOf(args);
+    CServerConnection connection{CServerAddress(request.strServer)};
+    const CLibrarySnapshot oldVersion = ReadVersionSnapshot(connection, request.strName, request.nOldVersion);
+    if (!request.strWith.empty())
+    {
+        COpenedSnapshot library = OpenLibrarySnapshot(request.strWith);
+        KeepUntilExit(std::move(library.pDatabase));
+        ReportDiff(CLibraryDiff::Compare(oldVersion, library.snapshot), args);
+        return;
+    }
+    ReportDiff(CLibraryDiff::Compare(oldVersion, ReadVersionSnapshot(connection, request.strName, request.nNewVersion)),
+               args);
+}
 }  // namespace
 
 void AddServerCommands(CLI::App& app)
 {
     AddServerCommandLines(app, {RunPublish, RunPull, RunVersions});
+    AddDiffCommand(app, RunServerDiff);
 }

@@ -5,6 +5,6 @@ namespace CLI
 class App;
 }
 
-// vorlin-tool publish, pull and versions: libraries on a PostgreSQL server,
-// run here on the server client.
+// vorlin-tool publish, pull, versions and diff --server: libraries on a
+// PostgreSQL server, run here on the server client.
 void AddServerCommands(CLI::App& app);
