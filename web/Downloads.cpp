@@ -182,6 +182,16 @@ CDownload MakeDownload(const CCachedVersion& version, const CCatalogueQuery& que
         WriteCalculixExport(source, *pUnits, out, notes);
         return {"text/plain; charset=utf-8", strBase + "-" + pUnits->pszName + ".inp", out.str()};
     }
+    if (strFormat == "xlsx")
+    {
+        CExportSource source(version.Database(), query.SystemOf(version));
+        LimitToFind(source, version, query);
+        const CScratchFolder scratch(scratchParent);
+        const std::filesystem::path file = scratch.Path() / "export.xlsx";
+        WriteXlsxExport(source, file);
+        return {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", strBase + ".xlsx",
+                ReadWholeFile(file)};
+    }
     if (strFormat == "fcmat")
     {
         CExportSource source(version.Database(), STORAGE_SYSTEM);
@@ -190,5 +200,6 @@ CDownload MakeDownload(const CCachedVersion& version, const CCatalogueQuery& que
         WriteFcmatExport(source, scratch.Path());
         return {"application/zip", strBase + "-cards.zip", ZipOfFolder(scratch.Path())};
     }
-    throw CHttpError(404, "no download of the format \"" + strFormat + "\": give csv, json, matml, fcmat or calculix");
+    throw CHttpError(404, "no download of the format \"" + strFormat +
+                              "\": give csv, json, xlsx, matml, fcmat or calculix");
 }

@@ -214,6 +214,7 @@ std::string Actions(const CCachedVersion& version, const CCatalogueQuery& query,
                       "</p>\n<p class=\"actions\">Download " + HtmlText(strWhat) + ": ";
     out += PageLayout::Link(CatalogueUrls::Download(version.Name(), version.Number(), "csv") + sourceWithSystem.Text(), "CSV");
     out += " " + PageLayout::Link(CatalogueUrls::Download(version.Name(), version.Number(), "json") + sourceWithSystem.Text(), "JSON");
+    out += " " + PageLayout::Link(CatalogueUrls::Download(version.Name(), version.Number(), "xlsx") + sourceWithSystem.Text(), "Excel workbook");
     out += " " + PageLayout::Link(CatalogueUrls::Download(version.Name(), version.Number(), "matml") + sourceWithSystem.Text(), "MatML");
     out += " " + PageLayout::Link(CatalogueUrls::Download(version.Name(), version.Number(), "fcmat") + source.Text(),
                                   "FreeCAD cards (zip)");

@@ -212,6 +212,23 @@ TEST_F(CataloguePagesTest, DownloadsAreTheBytesOfVorlinToolExport)
         EXPECT_NE(result->get_header_value("Content-Disposition").find("attachment; filename=\"sample-v1"),
                   std::string::npos);
     }
+    // The workbook: its sheet and strings as the tool writes them (its
+    // document properties carry the time of writing).
+    ASSERT_EQ(Run({"export", strPulled, "--format", "xlsx", "--system", "2", "--output", PathOf("tool.xlsx")}).nExit, 0);
+    const httplib::Result workbook = Get("/libraries/sample/versions/1/download/xlsx?system=2");
+    ASSERT_TRUE(workbook);
+    ASSERT_EQ(workbook->status, 200) << workbook->body;
+    const std::map<std::string, std::string> sheets = ZipEntries(workbook->body);
+    const std::map<std::string, std::string> toolSheets = ZipEntries(ReadFile(PathOf("tool.xlsx")));
+    ASSERT_TRUE(sheets.contains("xl/worksheets/sheet1.xml"));
+    ASSERT_EQ(sheets.size(), toolSheets.size());
+    for (const auto& [strPart, strBytes] : toolSheets)
+        if (strPart != "docProps/core.xml")
+        {
+            ASSERT_TRUE(sheets.contains(strPart)) << strPart;
+            EXPECT_EQ(sheets.at(strPart), strBytes) << strPart;
+        }
+
     // The cards, as a zip of the files the tool writes.
     ASSERT_EQ(Run({"export", strPulled, "--format", "fcmat", "--output", PathOf("cards")}).nExit, 0);
     const httplib::Result cards = Get("/libraries/sample/versions/1/download/fcmat");
