@@ -90,6 +90,19 @@ void CMatCategory::Link(CMaterial* pEntry)
         m_pDatabase->GetDataList()->Register(pEntry);
 }
 
+void CMatCategory::PutBack(CMaterial* pEntry, CMaterial* pAfter, const CRecordStamp& stamp)
+{
+    pEntry->m_pCategory = this;
+    pEntry->m_pPrev = pAfter;
+    CMaterial*& pFollowing = pAfter != nullptr ? pAfter->m_pNext : m_pFirstMaterial;
+    pEntry->m_pNext = pFollowing;
+    if (pFollowing != nullptr)
+        pFollowing->m_pPrev = pEntry;
+    pFollowing = pEntry;
+    if (m_pDatabase->GetDataList() != nullptr)
+        m_pDatabase->GetDataList()->Register(pEntry, stamp);
+}
+
 int CMatCategory::RemoveMaterial(CMaterial* pEntry)
 {
     if (pEntry == nullptr || pEntry->m_pCategory != this)

@@ -7,6 +7,7 @@ struct CIndexReadCounts;
 class CMatDatabase;
 class CMaterial;
 class CRecordCopyMap;
+struct CRecordStamp;
 
 // A node of the first-child / next-sibling category tree with its ordered
 // material list. Owns its materials, its following siblings and its children.
@@ -23,6 +24,10 @@ public:
     // many entries then costs one open of the file, not one for each).
     CMaterial* AttachMaterial(CMaterial* pEntry, CBinaryFile& dataFile, const char* pszCheckIn = nullptr);
     int RemoveMaterial(CMaterial* pEntry);
+    // Puts an unplaced entry back after pAfter (none: first), as it was
+    // before it left: it joins the record of its type name, or founds one
+    // on the record its offset names, with the stamp given. Writes nothing.
+    void PutBack(CMaterial* pEntry, CMaterial* pAfter, const CRecordStamp& stamp);
 
     // Data file walks over this category, its materials, its following
     // siblings and its descendants, in traversal order.

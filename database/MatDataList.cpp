@@ -4,6 +4,7 @@
 #include "database/HeaderBatch.h"
 #include "database/MatData.h"
 #include "database/Material.h"
+#include "database/RecordStamp.h"
 
 CMatDataList::~CMatDataList()
 {
@@ -62,6 +63,26 @@ CMatData* CMatDataList::Register(CMaterial* pEntry, std::uint64_t nHash)
     return pRecord;
 }
 
+CMatData* CMatDataList::Register(CMaterial* pEntry, const CRecordStamp& stamp)
+{
+    if (pEntry == nullptr)
+        return nullptr;
+    if (pEntry->m_pShared != nullptr)
+        return pEntry->m_pShared;
+    CMatData* pRecord = Lookup(pEntry->m_szType);
+    if (pRecord != nullptr)
+        pRecord = pRecord->Attach(pEntry);
+    else
+    {
+        pRecord = new CMatData(pEntry->m_szType, pEntry);  // owned by this list
+        Link(pRecord);
+        stamp.ApplyTo(*pRecord);
+    }
+    if (pRecord != nullptr)
+        pEntry->UseRecordName();
+    return pRecord;
+}
+
 CMatData* CMatDataList::FindFor(const CMaterial* pEntry) const
 {
     if (pEntry == nullptr)
@@ -80,6 +101,18 @@ int CMatDataList::Add(CMatData* pRecord)
 {
     if (pRecord == nullptr)
         return 0;
+    Link(pRecord);
+    if (pRecord->m_pFirst == nullptr)
+        return 1;
+    if (m_pHeaderBatch != nullptr)
+        m_pHeaderBatch->Add(pRecord, pRecord->m_pLast->m_nOffset);  // the founding member's record
+    else
+        pRecord->LoadHeader(pRecord->m_pFirst);  // a missing header leaves a zero time
+    return 1;
+}
+
+void CMatDataList::Link(CMatData* pRecord)
+{
     pRecord->m_pPrev = nullptr;
     pRecord->m_pNext = m_pHead;
     if (m_pHead != nullptr)
@@ -90,13 +123,6 @@ int CMatDataList::Add(CMatData* pRecord)
     pRecord->m_pList = this;
     pRecord->m_nSequence = m_nNextSequence++;
     Index(pRecord);
-    if (pRecord->m_pFirst == nullptr)
-        return 1;
-    if (m_pHeaderBatch != nullptr)
-        m_pHeaderBatch->Add(pRecord, pRecord->m_pLast->m_nOffset);  // the founding member's record
-    else
-        pRecord->LoadHeader(pRecord->m_pFirst);  // a missing header leaves a zero time
-    return 1;
 }
 
 int CMatDataList::Release(CMaterial* pEntry)

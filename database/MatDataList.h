@@ -9,6 +9,7 @@
 class CHeaderBatch;
 class CMatData;
 class CMaterial;
+struct CRecordStamp;
 
 // The shared data records of one database, newest first. Owns its records.
 // Lookups by type name go through a hash index kept in step with the list.
@@ -21,6 +22,9 @@ public:
     CMatDataList& operator=(const CMatDataList&) = delete;
 
     CMatData* Register(CMaterial* pEntry);
+    // Register for an entry put back as it was: a record it founds takes the
+    // stamp given instead of reading its header from the data file.
+    CMatData* Register(CMaterial* pEntry, const CRecordStamp& stamp);
     // Registers entries one after another, as Register does, fetching the
     // names' slots and records ahead of the lookups (a library being read);
     // the entries keep the type texts they have.
@@ -50,6 +54,8 @@ public:
 private:
     CMatData* Lookup(const char* pszType) const { return m_index.Find(pszType); }
     CMatData* Register(CMaterial* pEntry, std::uint64_t nHash);
+    // Puts a record in front and indexes it; its header is not read.
+    void Link(CMatData* pRecord);
 
     CTypeNameIndex m_index;
     std::uint64_t m_nNextSequence = 1;

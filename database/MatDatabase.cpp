@@ -7,6 +7,7 @@
 #include "database/MatData.h"
 #include "database/MatDataList.h"
 #include "database/Material.h"
+#include "database/RecordStamp.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,6 +78,22 @@ CMatCategory* CMatDatabase::AddCategory(CMatCategory* pParent, const char* pszNa
         delete m_pRoot;
         m_pRoot = pCategory;
     }
+    return pCategory;
+}
+
+CMatCategory* CMatDatabase::AddCategory(CMatCategory* pParent, const char* pszName, CMatCategory* pAfter)
+{
+    if (pAfter == nullptr)
+        return Owns(pParent) ? AddCategory(pParent, pszName) : nullptr;
+    if (!Owns(pParent) || pAfter->m_pParent != pParent)
+        return nullptr;
+    auto* pCategory = new CMatCategory(this, pszName);  // owned by its previous sibling
+    pCategory->m_pParent = pParent;
+    pCategory->m_pPrev = pAfter;
+    pCategory->m_pNext = pAfter->m_pNext;
+    if (pAfter->m_pNext != nullptr)
+        pAfter->m_pNext->m_pPrev = pCategory;
+    pAfter->m_pNext = pCategory;
     return pCategory;
 }
 
@@ -166,6 +183,23 @@ int CMatDatabase::DeleteMaterial(CMaterial* pEntry)
     return 1;
 }
 
+CMaterial* CMatDatabase::PutBackMaterial(CMatCategory* pCategory, CMaterial* pAfter, CMaterial* pEntry,
+                                         const CRecordStamp& stamp, CBinaryFile& dataFile)
+{
+    if (pEntry == nullptr || !Owns(pCategory) || (pAfter != nullptr && pAfter->m_pCategory != pCategory))
+        return nullptr;
+    pCategory->PutBack(pEntry, pAfter, stamp);
+    BuildPath(pEntry);
+    // A record that waited in memory goes back to the end of the file.
+    if (pEntry->HasData() != nullptr && pEntry->m_nOffset == -1)
+    {
+        NoteDataWritten();
+        if (!dataFile.IsOpen() || !pEntry->WriteDataTo(dataFile))
+            return nullptr;
+    }
+    return pEntry;
+}
+
 void CMatDatabase::BuildPath(CMaterial* pEntry) const
 {
     if (pEntry == nullptr)
@@ -228,6 +262,21 @@ int CMatDatabase::WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn)
     return file.Close() || bInPlace ? 1 : Fail(std::string(m_szDataFile) + ": cannot be written");
 }
 
+int CMatDatabase::RewriteMaterialData(CMaterial* pEntry, const CRecordStamp& stamp)
+{
+    if (pEntry == nullptr || !Owns(pEntry->m_pCategory) || pEntry->HasData() == nullptr || pEntry->m_nOffset < 0 ||
+        pEntry->m_pShared == nullptr)
+        return 0;
+    CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
+    NoteDataWritten();
+    const CRecordStamp before = CRecordStamp::Of(*pEntry->m_pShared);
+    stamp.ApplyTo(*pEntry->m_pShared);
+    if (file.IsOpen() && pEntry->WriteDataTo(file) && file.Close())
+        return 1;
+    before.ApplyTo(*pEntry->m_pShared);
+    return 0;
+}
+
 CMatData* CMatDatabase::FindData(const char* pszType) const
 {
     if (pszType == nullptr || *pszType == '\0' || m_pDataList == nullptr)
@@ -237,6 +286,18 @@ CMatData* CMatDatabase::FindData(const char* pszType) const
 
 CMaterial* CMatDatabase::RenameMaterial(CMaterial* pEntry, const char* pszType,
                                         const char* pszDescription, const char* pszCheckIn)
+{
+    return Rename(pEntry, pszType, pszDescription, pszCheckIn, nullptr);
+}
+
+CMaterial* CMatDatabase::RenameMaterial(CMaterial* pEntry, const char* pszType, const char* pszDescription,
+                                        const CRecordStamp& stamp)
+{
+    return Rename(pEntry, pszType, pszDescription, stamp.m_szCheckIn, &stamp);
+}
+
+CMaterial* CMatDatabase::Rename(CMaterial* pEntry, const char* pszType, const char* pszDescription,
+                                const char* pszCheckIn, const CRecordStamp* pKept)
 {
     if (pEntry == nullptr || !Owns(pEntry->m_pCategory))
         return nullptr;
@@ -260,9 +321,12 @@ CMaterial* CMatDatabase::RenameMaterial(CMaterial* pEntry, const char* pszType,
     const std::string description = pszDescription != nullptr ? pszDescription : "";
     pEntry->m_pShared->Rename(szNewType, pszCheckIn);
     pEntry->SetDescription(description.c_str());
+    if (pKept != nullptr)
+        pKept->ApplyTo(*pEntry->m_pShared);
     // A rename whose record could not be rewritten is reported as a failure.
     const bool bInPlace = pEntry->m_nOffset >= 0;
-    if (!StampedWrite(*pEntry, file, pszCheckIn))
+    const int nWritten = pKept != nullptr ? pEntry->WriteDataTo(file) : StampedWrite(*pEntry, file, pszCheckIn);
+    if (!nWritten)
         return nullptr;
     if (!file.Close() && !bInPlace)
     {

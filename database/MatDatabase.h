@@ -20,6 +20,7 @@ class CMaterial;
 class CLocationSnapshot;
 class CRecordCopyMap;
 struct CLibraryWorkFiles;
+struct CRecordStamp;
 
 constexpr std::int32_t DATABASE_VERSION = 300;
 constexpr std::int32_t COMPACT_THRESHOLD = 10;
@@ -121,6 +122,9 @@ public:
 
     // Category tree.
     CMatCategory* AddCategory(CMatCategory* pParent, const char* pszName);
+    // A child placed after a sibling (none: first), as an undo puts back
+    // one that was deleted; nullptr when the sibling is not the parent's.
+    CMatCategory* AddCategory(CMatCategory* pParent, const char* pszName, CMatCategory* pAfter);
     int DeleteCategory(CMatCategory* pCategory);
     int RenameCategory(CMatCategory* pCategory, const char* pszName);
     CMaterial* FindMaterial(CMatCategory* pCategory, const char* pszType) const;
@@ -132,15 +136,34 @@ public:
     CMaterial* AddMaterial(CMatCategory* pCategory, CMaterial* pEntry, CBinaryFile& dataFile,
                            const char* pszCheckIn = nullptr);
     int DeleteMaterial(CMaterial* pEntry);
+    // Puts an unplaced entry back into a category after pAfter (none:
+    // first), as an undo does: it joins the shared record of its type name
+    // when there is one, else founds one on the record its offset names,
+    // with the stamp given (nothing is read or written). An entry that
+    // carries its block and no record (a record kept in memory while the
+    // data file was rewritten) has it appended with that stamp. nullptr when
+    // the category or pAfter is not this database's, or the append failed
+    // (the entry then stays placed, without a record).
+    CMaterial* PutBackMaterial(CMatCategory* pCategory, CMaterial* pAfter, CMaterial* pEntry,
+                               const CRecordStamp& stamp, CBinaryFile& dataFile);
     void BuildPath(CMaterial* pEntry) const;
     // The path that the materials of a category share, kept by the category.
     static void BuildCategoryPath(CMatCategory* pCategory);
 
     // Data records.
     int WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn = nullptr);
+    // Writes an entry's loaded block where its record stands with the stamp
+    // given instead of a fresh one, as an undo puts values back as they
+    // were. 0 without a block or a record; the record keeps its stamp then.
+    int RewriteMaterialData(CMaterial* pEntry, const CRecordStamp& stamp);
     CMatData* FindData(const char* pszType) const;
     CMaterial* RenameMaterial(CMaterial* pEntry, const char* pszType, const char* pszDescription,
                               const char* pszCheckIn = nullptr);
+    // The same, the record rewritten with the stamp given instead of a fresh one.
+    CMaterial* RenameMaterial(CMaterial* pEntry, const char* pszType, const char* pszDescription,
+                              const CRecordStamp& stamp);
+    // Whether the next Save compacts both files instead of writing the index.
+    bool SaveCompacts() const { return m_nDeleted > COMPACT_THRESHOLD; }
 
     const char* GetDataFile() const { return m_szDataFile; }
     const char* GetIndexFile() const { return m_szIndexFile; }
@@ -171,6 +194,9 @@ private:
 
 private:
     bool Owns(const CMatCategory* pCategory) const;
+    // RenameMaterial with a fresh stamp (none kept) or a kept one.
+    CMaterial* Rename(CMaterial* pEntry, const char* pszType, const char* pszDescription,
+                      const char* pszCheckIn, const CRecordStamp* pKept);
     int Fail(const std::string& strReason);
     int ReadFiles(const char* pszIndexFile);
     void NoteOpenFacts(bool bIndexCutShort, const CIndexReadCounts& counts);
