@@ -2,7 +2,6 @@
 
 #include <memory>
 
-class CMatCategory;
 class CMaterial;
 
 // One material copy in the edit buffer, linked to its neighbours. The
@@ -18,7 +17,6 @@ public:
     CMaterial* GetMaterial() const { return m_pMaterial.get(); }
 
     std::unique_ptr<CMaterial> m_pMaterial;
-    CMatCategory* m_pOrigin = nullptr; // where the copy was taken from, when known
     CMatClipNode* m_pPrev = nullptr;
     CMatClipNode* m_pNext = nullptr;
 };

@@ -19,18 +19,16 @@ void CMatClipboard::Clear()
         m_pHead = pNode->m_pNext;
         delete pNode; // with its copy
     }
-    m_pTail = m_pCursor = m_pLast = nullptr;
+    m_pTail = m_pCursor = nullptr;
     m_nKind = KIND_CLEARED;
     m_pDoc = nullptr;
-    m_pasted.clear();
 }
 
-void CMatClipboard::AddFront(std::unique_ptr<CMaterial> pCopy, CMatCategory* pOrigin)
+void CMatClipboard::AddFront(std::unique_ptr<CMaterial> pCopy)
 {
     if (!pCopy)
         return;
     auto* pNode = new CMatClipNode(std::move(pCopy)); // owned by the list
-    pNode->m_pOrigin = pOrigin;
     pNode->m_pNext = m_pHead;
     if (m_pHead != nullptr)
         m_pHead->m_pPrev = pNode;
@@ -47,17 +45,11 @@ CMaterial* CMatClipboard::First()
 
 CMaterial* CMatClipboard::Next()
 {
-    m_pLast = m_pCursor;
     if (m_pCursor == nullptr)
         return nullptr;
     CMaterial* pCopy = m_pCursor->GetMaterial();
     m_pCursor = m_pCursor->m_pNext;
     return pCopy;
-}
-
-CMatCategory* CMatClipboard::OriginOfLast() const
-{
-    return m_pLast != nullptr && m_pLast->m_pOrigin != nullptr ? m_pLast->m_pOrigin : m_pCategory;
 }
 
 void CMatClipboard::ForgetDocument(const CVorlinDoc* pDoc)
@@ -72,27 +64,18 @@ void CMatClipboard::ForgetCategory(const CMatCategory* pCategory)
     // have gone with a library that closed since.
     if (pCategory == nullptr || m_pDoc == nullptr)
         return;
-    const auto isBelow = [pCategory](const CMatCategory* pOrigin) {
-        for (const CMatCategory* pAbove = pOrigin; pAbove != nullptr; pAbove = pAbove->GetParent())
+    for (const CMatCategory* pAbove = m_pCategory; pAbove != nullptr; pAbove = pAbove->GetParent())
+    {
+        if (pAbove == pCategory)
         {
-            if (pAbove == pCategory)
-                return true;
+            ForgetOrigin();
+            return;
         }
-        return false;
-    };
-    bool gone = isBelow(m_pCategory);
-    for (const CMatClipNode* pNode = m_pHead; pNode != nullptr && !gone; pNode = pNode->m_pNext)
-        gone = isBelow(pNode->m_pOrigin);
-    if (gone)
-        ForgetOrigin();
+    }
 }
 
 void CMatClipboard::ForgetOrigin()
 {
-    m_pfnUndo = nullptr;
     m_pDoc = nullptr;
     m_pCategory = nullptr;
-    m_pasted.clear();
-    for (CMatClipNode* pNode = m_pHead; pNode != nullptr; pNode = pNode->m_pNext)
-        pNode->m_pOrigin = nullptr;
 }

@@ -65,6 +65,7 @@ CVorlinDoc::CVorlinDoc(CLibraryServices* pServices)
     AddEditCommands();
     AddLibraryCommands();
     AddSelectionCommands();
+    AddHistoryCommands();
 }
 
 CVorlinDoc::~CVorlinDoc()
@@ -138,6 +139,12 @@ fw::View* CVorlinDoc::ActiveView() const
 
 void CVorlinDoc::Tell(const CLibraryHint& hint)
 {
+    // The edit buffer never names a category that is gone.
+    if (hint.m_kind == CLibraryHint::Kind::CategoryRemoving)
+    {
+        if (CMatClipboard* clipboard = Clipboard())
+            clipboard->ForgetCategory(hint.m_pCategory);
+    }
     UpdateAllViews(nullptr, hint);
 }
 
@@ -147,6 +154,21 @@ bool CVorlinDoc::IsUntitled() const
 }
 
 bool CVorlinDoc::LoadDatabase(const std::string& path)
+{
+    if (!ReadDatabase(path))
+        return false;
+    m_history.Clear(true); // a library read from its files starts a history
+    return true;
+}
+
+bool CVorlinDoc::ReadBack(const std::string& path)
+{
+    const bool bRead = ReadDatabase(path);
+    m_history.MarkSaved();
+    return bRead;
+}
+
+bool CVorlinDoc::ReadDatabase(const std::string& path)
 {
     auto data = std::make_unique<char[]>(NAME_SIZE);
     auto index = std::make_unique<char[]>(NAME_SIZE);
@@ -287,21 +309,25 @@ int CVorlinDoc::SaveDatabaseAs()
         // need not have a data file beside it.
         path = m_pszIndexFile.get();
     }
-    else if (!m_pDatabase->SaveAs(path.c_str()))
+    else
     {
-        // Past its commit point the copy is whole at the new name, and the
-        // database, like this window, stays with its own files and lock.
-        if (m_pDatabase->IsLastRewriteCommitted())
-            fw::ShowMessageBox(msg::SAVE_AS_FAILED + ("\n" + m_pDatabase->GetLastFailure()) + msg::SAVE_AS_KEPT_OLD +
-                               m_pszIndexFile.get());
-        else
-            fw::ShowMessageBox(msg::SAVE_AS_FAILED);
-        return 0;
+        KeepHistoryRecords(); // the records go into another data file
+        if (!m_pDatabase->SaveAs(path.c_str()))
+        {
+            // Past its commit point the copy is whole at the new name, and the
+            // database, like this window, stays with its own files and lock.
+            if (m_pDatabase->IsLastRewriteCommitted())
+                fw::ShowMessageBox(msg::SAVE_AS_FAILED + ("\n" + m_pDatabase->GetLastFailure()) +
+                                   msg::SAVE_AS_KEPT_OLD + m_pszIndexFile.get());
+            else
+                fw::ShowMessageBox(msg::SAVE_AS_FAILED);
+            return 0;
+        }
     }
     m_bChanged = 0;
     if (!sameLibrary)
         m_lock.Adopt(target);
-    if (!LoadDatabase(path))
+    if (!ReadBack(path))
         AdoptNames(path); // written, but not readable again: the library in memory goes on under its new names
     return 1;
 }
@@ -328,6 +354,8 @@ bool CVorlinDoc::SaveDatabase()
         if (question.DoModal() != ID_OK)
             return false;
     }
+    if (m_pDatabase->SaveCompacts())
+        KeepHistoryRecords();
     if (!m_pDatabase->Save())
     {
         // The changes are still only in memory: closing must still ask.
@@ -335,6 +363,7 @@ bool CVorlinDoc::SaveDatabase()
         return false;
     }
     m_bChanged = 0;
+    m_history.MarkSaved();
     m_bIndexCutShort = false; // the file now holds what is in memory
     m_keptRecords.Forget();
     return true;
@@ -344,13 +373,15 @@ void CVorlinDoc::UpdateDatabase()
 {
     if (IsReadOnly())
         return;
+    // The content stays as it is, and so does its history.
+    KeepHistoryRecords();
     if (!m_pDatabase->Compact())
     {
         fw::ShowMessageBox(msg::UPDATE_FAILED);
         return;
     }
     const std::string index = m_pDatabase->GetIndexFile();
-    LoadDatabase(index);
+    ReadBack(index);
     m_bChanged = 0;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "document/ChangedFlag.h"
+#include "document/HistoryTarget.h"
 #include "document/KeptRecords.h"
+#include "document/LibraryHistory.h"
 #include "document/LibraryLock.h"
 #include "framework/Document.h"
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CHistoryStep;
 class CLibraryHint;
 class CLibraryServices;
 class CLibraryView;
@@ -23,9 +26,10 @@ class CUnitSystem;
 // files and its own changed flag, and carries out every change to the
 // library: loading, saving, updating, the category and material commands
 // and the question asked when a changed library closes. Each change is told
-// to the views (CLibraryHint); the commands act on what the user chose in
-// the active window.
-class CVorlinDoc : public fw::Document
+// to the views (CLibraryHint) and recorded in the library's history, which
+// takes it back and makes it again; the commands act on what the user
+// chose in the active window.
+class CVorlinDoc : public fw::Document, private CHistoryTarget
 {
 public:
     static constexpr std::size_t NAME_SIZE = 256;
@@ -89,12 +93,18 @@ public:
     void CutMaterials();
     void DeleteMaterials();
     void PasteMaterials();
+    // Takes back the library's last change, or makes again the last one
+    // taken back (VorlinDocHistory.cpp).
     void UndoEdit();
+    void RedoEdit();
+    const CLibraryHistory& History() const { return m_history; }
     // Replaces the buffer's copies by copies of every selected row; false,
     // after telling the user, when one could not be made (the buffer is
     // then as it was).
     bool FillClipboard(int nKind);
-    void RemoveSelectedMaterials();
+    // Takes the selected rows' materials out of the library, a change the
+    // history names (Delete Materials unless told).
+    void RemoveSelectedMaterials(const char* pszChange = nullptr);
     void SetClipboardOrigin(int nKind, CVorlinDoc* pDoc, CMatCategory* pCategory);
 
     // The library's changes, each told to the views (VorlinDocLibrary.cpp).
@@ -135,8 +145,22 @@ private:
     void AddEditCommands();
     void AddLibraryCommands();
     void AddSelectionCommands();
+    void AddHistoryCommands();
     void ForgetClipboardOrigin();
-    void Tell(const CLibraryHint& hint);
+    void Tell(const CLibraryHint& hint) override;
+
+    // What the history's steps change (CHistoryTarget).
+    CMatDatabase& Library() override { return *m_pDatabase; }
+    void Show(CMatCategory* pCategory) override { ShowCategory(pCategory); }
+    void KeepSavedRecord(const CMaterial& material) override { KeepRecordOf(material); }
+    void RecordStep(std::unique_ptr<CHistoryStep> step);
+    void PlayHistory(bool bUndo);
+    // Before the data file is rewritten, the history keeps what it needs of it.
+    void KeepHistoryRecords();
+    // Reads the library again after writing it (Save As, Database Update):
+    // the history goes on, the library now as saved.
+    bool ReadBack(const std::string& path);
+    bool ReadDatabase(const std::string& path);
 
     // The commands' own steps (VorlinDocLibrary.cpp, VorlinDocSelection.cpp).
     void OnInsertCategory();
@@ -164,6 +188,7 @@ private:
     std::unique_ptr<char[]> m_pszDataFile;
     CChangedFlag m_bChanged{[this] { UpdateFrameTitles(); }};
     CKeptRecords m_keptRecords;
+    CLibraryHistory m_history;
     bool m_bIndexCutShort = false;  // only part of the index could be read
     bool m_bDiscardOnClose = false; // "No" was the answer to the close
     bool m_bForcedCloseAsked = false;

@@ -1,5 +1,5 @@
-// The edit commands of a library document: copy, cut, paste, delete and
-// undo through the program's edit buffer.
+// The edit commands of a library document: copy, cut, paste and delete
+// through the program's edit buffer.
 #include "document/VorlinDoc.h"
 
 #include "database/BinaryFile.h"
@@ -11,11 +11,13 @@
 #include "document/MatClipboard.h"
 #include "document/EditSupport.h"
 #include "document/LibraryHint.h"
-#include "document/UndoActions.h"
+#include "document/CategoryStep.h"
+#include "document/MaterialsStep.h"
 #include "framework/CommandTable.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
 #include "res/EditMessages.h"
+#include "res/HistoryMessages.h"
 #include "res/Messages.h"
 #include "res/ResourceIds.h"
 
@@ -70,10 +72,6 @@ void CVorlinDoc::AddEditCommands()
                !clipboard->IsEmpty();
     });
     commands.Add(ID_EDIT_DELETE_MATERIALS, [this] { DeleteMaterials(); }, [this] { return HasSelectedRow(); });
-    commands.Add(ID_EDIT_UNDO, [this] { UndoEdit(); }, [this] {
-        const CMatClipboard* clipboard = Clipboard();
-        return clipboard != nullptr && clipboard->GetUndo() != nullptr && !clipboard->IsEmpty();
-    });
     commands.Add(ID_LIST_COPY, [this] { CopyMaterials(); });
     commands.Add(ID_LIST_CUT, [this] { CutMaterials(); });
     commands.Add({ID_LIST_PASTE, ID_TREE_PASTE}, [this] { PasteMaterials(); });
@@ -89,8 +87,8 @@ bool CVorlinDoc::FillClipboard(int nKind)
     if (clipboard == nullptr || selected.empty())
         return false;
     // Every copy is made before the buffer changes: a selection that cannot
-    // be copied whole leaves the buffer, its kind, origin and undo as they were.
-    std::vector<std::pair<std::unique_ptr<CMaterial>, CMatCategory*>> copies;
+    // be copied whole leaves the buffer, its kind and origin as they were.
+    std::vector<std::unique_ptr<CMaterial>> copies;
     CMatCategory* pLastCategory = nullptr;
     for (CMaterial* material : selected)
     {
@@ -102,14 +100,13 @@ bool CVorlinDoc::FillClipboard(int nKind)
         std::unique_ptr<CMaterial> copy = CopyWithValues(*material, *m_pDatabase);
         if (!copy)
             return false;
-        copies.emplace_back(std::move(copy), material->GetCategory());
+        copies.push_back(std::move(copy));
         pLastCategory = material->GetCategory();
     }
     clipboard->Clear();
-    for (auto& [copy, origin] : copies)
-        clipboard->AddFront(std::move(copy), origin);
+    for (auto& copy : copies)
+        clipboard->AddFront(std::move(copy));
     SetClipboardOrigin(nKind, this, pLastCategory);
-    clipboard->SetUndo(nKind == CMatClipboard::KIND_COPY ? ForgetCopy : UndoRemove);
     return true;
 }
 
@@ -132,7 +129,7 @@ void CVorlinDoc::CutMaterials()
 {
     if (!FillClipboard(CMatClipboard::KIND_CUT))
         return; // nothing is removed that was not copied
-    RemoveSelectedMaterials();
+    RemoveSelectedMaterials(msg::STEP_CUT);
     m_bChanged = 1;
 }
 
@@ -145,41 +142,32 @@ void CVorlinDoc::DeleteMaterials()
         return;
     m_bChanged = 1;
     if (!FillClipboard(CMatClipboard::KIND_DELETE))
-        return; // nothing is removed that could not be put back
-    RemoveSelectedMaterials();
-    if (CMatClipboard* clipboard = Clipboard())
-        clipboard->SetUndo(UndoRemove);
+        return; // nothing is removed that the buffer does not hold
+    RemoveSelectedMaterials(msg::STEP_DELETE_MATERIALS);
 }
 
-void CVorlinDoc::RemoveSelectedMaterials()
+void CVorlinDoc::RemoveSelectedMaterials(const char* pszChange)
 {
     std::vector<CMaterial*> going = ChosenMaterials();
     going.erase(std::find(going.begin(), going.end(), nullptr), going.end()); // up to a row without one
     if (going.empty())
         return;
-    TellMaterialsRemoving(going);
-    std::vector<CMatCategory*> left;
-    for (CMaterial* material : going)
-    {
-        if (std::find(left.begin(), left.end(), material->GetCategory()) == left.end())
-            left.push_back(material->GetCategory());
-        m_pDatabase->DeleteMaterial(material);
-    }
-    for (CMatCategory* pCategory : left)
-        TellMaterialsChanged(pCategory);
+    // Taken out as the history takes them out again on Redo.
+    auto step = std::make_unique<CMaterialsStep>(pszChange != nullptr ? pszChange : msg::STEP_DELETE_MATERIALS,
+                                                 CMaterialsStep::Change::Removed, going);
+    if (step->TakeOut(*this) == CHistoryStep::Outcome::Done)
+        RecordStep(std::move(step));
 }
 
 int CVorlinDoc::DeleteCategory(CMatCategory* pCategory)
 {
-    if (pCategory != nullptr && pCategory->GetParent() != nullptr)
-    {
-        if (CMatClipboard* clipboard = Clipboard())
-            clipboard->ForgetCategory(pCategory);
-    }
-    if (pCategory == nullptr || pCategory->GetParent() == nullptr)
+    if (pCategory == nullptr || pCategory->GetParent() == nullptr || pCategory->GetDatabase() != m_pDatabase.get())
         return m_pDatabase->DeleteCategory(pCategory);
-    Tell(CLibraryHint(CLibraryHint::Kind::CategoryRemoving, pCategory));
-    return m_pDatabase->DeleteCategory(pCategory);
+    auto step = std::make_unique<CCategoryStep>(msg::STEP_DELETE_CATEGORIES, CCategoryStep::Change::Removed, *pCategory);
+    if (step->TakeOut(*this) != CHistoryStep::Outcome::Done)
+        return 0;
+    RecordStep(std::move(step));
+    return 1;
 }
 
 void CVorlinDoc::ForgetClipboardOrigin()
@@ -245,24 +233,12 @@ void CVorlinDoc::PasteMaterials()
     }
     TellMaterialsChanged(pTarget);
     ShowCategory(pTarget);
-    // A paste that added nothing is no edit: the last one can still be undone.
+    // A paste that added nothing is no change: the buffer stays as it was.
     if (!pasted.empty())
     {
         m_bChanged = 1;
         SetClipboardOrigin(CMatClipboard::KIND_PASTE, this, pTarget);
-        clipboard->SetUndo(UndoPaste);
-        clipboard->SetPasted(std::move(pasted));
+        RecordStep(std::make_unique<CMaterialsStep>(msg::STEP_PASTE, CMaterialsStep::Change::Placed, pasted));
     }
     edit::ReportFailedAdditions(*m_pDatabase, failed);
-}
-
-// ---------------------------------------------------------------- undo and help
-
-void CVorlinDoc::UndoEdit()
-{
-    // The edit is undone where it happened, whichever window is active.
-    CMatClipboard* clipboard = Clipboard();
-    if (clipboard == nullptr || clipboard->GetUndo() == nullptr || clipboard->GetDocument() == nullptr)
-        return;
-    clipboard->GetUndo()(clipboard->GetDocument(), clipboard->GetCategory());
 }

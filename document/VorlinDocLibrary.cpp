@@ -1,26 +1,39 @@
 // The library commands of a document: categories, adding and renaming
 // materials, their values, the unit system and printing. Each change is
-// made here and told to every view.
+// made here, told to every view and recorded in the library's history.
 #include "document/VorlinDoc.h"
 
+#include "database/BinaryFile.h"
 #include "database/MatCategory.h"
+#include "database/MatData.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "database/RecordStamp.h"
 #include "dialogs/CategoryDlg.h"
 #include "dialogs/DataShareDlg.h"
 #include "dialogs/MatTypeDlg.h"
 #include "dialogs/UnitSystemDlg.h"
+#include "document/CategoryRenameStep.h"
+#include "document/CategoryStep.h"
+#include "document/DescriptionStep.h"
 #include "document/LibraryHint.h"
 #include "document/LibraryPrint.h"
 #include "document/LibraryView.h"
+#include "document/MaterialsStep.h"
+#include "document/TypeRenameStep.h"
+#include "document/UnitSystemStep.h"
+#include "document/ValuesStep.h"
 #include "framework/CommandTable.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
+#include "res/HistoryMessages.h"
 #include "res/ListViewMessages.h"
 #include "res/Messages.h"
 #include "res/ResourceIds.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 void CVorlinDoc::AddLibraryCommands()
 {
@@ -74,19 +87,25 @@ CMatCategory* CVorlinDoc::InsertCategory(CMatCategory* pParent, const std::strin
     }
     CMatCategory* category = m_pDatabase->AddCategory(pParent, name.c_str());
     if (category != nullptr)
+    {
         Tell(CLibraryHint(CLibraryHint::Kind::CategoryAdded, category));
+        RecordStep(std::make_unique<CCategoryStep>(msg::STEP_INSERT_CATEGORY, CCategoryStep::Change::Placed, *category));
+    }
     return category;
 }
 
 bool CVorlinDoc::RenameCategory(CMatCategory* pCategory, const std::string& name)
 {
     SetChanged();
+    const std::string oldName = pCategory != nullptr ? pCategory->GetName() : "";
     if (!m_pDatabase->RenameCategory(pCategory, name.c_str()))
     {
         fw::ShowMessageBox(msg::CATEGORY_RENAME_EMPTY);
         return false;
     }
     Tell(CLibraryHint(CLibraryHint::Kind::CategoryRenamed, pCategory));
+    if (oldName != pCategory->GetName())
+        RecordStep(std::make_unique<CCategoryRenameStep>(msg::STEP_RENAME_CATEGORY, *pCategory, oldName));
     return true;
 }
 
@@ -157,14 +176,53 @@ void CVorlinDoc::OnAddMaterial()
         fw::ShowMessageBox(msg::ADD_MATERIAL_FAILED + std::string(GetDataFileName()));
     TellMaterialsChanged(category);
     ShowCategory(category);
+    // One whose record could not be written stays in the category all the same.
+    if (CMaterial* added = m_pDatabase->FindMaterial(category, dialog.m_strType.c_str()))
+        RecordStep(std::make_unique<CMaterialsStep>(msg::STEP_ADD_MATERIAL, CMaterialsStep::Change::Placed,
+                                                    std::vector<CMaterial*>{added}));
 }
+
+namespace
+{
+// The block a record holds in the data file: zeros for an entry that has
+// none yet, nothing when it cannot be read.
+std::vector<unsigned char> StoredBlock(const CMatDatabase& database, const CMaterial& material)
+{
+    std::vector<unsigned char> block(DATA_BLOCK_SIZE, 0);
+    if (material.m_nOffset < 0 || material.m_nStoredSize < 0)
+        return block;
+    CMaterial stored;
+    stored.m_nOffset = material.m_nOffset;
+    stored.m_nStoredSize = material.m_nStoredSize;
+    CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
+    if (!file.IsOpen() || !stored.LoadData(file))
+        return {};
+    std::copy(stored.HasData(), stored.HasData() + DATA_BLOCK_SIZE, block.begin());
+    return block;
+}
+} // namespace
 
 void CVorlinDoc::StoreValues(CMaterial& material)
 {
     SetChanged();
     KeepRecordOf(material);
+    // What the record held and what it is given, for the history.
+    const std::vector<unsigned char> before = material.GetShared() != nullptr && material.HasData() != nullptr
+                                                  ? StoredBlock(*m_pDatabase, material)
+                                                  : std::vector<unsigned char>();
+    const std::vector<unsigned char> after =
+        before.empty() ? before : std::vector<unsigned char>(material.HasData(), material.HasData() + DATA_BLOCK_SIZE);
+    const CRecordStamp beforeStamp = material.GetShared() != nullptr ? CRecordStamp::Of(*material.GetShared()) : CRecordStamp();
     if (!m_pDatabase->WriteMaterialData(&material))
         fw::ShowMessageBox(msg::EDIT_WRITE_FAILED + std::string(m_pDatabase->GetDataFile()));
+    else if (!before.empty())
+    {
+        auto step = std::make_unique<CValuesStep>(msg::STEP_EDIT_VALUES, material.GetType(),
+                                                  CValuesStep::Side{before.data(), beforeStamp},
+                                                  CValuesStep::Side{after.data(), CRecordStamp::Of(*material.GetShared())});
+        if (!step->IsEmpty())
+            RecordStep(std::move(step));
+    }
     CLibraryHint hint(CLibraryHint::Kind::ValuesChanged, material.GetCategory());
     hint.m_materials = {&material};
     Tell(hint);
@@ -173,7 +231,10 @@ void CVorlinDoc::StoreValues(CMaterial& material)
 void CVorlinDoc::DescribeMaterial(CMaterial& material, const std::string& description)
 {
     SetChanged();
+    const std::string before = material.GetDescription();
     material.SetDescription(description.c_str());
+    if (before != material.GetDescription())
+        RecordStep(std::make_unique<CDescriptionStep>(msg::STEP_RENAME, material, before));
     CLibraryHint hint(CLibraryHint::Kind::ValuesChanged, material.GetCategory());
     hint.m_materials = {&material};
     Tell(hint);
@@ -183,9 +244,15 @@ bool CVorlinDoc::RenameMaterial(CMaterial& material, const std::string& type, co
 {
     SetChanged();
     KeepRecordOf(material);
+    CTypeRenameStep::Side before{material.GetType(), material.GetDescription(), CRecordStamp()};
+    if (material.GetShared() != nullptr)
+        before.stamp = CRecordStamp::Of(*material.GetShared());
     const bool renamed = m_pDatabase->RenameMaterial(&material, type.c_str(), description.c_str()) != nullptr;
     if (!renamed)
         fw::ShowMessageBox(msg::RENAME_FAILED);
+    // A rename whose record could not be rewritten has still renamed every sharer.
+    if (before.strType != material.GetType())
+        RecordStep(std::make_unique<CTypeRenameStep>(msg::STEP_RENAME, material, std::move(before)));
     // Every sharer of the record shows the new name.
     CLibraryHint hint(CLibraryHint::Kind::ValuesChanged, material.GetCategory());
     hint.m_materials = {&material};
@@ -202,7 +269,10 @@ void CVorlinDoc::ChooseUnitSystem()
     if (dialog.DoModal() != ID_OK)
         return;
     SetChanged();
+    const std::int32_t before = m_pDatabase->GetUnitSystem();
     m_pDatabase->SetUnitSystem(dialog.m_nSelection);
+    if (before != dialog.m_nSelection)
+        RecordStep(std::make_unique<CUnitSystemStep>(msg::STEP_UNIT_SYSTEM, before, dialog.m_nSelection));
     // The lists' property values follow the library's unit system.
     Tell(CLibraryHint(CLibraryHint::Kind::UnitSystemChanged));
 }

@@ -16,7 +16,7 @@ inline constexpr std::array WRITING_COMMANDS = {
     ID_TREE_ADD_MATERIAL,  ID_TREE_SAVE,            ID_TREE_SAVE_AS,           ID_TREE_DATABASE_UPDATE,
     ID_TREE_PASTE,         ID_LIST_CUT,             ID_LIST_PASTE,             ID_LIST_RENAME,
     ID_LIST_DELETE,        ID_LIST_ADD_MATERIAL,    ID_LIST_SAVE,              ID_LIST_SAVE_AS,
-    ID_LIST_DATABASE_UPDATE,
+    ID_LIST_DATABASE_UPDATE, ID_EDIT_REDO,
 };
 
 inline bool IsWritingCommand(int id)

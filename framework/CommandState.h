@@ -7,8 +7,8 @@ namespace fw
 {
 
 // What an update handler says about one command at one moment: whether it
-// may run, whether its menu item carries a check mark, and (for a status bar
-// pane) the text to show. A command that no handler answers is disabled.
+// may run, whether its menu item carries a check mark, and the text its menu
+// item or status bar pane shows, when the handler gives one. A command that no handler answers is disabled.
 class CommandState
 {
 public:

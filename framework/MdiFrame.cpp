@@ -262,7 +262,7 @@ void MdiFrame::UpdateCommandUI()
     m_bUpdating = true;
     OnChildActivated();
     std::map<int, CommandState> states;
-    auto apply = [&](QAction* action) {
+    auto apply = [&](QAction* action, bool bMenuItem) {
         const int id = CommandOf(*action);
         if (id == 0)
             return;
@@ -270,13 +270,16 @@ void MdiFrame::UpdateCommandUI()
         if (found == states.end())
             found = states.emplace(id, QueryCommand(id)).first;
         ApplyState(*action, found->second);
+        // A menu item may say what it will do ("Undo Paste").
+        if (bMenuItem && found->second.Text())
+            action->setText(QString::fromStdString(*found->second.Text()));
     };
     for (QAction* action : MenuActions())
-        apply(action);
+        apply(action, true);
     if (m_pToolBar != nullptr)
     {
         for (QAction* action : m_pToolBar->actions())
-            apply(action);
+            apply(action, false);
     }
     UpdateStatusPanes();
     m_bUpdating = false;

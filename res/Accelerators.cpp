@@ -19,6 +19,8 @@ const fw::AcceleratorEntry kMainKeys[] = {
     {"Shift+Insert", ID_EDIT_PASTE},
     {"Ctrl+Z", ID_EDIT_UNDO},
     {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Ctrl+Y", ID_EDIT_REDO},
+    {"Ctrl+Shift+Z", ID_EDIT_REDO},
     {"Ctrl+Delete", ID_EDIT_DELETE_MATERIALS},
     {"F6", ID_NEXT_PANE},
     {"Shift+F6", ID_PREV_PANE},

@@ -1,6 +1,9 @@
-// Menus 128 and 129, popup by popup, item by item.
+// Menus 128 and 129, popup by popup, item by item. Each item has a key
+// letter of its own within its popup; the items the program adds take
+// letters that the original items leave free.
 #include "res/FrameTables.h"
 
+#include "res/HistoryMessages.h"
 #include "res/ResourceIds.h"
 
 namespace
@@ -33,7 +36,7 @@ const MenuItemTemplate kDocView[] = {
     {ID_VIEW_PROPERTY_CHART, "Property &Chart..."},
 };
 const MenuItemTemplate kHelp[] = {
-    {ID_HELP_SHOW, "Help..."},
+    {ID_HELP_SHOW, "&Help..."},
     MENU_SEPARATOR,
     {ID_APP_ABOUT, "&About Vorlin..."},
 };
@@ -51,7 +54,7 @@ const MenuItemTemplate kDocFile[] = {
     {ID_FILE_CLOSE, "&Close"},
     {ID_FILE_SAVE, "&Save\tCtrl+S"},
     {ID_FILE_SAVE_AS, "Save &As..."},
-    {ID_FILE_PUBLISH, "&Publish..."},
+    {ID_FILE_PUBLISH, "P&ublish..."},
     MENU_SEPARATOR,
     {ID_FILE_DATABASE_UPDATE, "&Database Update"},
     MENU_SEPARATOR,
@@ -61,7 +64,8 @@ const MenuItemTemplate kDocFile[] = {
     {ID_APP_EXIT, "E&xit"},
 };
 const MenuItemTemplate kDocEdit[] = {
-    {ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+    {ID_EDIT_UNDO, msg::UNDO_ITEM},
+    {ID_EDIT_REDO, msg::REDO_ITEM},
     MENU_SEPARATOR,
     {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
     {ID_EDIT_COPY, "&Copy\tCtrl+C"},
@@ -69,7 +73,7 @@ const MenuItemTemplate kDocEdit[] = {
     MENU_SEPARATOR,
     {ID_EDIT_DELETE_MATERIALS, "&Delete Materials\tCtrl+Del"},
     MENU_SEPARATOR,
-    {ID_EDIT_SEARCH_MATERIALS, "Search Materials..."},
+    {ID_EDIT_SEARCH_MATERIALS, "&Search Materials..."},
     {ID_EDIT_FIND_BY_PROPERTY, "Find &by Property..."},
     {ID_EDIT_COMPARE, "C&ompare..."},
     MENU_SEPARATOR,

@@ -1,4 +1,5 @@
 // The views' popup menus, item by item in the order the views show them.
+// Each item has a key letter of its own within its menu.
 #include "res/PopupMenus.h"
 
 #include "res/ResourceIds.h"
@@ -16,14 +17,14 @@ struct PopupItem
 constexpr PopupItem SEPARATOR{0, nullptr};
 
 // Texts that several menus share.
-constexpr char PASTE[] = "Paste";
-constexpr char ADD_MATERIAL[] = "Add a Material...";
-constexpr char SEARCH_MATERIAL[] = "Search Material...";
-constexpr char SAVE[] = "Save";
-constexpr char SAVE_AS[] = "Save As...";
-constexpr char DATABASE_UPDATE[] = "Database Update";
-constexpr char UNIT_SYSTEM[] = "Unit System...";
-constexpr char PROPERTY_CHART[] = "Property Chart...";
+constexpr char PASTE[] = "&Paste";
+constexpr char ADD_MATERIAL[] = "Add a &Material...";
+constexpr char SEARCH_MATERIAL[] = "Searc&h Material...";
+constexpr char SAVE[] = "&Save";
+constexpr char SAVE_AS[] = "Save &As...";
+constexpr char DATABASE_UPDATE[] = "&Database Update";
+constexpr char UNIT_SYSTEM[] = "&Unit System...";
+constexpr char PROPERTY_CHART[] = "Pr&operty Chart...";
 
 fw::PopupMenu Build(std::initializer_list<PopupItem> items)
 {
@@ -44,9 +45,9 @@ fw::PopupMenu BuildViewPopup(ViewPopup popup)
     switch (popup)
     {
     case ViewPopup::TreeItem:
-        return Build({{ID_TREE_INSERT_CATEGORY, "Insert a Category..."},
-                      {ID_TREE_RENAME_CATEGORY, "Rename a Category..."},
-                      {ID_TREE_DELETE_CATEGORIES, "Delete Categories"},
+        return Build({{ID_TREE_INSERT_CATEGORY, "&Insert a Category..."},
+                      {ID_TREE_RENAME_CATEGORY, "&Rename a Category..."},
+                      {ID_TREE_DELETE_CATEGORIES, "&Delete Categories"},
                       SEPARATOR,
                       {ID_TREE_ADD_MATERIAL, ADD_MATERIAL},
                       SEPARATOR,
@@ -61,13 +62,13 @@ fw::PopupMenu BuildViewPopup(ViewPopup popup)
                       SEPARATOR,
                       {ID_UNIT_SYSTEM, UNIT_SYSTEM}});
     case ViewPopup::ListRow:
-        return Build({{ID_LIST_EDIT, "Edit..."},
+        return Build({{ID_LIST_EDIT, "&Edit..."},
                       SEPARATOR,
-                      {ID_LIST_CUT, "Cut"},
-                      {ID_LIST_COPY, "Copy"},
+                      {ID_LIST_CUT, "Cu&t"},
+                      {ID_LIST_COPY, "&Copy"},
                       {ID_LIST_PASTE, PASTE},
-                      {ID_LIST_DELETE, "Delete"},
-                      {ID_LIST_RENAME, "Rename..."},
+                      {ID_LIST_DELETE, "&Delete"},
+                      {ID_LIST_RENAME, "&Rename..."},
                       {ID_LIST_SEARCH_CLICKED, SEARCH_MATERIAL},
                       {ID_VIEW_PROPERTY_CHART, PROPERTY_CHART},
                       {ID_EDIT_COMPARE, "Compare..."},

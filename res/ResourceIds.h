@@ -42,6 +42,7 @@ inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
 inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
 
 // The program's own main-menu commands (no prompts).
 inline constexpr int ID_EDIT_DELETE_MATERIALS = 32808;

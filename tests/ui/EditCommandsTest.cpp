@@ -1,5 +1,6 @@
 // Copy, cut, paste, delete materials and undo in the desktop program, with
 // two real libraries open, the dialogs answered by the scripted modal host.
+// Undo is each library's history's; LibraryHistoryTest has the rest of it.
 #include "LibraryFixture.h"
 
 #include "app/InstallPath.h"
@@ -9,10 +10,12 @@
 #include "database/MatData.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "document/HistoryStep.h"
 #include "document/MatClipboard.h"
 #include "document/VorlinDoc.h"
 #include "framework/ChildFrame.h"
 #include "res/EditMessages.h"
+#include "res/HistoryMessages.h"
 #include "res/Messages.h"
 #include "res/ResourceIds.h"
 #include "views/MatListModel.h"
@@ -178,7 +181,7 @@ TEST_F(EditCommandsTest, CopiesPasteIntoAnotherLibraryNewTypesAppendedWithTheirV
     EXPECT_EQ(In(*m_pSteel, "Metals/Steels"), (Types{"S235", "S355", "a36"})) << "the source is untouched";
 }
 
-TEST_F(EditCommandsTest, PastedTwiceIntoTwoCategoriesUndoRemovesThemFromTheSecondOnly)
+TEST_F(EditCommandsTest, PastedTwiceIntoTwoCategoriesUndoInThatLibraryRemovesThemFromTheSecondFirst)
 {
     CVorlinDoc* stock = OpenStock();
     ASSERT_NE(stock, nullptr);
@@ -192,16 +195,22 @@ TEST_F(EditCommandsTest, PastedTwiceIntoTwoCategoriesUndoRemovesThemFromTheSecon
     ASSERT_TRUE(Run(ID_EDIT_PASTE));
     EXPECT_EQ(Buffer().GetKind(), CMatClipboard::KIND_PASTE);
 
-    // Undo acts where the paste happened, whichever window is active.
+    // Undo takes back the active library's last change: the source of the
+    // copies has none.
     Activate(*m_pSteel);
-    stock->SetChanged(false); // as after a save
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+    Activate(*stock);
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
     ASSERT_TRUE(Enabled(ID_EDIT_UNDO));
     ASSERT_TRUE(Run(ID_EDIT_UNDO));
     EXPECT_EQ(In(*stock, "Spares"), Types{});
     EXPECT_EQ(In(*stock, "Imports"), Types{"a36"});
-    EXPECT_TRUE(stock->IsChanged()) << "an undo changes the library";
-    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+    EXPECT_TRUE(stock->IsChanged()) << "an undo past the save changes the library again";
+    EXPECT_TRUE(Enabled(ID_EDIT_UNDO)) << "the first paste is next";
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE)) << "the copies stay";
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(In(*stock, "Imports"), Types{});
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
 }
 
 TEST_F(EditCommandsTest, APasteSkipsANameTheCategoryHoldsOnceAndItsUndoLeavesTheOldEntry)
@@ -279,23 +288,29 @@ TEST_F(EditCommandsTest, CutRemovesTheSelectionAndItsUndoPutsBackTheValuesWhichS
     EXPECT_EQ(In(*m_pSteel, "Ceramics"), Types{"S235"});
 }
 
-TEST_F(EditCommandsTest, UndoOfACopyEmptiesTheBufferAndDisablesPasteAndUndo)
+TEST_F(EditCommandsTest, ACopyChangesNoLibrarySoUndoStaysWithTheLibrarysLastChangeAndTheBufferKeepsItsCopies)
 {
     Show(*m_pSteel, "Polymers");
     Select(*m_pSteel, {"PTFE"});
     ASSERT_TRUE(Run(ID_EDIT_COPY));
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
-    ASSERT_TRUE(Run(ID_EDIT_UNDO));
-    EXPECT_TRUE(Buffer().IsEmpty());
-    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
-    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
-    EXPECT_FALSE(m_pSteel->IsChanged());
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO)) << "nothing changed yet";
+    Show(*m_pSteel, "Ceramics");
+    m_host.ExpectDialog(kShare).Press(ID_OK);
+    ASSERT_TRUE(Run(ID_EDIT_PASTE));
+    Show(*m_pSteel, "Polymers");
+    Select(*m_pSteel, {"PTFE"});
+    ASSERT_TRUE(Run(ID_EDIT_COPY));
+    ASSERT_TRUE(Run(ID_EDIT_UNDO)); // the paste
+    EXPECT_EQ(In(*m_pSteel, "Ceramics"), Types{});
+    EXPECT_FALSE(Buffer().IsEmpty());
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
     EXPECT_EQ(In(*m_pSteel, "Polymers"), Types{"PTFE"});
 }
 
 // ---------------------------------------------------------------- undo after the origin has gone
 
-TEST_F(EditCommandsTest, AClosedOriginOrADeletedCategoryDisablesUndoAndTheCopiesStayPasteable)
+TEST_F(EditCommandsTest, AClosedLibraryTakesItsHistoryAlongAndTheCopiesStayPasteable)
 {
     CVorlinDoc* stock = OpenStock();
     ASSERT_NE(stock, nullptr);
@@ -316,15 +331,19 @@ TEST_F(EditCommandsTest, AClosedOriginOrADeletedCategoryDisablesUndoAndTheCopies
     ASSERT_TRUE(Run(ID_EDIT_PASTE));
     EXPECT_EQ(In(*m_pSteel, "Ceramics"), Types{"S355"});
 
-    // Pasted into Metals/aluminium, then Metals goes with everything below it.
+    // Pasted into Metals/aluminium, then Metals goes with everything below
+    // it: the deletion is undone first, then the paste.
     Show(*m_pSteel, "Metals/aluminium");
     m_host.ExpectDialog(kShare).Press(ID_OK);
     ASSERT_TRUE(Run(ID_EDIT_PASTE));
-    ASSERT_TRUE(Enabled(ID_EDIT_UNDO));
     ItemCommand(Tree(*m_pSteel), "Metals", ID_TREE_DELETE_CATEGORIES);
     EXPECT_EQ(FindCategory(*m_pSteel->GetDatabase(), "Metals"), nullptr);
-    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
-    EXPECT_FALSE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(Buffer().GetCategory(), nullptr) << "the buffer names no category that is gone";
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(In(*m_pSteel, "Metals/aluminium"), (Types{"6061-T6", "S355"}));
+    EXPECT_EQ(In(*m_pSteel, "Metals/Steels"), (Types{"S235", "S355", "a36"}));
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(In(*m_pSteel, "Metals/aluminium"), Types{"6061-T6"});
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
 }
 
@@ -379,7 +398,7 @@ TEST_F(EditCommandsTest, APasteIntoALibraryWhoseDataFileCannotBeWrittenReportsWh
     EXPECT_EQ(In(*stock, "Imports"), Types{});
     EXPECT_EQ(Listed(*stock), Types{});
     EXPECT_EQ(stock->GetDatabase()->FindData("S235"), nullptr);
-    EXPECT_TRUE(Buffer().GetPasted().empty()) << "nothing counts as pasted";
+    EXPECT_EQ(stock->History().NextUndo(), nullptr) << "nothing counts as pasted";
 }
 
 // ---------------------------------------------------------------- enabling, keys and popup menus
@@ -388,32 +407,36 @@ TEST_F(EditCommandsTest, MenuItemsAndButtonsAreEnabledAsTheTableSays)
 {
     CVorlinDoc* untitled = NewDocument();
     ASSERT_NE(untitled, nullptr);
-    const int ids[] = {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_DELETE_MATERIALS, ID_EDIT_UNDO, ID_HELP_SHOW};
+    const int ids[] = {ID_EDIT_COPY,  ID_EDIT_CUT,  ID_EDIT_PASTE, ID_EDIT_DELETE_MATERIALS,
+                       ID_EDIT_UNDO, ID_EDIT_REDO, ID_HELP_SHOW};
     // Each row goes on from the state of the row before.
     const struct
     {
         const char* name;
         std::function<void()> then;
-        std::array<bool, std::size(ids)> enabled; // copy, cut, paste, delete, undo, help
+        std::array<bool, std::size(ids)> enabled; // copy, cut, paste, delete, undo, redo, help
     } table[] = {
-        {"never saved, empty buffer", [&] { Activate(*untitled); }, {false, false, false, false, false, true}},
+        {"never saved, empty buffer", [&] { Activate(*untitled); }, {false, false, false, false, false, false, true}},
         {"no selected row, empty buffer", [&] { Show(*m_pSteel, "Metals/Steels"); },
-         {false, false, false, false, false, true}},
-        {"a selected row, empty buffer", [&] { Select(*m_pSteel, {"a36"}); }, {true, true, false, true, false, true}},
-        {"after Copy", [&] { ASSERT_TRUE(Run(ID_EDIT_COPY)); }, {true, true, true, true, true, true}},
+         {false, false, false, false, false, false, true}},
+        {"a selected row, empty buffer", [&] { Select(*m_pSteel, {"a36"}); },
+         {true, true, false, true, false, false, true}},
+        {"after Copy, which changes no library", [&] { ASSERT_TRUE(Run(ID_EDIT_COPY)); },
+         {true, true, true, true, false, false, true}},
         {"after Delete Materials",
          [&] {
              m_host.ExpectDialog(kDelete).Press(ID_OK);
              ASSERT_TRUE(Run(ID_EDIT_DELETE_MATERIALS));
          },
-         {false, false, false, false, true, true}},
-        {"after undoing it", [&] { ASSERT_TRUE(Run(ID_EDIT_UNDO)); }, {false, false, false, false, false, true}},
-        {"after Cut", [&] {
+         {false, false, false, false, true, false, true}},
+        {"after undoing it", [&] { ASSERT_TRUE(Run(ID_EDIT_UNDO)); }, {false, false, false, false, false, true, true}},
+        {"after Cut, which drops the undone deletion", [&] {
              Select(*m_pSteel, {"a36"});
              ASSERT_TRUE(Run(ID_EDIT_CUT));
          },
-         {false, false, true, false, true, true}},
-        {"never saved, after a Cut elsewhere", [&] { Activate(*untitled); }, {false, false, false, false, true, true}},
+         {false, false, true, false, true, false, true}},
+        {"never saved, after a Cut in another library", [&] { Activate(*untitled); },
+         {false, false, false, false, false, false, true}},
     };
     for (const auto& row : table)
     {
@@ -546,29 +569,30 @@ TEST_F(EditCommandsTest, UndoOfACutFromASearchResultPutsEachCopyBackInItsOwnCate
     EXPECT_STREQ(Entry(*m_pSteel, "Polymers", "S355")->GetDescription(), "Misfiled");
 }
 
-TEST_F(EditCommandsTest, UndoSkipsANameTheCategoryHoldsAgainWithTheDuplicateMessage)
+TEST_F(EditCommandsTest, AnUndoThatWouldPutBackANameTheCategoryHoldsAgainChangesNothingAndSaysSo)
 {
     Show(*m_pSteel, "Metals/Steels");
     Select(*m_pSteel, {"a36", "S355"});
     ASSERT_TRUE(Run(ID_EDIT_CUT));
+    // Added behind the history's back, as no command of the program can.
     CMatDatabase& database = *m_pSteel->GetDatabase();
     CMaterial* again = database.NewMaterial(FindCategory(database, "Metals/Steels"), "a36", "Added after the cut");
     ASSERT_NE(again, nullptr);
 
-    m_host.ExpectMessage(msg::SAME_MATERIAL_TYPE + std::string("\na36"));
+    m_host.ExpectMessage(msg::HISTORY_REFUSED + std::string("Undo Cut"));
     ASSERT_TRUE(Run(ID_EDIT_UNDO));
-    EXPECT_EQ(In(*m_pSteel, "Metals/Steels"), (Types{"S235", "S355", "a36"}));
+    EXPECT_EQ(In(*m_pSteel, "Metals/Steels"), (Types{"S235", "a36"}));
     EXPECT_EQ(Entry(*m_pSteel, "Metals/Steels", "a36"), again);
     EXPECT_TRUE(m_host.Done());
 }
 
-TEST_F(EditCommandsTest, APasteThatAddsNothingKeepsTheUndoActionAndTheChangedFlag)
+TEST_F(EditCommandsTest, APasteThatAddsNothingIsNoChangeAndKeepsTheChangedFlag)
 {
     Show(*m_pSteel, "Metals/Steels");
     Select(*m_pSteel, {"S235"});
     ASSERT_TRUE(Run(ID_EDIT_CUT));
     m_pSteel->SetChanged(false); // as after a save
-    const CMatClipboard::UndoAction undo = Buffer().GetUndo();
+    const CHistoryStep* cut = m_pSteel->History().NextUndo();
 
     // Shared holds S235 already: the message names it, and nothing is pasted.
     Show(*m_pSteel, "Shared");
@@ -576,7 +600,7 @@ TEST_F(EditCommandsTest, APasteThatAddsNothingKeepsTheUndoActionAndTheChangedFla
     ASSERT_TRUE(Run(ID_EDIT_PASTE));
     EXPECT_FALSE(m_pSteel->IsChanged());
     EXPECT_EQ(Buffer().GetKind(), CMatClipboard::KIND_CUT);
-    EXPECT_EQ(Buffer().GetUndo(), undo);
+    EXPECT_EQ(m_pSteel->History().NextUndo(), cut);
 
     // Answered "No", the same.
     CVorlinDoc* stock = OpenStock();
@@ -587,6 +611,7 @@ TEST_F(EditCommandsTest, APasteThatAddsNothingKeepsTheUndoActionAndTheChangedFla
     m_host.ExpectDialog(kShare).Press(ID_CANCEL);
     ASSERT_TRUE(Run(ID_EDIT_PASTE));
     EXPECT_FALSE(stock->IsChanged());
+    EXPECT_EQ(stock->History().NextUndo(), nullptr);
     EXPECT_EQ(Buffer().GetKind(), CMatClipboard::KIND_COPY);
     EXPECT_EQ(Buffer().GetDocument(), m_pSteel);
     EXPECT_TRUE(m_host.Done());

@@ -110,19 +110,26 @@ double StoredValue(const CMatDatabase& database, CMaterial& material, int row)
     return value;
 }
 
+// The Part's texts, each with a key letter of its own within its menu.
 const std::vector<std::pair<int, std::string>> LibraryTest::kItemMenu = {
-    {ID_TREE_INSERT_CATEGORY, "Insert a Category..."},
-    {ID_TREE_RENAME_CATEGORY, "Rename a Category..."},
-    {ID_TREE_DELETE_CATEGORIES, "Delete Categories"},
+    {ID_TREE_INSERT_CATEGORY, "&Insert a Category..."},
+    {ID_TREE_RENAME_CATEGORY, "&Rename a Category..."},
+    {ID_TREE_DELETE_CATEGORIES, "&Delete Categories"},
     {0, ""},
-    {ID_TREE_ADD_MATERIAL, "Add a Material..."},
+    {ID_TREE_ADD_MATERIAL, "Add a &Material..."},
     {0, ""},
-    {ID_TREE_PASTE, "Paste"},
+    {ID_TREE_PASTE, "&Paste"},
 };
 
 const std::vector<std::pair<int, std::string>> LibraryTest::kDatabaseMenu = {
-    {ID_TREE_SAVE, "Save"}, {ID_TREE_SAVE_AS, "Save As..."},         {0, ""}, {ID_TREE_DATABASE_UPDATE, "Database Update"},
-    {0, ""},                {ID_TREE_SEARCH_MATERIAL, "Search Material..."}, {0, ""}, {ID_UNIT_SYSTEM, "Unit System..."},
+    {ID_TREE_SAVE, "&Save"},
+    {ID_TREE_SAVE_AS, "Save &As..."},
+    {0, ""},
+    {ID_TREE_DATABASE_UPDATE, "&Database Update"},
+    {0, ""},
+    {ID_TREE_SEARCH_MATERIAL, "Searc&h Material..."},
+    {0, ""},
+    {ID_UNIT_SYSTEM, "&Unit System..."},
 };
 
 void LibraryTest::SetUp()

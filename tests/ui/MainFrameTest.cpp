@@ -39,7 +39,7 @@ struct Popup
 
 const std::vector<Item> kViewItems = {
     {59392, "&Toolbar"}, {59393, "&Status Bar"}, {0, ""}, {ID_VIEW_PROPERTY_COLUMNS, "&Property Columns"}};
-const std::vector<Item> kHelpItems = {{32814, "Help..."}, {0, ""}, {57664, "&About Vorlin..."}};
+const std::vector<Item> kHelpItems = {{32814, "&Help..."}, {0, ""}, {57664, "&About Vorlin..."}};
 
 const std::vector<Popup> kMenu128 = {
     {"&File",
@@ -51,11 +51,12 @@ const std::vector<Popup> kMenu128 = {
 const std::vector<Popup> kMenu129 = {
     {"&File",
      {{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {44000, "Open from Se&rver..."}, {57602, "&Close"},
-      {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {44001, "&Publish..."}, {0, ""}, {32812, "&Database Update"},
+      {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {44001, "P&ublish..."}, {0, ""}, {32812, "&Database Update"},
       {0, ""}, {57607, "&Print...\tCtrl+P"}, {57609, "Print Pre&view"}, {0, ""}, {57665, "E&xit"}}},
     {"&Edit",
-     {{57643, "&Undo\tCtrl+Z"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"}, {0, ""},
-      {32808, "&Delete Materials\tCtrl+Del"}, {0, ""}, {32811, "Search Materials..."}, {42000, "Find &by Property..."}, {42002, "C&ompare..."}, {0, ""},
+     {{57643, "Und&o\tCtrl+Z"}, {57644, "&Redo\tCtrl+Y"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"},
+      {57637, "&Paste\tCtrl+V"}, {0, ""}, {32808, "&Delete Materials\tCtrl+Del"}, {0, ""}, {32811, "&Search Materials..."},
+      {42000, "Find &by Property..."}, {42002, "C&ompare..."}, {0, ""},
       {32810, "&Unit System..."}}},
     {"&View",
      {{59392, "&Toolbar"}, {59393, "&Status Bar"}, {0, ""}, {ID_VIEW_PROPERTY_COLUMNS, "&Property Columns"},
@@ -213,6 +214,7 @@ TEST_F(MainFrameTest, AcceleratorTableHoldsItsKeys)
         {Qt::CTRL | Qt::Key_P, 57607},         {Qt::CTRL | Qt::Key_X, 57635},        {Qt::SHIFT | Qt::Key_Delete, 57635},
         {Qt::CTRL | Qt::Key_C, 57634},         {Qt::CTRL | Qt::Key_Insert, 57634},   {Qt::CTRL | Qt::Key_V, 57637},
         {Qt::SHIFT | Qt::Key_Insert, 57637},   {Qt::CTRL | Qt::Key_Z, 57643},        {Qt::ALT | Qt::Key_Backspace, 57643},
+        {Qt::CTRL | Qt::Key_Y, 57644},         {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, 57644},
         {Qt::CTRL | Qt::Key_Delete, 32808},    {QKeyCombination(Qt::Key_F6), 57680}, {Qt::SHIFT | Qt::Key_F6, 57681},
     };
     const std::vector<QAction*> keys = Frame().KeyActions();

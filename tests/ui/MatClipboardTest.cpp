@@ -15,10 +15,6 @@
 namespace
 {
 
-void Undo(CVorlinDoc*, CMatCategory*)
-{
-}
-
 std::vector<std::string> Types(CMatClipboard& clipboard)
 {
     std::vector<std::string> types;
@@ -29,14 +25,13 @@ std::vector<std::string> Types(CMatClipboard& clipboard)
 
 } // namespace
 
-TEST(MatClipboard, StartsEmptyWithKindMinusOneAndNothingToUndo)
+TEST(MatClipboard, StartsEmptyWithKindMinusOneAndNoOrigin)
 {
     CMatClipboard clipboard;
     EXPECT_TRUE(clipboard.IsEmpty());
     EXPECT_EQ(clipboard.GetKind(), CMatClipboard::KIND_START);
     EXPECT_EQ(clipboard.GetDocument(), nullptr);
     EXPECT_EQ(clipboard.GetCategory(), nullptr);
-    EXPECT_EQ(clipboard.GetUndo(), nullptr);
     EXPECT_EQ(clipboard.First(), nullptr);
     EXPECT_EQ(clipboard.Next(), nullptr);
 }
@@ -53,7 +48,7 @@ TEST(MatClipboard, CopiesGoToTheFrontAndAreVisitedFromTheLastAdded)
     EXPECT_EQ(Types(clipboard).size(), 3u) << "First starts over";
 }
 
-TEST(MatClipboard, ClearDropsTheCopiesKindAndDocumentButKeepsUndoAndCategory)
+TEST(MatClipboard, ClearDropsTheCopiesKindAndDocumentButKeepsTheCategory)
 {
     CMatDatabase database("lib", "Material Category");
     CVorlinDoc document;
@@ -62,14 +57,12 @@ TEST(MatClipboard, ClearDropsTheCopiesKindAndDocumentButKeepsUndoAndCategory)
     clipboard.SetKind(CMatClipboard::KIND_CUT);
     clipboard.SetDocument(&document);
     clipboard.SetCategory(database.GetRoot());
-    clipboard.SetUndo(Undo);
     clipboard.Clear();
     EXPECT_TRUE(clipboard.IsEmpty());
     EXPECT_EQ(clipboard.First(), nullptr);
     EXPECT_EQ(clipboard.GetKind(), CMatClipboard::KIND_CLEARED);
     EXPECT_EQ(clipboard.GetDocument(), nullptr);
     EXPECT_EQ(clipboard.GetCategory(), database.GetRoot());
-    EXPECT_EQ(clipboard.GetUndo(), &Undo);
 }
 
 TEST(MatClipboard, ForgetsItsOriginForItsDocumentAndForItsCategoryOrOneAboveItOnly)
@@ -87,8 +80,6 @@ TEST(MatClipboard, ForgetsItsOriginForItsDocumentAndForItsCategoryOrOneAboveItOn
         clipboard.SetKind(CMatClipboard::KIND_PASTE);
         clipboard.SetDocument(&document);
         clipboard.SetCategory(steels);
-        clipboard.SetUndo(Undo);
-        clipboard.SetPasted({nullptr});
     };
     const struct
     {
@@ -111,10 +102,8 @@ TEST(MatClipboard, ForgetsItsOriginForItsDocumentAndForItsCategoryOrOneAboveItOn
             clipboard.ForgetDocument(c.closing);
         else
             clipboard.ForgetCategory(c.deleted);
-        EXPECT_EQ(clipboard.GetUndo() == nullptr, c.forgets);
         EXPECT_EQ(clipboard.GetDocument() == nullptr, c.forgets);
         EXPECT_EQ(clipboard.GetCategory() == nullptr, c.forgets);
-        EXPECT_EQ(clipboard.GetPasted().empty(), c.forgets);
         EXPECT_EQ(clipboard.GetKind(), CMatClipboard::KIND_PASTE) << "the copies stay pasteable";
         EXPECT_FALSE(clipboard.IsEmpty());
     }

@@ -189,15 +189,15 @@ TEST_F(MaterialListTest, RowMenuAndBackgroundMenuFromTheMouseAndTheKeyboard)
 {
     ShowSteels();
     const std::vector<std::pair<int, std::string>> rowMenu = {
-        {ID_LIST_EDIT, "Edit..."}, {0, ""},        {ID_LIST_CUT, "Cut"},       {ID_LIST_COPY, "Copy"},
-        {ID_LIST_PASTE, "Paste"},  {ID_LIST_DELETE, "Delete"}, {ID_LIST_RENAME, "Rename..."},
-        {ID_LIST_SEARCH_CLICKED, "Search Material..."}, {ID_VIEW_PROPERTY_CHART, "Property Chart..."},
-        {ID_EDIT_COMPARE, "Compare..."}, {0, ""}, {ID_UNIT_SYSTEM, "Unit System..."}};
+        {ID_LIST_EDIT, "&Edit..."}, {0, ""}, {ID_LIST_CUT, "Cu&t"}, {ID_LIST_COPY, "&Copy"},
+        {ID_LIST_PASTE, "&Paste"}, {ID_LIST_DELETE, "&Delete"}, {ID_LIST_RENAME, "&Rename..."},
+        {ID_LIST_SEARCH_CLICKED, "Searc&h Material..."}, {ID_VIEW_PROPERTY_CHART, "Pr&operty Chart..."},
+        {ID_EDIT_COMPARE, "Compare..."}, {0, ""}, {ID_UNIT_SYSTEM, "&Unit System..."}};
     const std::vector<std::pair<int, std::string>> backgroundMenu = {
-        {ID_LIST_ADD_MATERIAL, "Add a Material..."}, {ID_LIST_SEARCH_MATERIAL, "Search Material..."},
-        {ID_VIEW_PROPERTY_CHART, "Property Chart..."}, {0, ""},
-        {ID_LIST_PASTE, "Paste"}, {0, ""}, {ID_LIST_SAVE, "Save"}, {ID_LIST_SAVE_AS, "Save As..."}, {0, ""},
-        {ID_LIST_DATABASE_UPDATE, "Database Update"}, {0, ""}, {ID_UNIT_SYSTEM, "Unit System..."}};
+        {ID_LIST_ADD_MATERIAL, "Add a &Material..."}, {ID_LIST_SEARCH_MATERIAL, "Searc&h Material..."},
+        {ID_VIEW_PROPERTY_CHART, "Pr&operty Chart..."}, {0, ""},
+        {ID_LIST_PASTE, "&Paste"}, {0, ""}, {ID_LIST_SAVE, "&Save"}, {ID_LIST_SAVE_AS, "Save &As..."}, {0, ""},
+        {ID_LIST_DATABASE_UPDATE, "&Database Update"}, {0, ""}, {ID_UNIT_SYSTEM, "&Unit System..."}};
     ScriptedHost host;
 
     // No row has the focus yet: the menu key opens the background menu.

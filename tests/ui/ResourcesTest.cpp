@@ -58,6 +58,7 @@ TEST(StringTable, HoldsAPromptAndTooltipForEveryFrameworkCommand)
         {57635, "Cut the selection and put it on the Clipboard\nCut"},
         {57637, "Insert Clipboard contents\nPaste"},
         {57643, "Undo the last action\nUndo"},
+        {57644, "Redo the previously undone action\nRedo"},
         {57648, "Open another window for the active document\nNew Window"},
         {57649, "Arrange icons at the bottom of the window\nArrange Icons"},
         {57650, "Arrange windows so they overlap\nCascade Windows"},
