@@ -262,18 +262,40 @@ int CMatDatabase::WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn)
     return file.Close() || bInPlace ? 1 : Fail(std::string(m_szDataFile) + ": cannot be written");
 }
 
-int CMatDatabase::RewriteMaterialData(CMaterial* pEntry, const CRecordStamp& stamp)
+int CMatDatabase::AppendMaterialData(CMaterial* pEntry, const CRecordStamp& stamp)
 {
-    if (pEntry == nullptr || !Owns(pEntry->m_pCategory) || pEntry->HasData() == nullptr || pEntry->m_nOffset < 0 ||
-        pEntry->m_pShared == nullptr)
+    if (pEntry == nullptr || !Owns(pEntry->m_pCategory) || pEntry->HasData() == nullptr || pEntry->m_pShared == nullptr)
+        return 0;
+    m_strLastFailure.clear();
+    // A record an earlier rewrite may have torn is put back first, so that
+    // putting it back later cannot cut off what is appended now.
+    if (!ResolveEarlierJournal())
         return 0;
     CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
     NoteDataWritten();
+    if (!file.IsOpen())
+        return Fail(std::string(m_szDataFile) + ": cannot be opened for writing");
+    const std::int32_t nOffset = pEntry->m_nOffset;
     const CRecordStamp before = CRecordStamp::Of(*pEntry->m_pShared);
-    stamp.ApplyTo(*pEntry->m_pShared);
-    if (file.IsOpen() && pEntry->WriteDataTo(file) && file.Close())
+    if (AppendRecord(*pEntry, file, stamp) && file.Close())
         return 1;
+    // Not on the disk: the members stay on the record they had.
     before.ApplyTo(*pEntry->m_pShared);
+    for (CMaterial* pMember = pEntry->m_pShared->m_pFirst; pMember; pMember = pMember->m_pNextShared)
+        pMember->m_nOffset = nOffset;
+    return 0;
+}
+
+int CMatDatabase::AppendRecord(CMaterial& entry, CBinaryFile& file, const CRecordStamp& stamp)
+{
+    const CRecordStamp before = CRecordStamp::Of(*entry.m_pShared);
+    const std::int32_t nOffset = entry.m_nOffset;
+    stamp.ApplyTo(*entry.m_pShared);
+    entry.m_nOffset = -1; // written at the end, as a new record is
+    if (entry.WriteDataTo(file))
+        return 1;
+    entry.m_nOffset = nOffset;
+    before.ApplyTo(*entry.m_pShared);
     return 0;
 }
 
@@ -321,11 +343,11 @@ CMaterial* CMatDatabase::Rename(CMaterial* pEntry, const char* pszType, const ch
     const std::string description = pszDescription != nullptr ? pszDescription : "";
     pEntry->m_pShared->Rename(szNewType, pszCheckIn);
     pEntry->SetDescription(description.c_str());
-    if (pKept != nullptr)
-        pKept->ApplyTo(*pEntry->m_pShared);
     // A rename whose record could not be rewritten is reported as a failure.
-    const bool bInPlace = pEntry->m_nOffset >= 0;
-    const int nWritten = pKept != nullptr ? pEntry->WriteDataTo(file) : StampedWrite(*pEntry, file, pszCheckIn);
+    // A record rewritten in place is flushed already; an appended one is
+    // written only once the file closes.
+    const bool bInPlace = pKept == nullptr && pEntry->m_nOffset >= 0;
+    const int nWritten = pKept != nullptr ? AppendRecord(*pEntry, file, *pKept) : StampedWrite(*pEntry, file, pszCheckIn);
     if (!nWritten)
         return nullptr;
     if (!file.Close() && !bInPlace)

@@ -152,14 +152,18 @@ public:
 
     // Data records.
     int WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn = nullptr);
-    // Writes an entry's loaded block where its record stands with the stamp
-    // given instead of a fresh one, as an undo puts values back as they
-    // were. 0 without a block or a record; the record keeps its stamp then.
-    int RewriteMaterialData(CMaterial* pEntry, const CRecordStamp& stamp);
+    // Writes an entry's loaded block as a new record at the end of the data
+    // file with the stamp given instead of a fresh one, and moves every
+    // member of its shared record onto it, as an undo puts values back as
+    // they were: the record left behind is never written over (it stays,
+    // unused), so a crash leaves the library as saved, or as saved after.
+    // 0 without a block or a shared record; nothing changes then.
+    int AppendMaterialData(CMaterial* pEntry, const CRecordStamp& stamp);
     CMatData* FindData(const char* pszType) const;
     CMaterial* RenameMaterial(CMaterial* pEntry, const char* pszType, const char* pszDescription,
                               const char* pszCheckIn = nullptr);
-    // The same, the record rewritten with the stamp given instead of a fresh one.
+    // The same as an undo renames: the record goes to the end of the file
+    // with the stamp given, as AppendMaterialData writes it.
     CMaterial* RenameMaterial(CMaterial* pEntry, const char* pszType, const char* pszDescription,
                               const CRecordStamp& stamp);
     // Whether the next Save compacts both files instead of writing the index.
@@ -194,7 +198,9 @@ private:
 
 private:
     bool Owns(const CMatCategory* pCategory) const;
-    // RenameMaterial with a fresh stamp (none kept) or a kept one.
+    // The entry's loaded block appended with a kept stamp (AppendMaterialData).
+    int AppendRecord(CMaterial& entry, CBinaryFile& file, const CRecordStamp& stamp);
+    // RenameMaterial with a fresh stamp in place, or a kept one appended.
     CMaterial* Rename(CMaterial* pEntry, const char* pszType, const char* pszDescription,
                       const char* pszCheckIn, const CRecordStamp* pKept);
     int Fail(const std::string& strReason);

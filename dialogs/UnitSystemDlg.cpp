@@ -10,7 +10,10 @@ bool CUnitSystemDlg::OnInitDialog()
 {
     fw::Dialog::OnInitDialog();
     CheckRadioButton(IDC_UNIT_SI_METER, IDC_UNIT_US_INCH, ButtonOfSelection(m_nSelection));
-    return true;
+    // The keyboard starts on the system checked: an arrow moves to the next
+    // one and checks it, Enter chooses it.
+    FocusControl(ButtonOfSelection(m_nSelection));
+    return false;
 }
 
 void CUnitSystemDlg::OnClicked(int id)

@@ -3,7 +3,6 @@
 class CLibraryHint;
 class CMatCategory;
 class CMatDatabase;
-class CMaterial;
 
 // What the steps of a library's history change and whom they tell: the
 // document's library and its views. The document is the one target.
@@ -15,9 +14,6 @@ public:
     virtual void Tell(const CLibraryHint& hint) = 0;
     // The active window moves to the category, where the change shows.
     virtual void Show(CMatCategory* pCategory) = 0;
-    // Before a record is rewritten in place: its bytes as last saved are
-    // kept, so that closing without saving still gives them back.
-    virtual void KeepSavedRecord(const CMaterial& material) = 0;
 
 protected:
     ~CHistoryTarget() = default;

@@ -21,7 +21,6 @@ CHistoryStep::Outcome CTypeRenameStep::Rename(CHistoryTarget& target, const Side
     CMaterial* pEntry = m_address.Renamed(from.strType).Find(database);
     if (pEntry == nullptr || database.FindData(to.strType.c_str()) != nullptr)
         return Outcome::Refused;
-    target.KeepSavedRecord(*pEntry);
     const bool bRenamed =
         database.RenameMaterial(pEntry, to.strType.c_str(), to.strDescription.c_str(), to.stamp) != nullptr;
     CLibraryHint hint(CLibraryHint::Kind::ValuesChanged, pEntry->GetCategory());

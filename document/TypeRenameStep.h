@@ -10,7 +10,8 @@ class CMaterial;
 
 // A shared type renamed (every member bears the new name) and the renamed
 // entry's description: the record was rewritten with the new name and a
-// new stamp, and goes back with the old name and the stamp it had.
+// new stamp; undone and redone, a copy of it with the other name and the
+// stamp it had then goes to the end of the data file.
 class CTypeRenameStep final : public CHistoryStep
 {
 public:

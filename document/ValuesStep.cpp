@@ -61,13 +61,15 @@ CHistoryStep::Outcome CValuesStep::Write(CHistoryTarget& target, bool bAfter)
         const std::uint64_t nValue = bAfter ? word.nAfter : word.nBefore;
         std::memcpy(pBlock + word.nOffset, &nValue, sizeof nValue);
     }
-    target.KeepSavedRecord(*pEntry);
-    const bool bWritten = database.RewriteMaterialData(pEntry, bAfter ? m_after : m_before) != 0;
+    // A copy goes to the end of the file: the record as saved stays whole.
+    const bool bWritten = database.AppendMaterialData(pEntry, bAfter ? m_after : m_before) != 0;
     pEntry->FreeData();
+    if (!bWritten)
+        return Outcome::Unwritten;
     CLibraryHint hint(CLibraryHint::Kind::ValuesChanged, pEntry->GetCategory());
     hint.m_materials = {pEntry};
     target.Tell(hint);
-    return bWritten ? Outcome::Done : Outcome::Failed;
+    return Outcome::Done;
 }
 
 std::size_t CValuesStep::MemoryBytes() const

@@ -9,8 +9,9 @@
 
 // The values of a shared record as a property sheet's OK wrote them: only
 // the eight-byte words of the block that changed, each before and after,
-// and the record's stamp before and after. Undone and redone, the record
-// is rewritten in place with the stamp it had then.
+// and the record's stamp before and after. Undone and redone, a copy of
+// the record with those values and the stamp it had then goes to the end of
+// the data file, and the record's members move onto it.
 class CValuesStep final : public CHistoryStep
 {
 public:

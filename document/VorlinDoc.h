@@ -152,7 +152,6 @@ private:
     // What the history's steps change (CHistoryTarget).
     CMatDatabase& Library() override { return *m_pDatabase; }
     void Show(CMatCategory* pCategory) override { ShowCategory(pCategory); }
-    void KeepSavedRecord(const CMaterial& material) override { KeepRecordOf(material); }
     void RecordStep(std::unique_ptr<CHistoryStep> step);
     void PlayHistory(bool bUndo);
     // Before the data file is rewritten, the history keeps what it needs of it.

@@ -125,6 +125,12 @@ bool Dialog::IsDlgButtonChecked(int id) const
     return m_pWindow && m_pWindow->IsChecked(id);
 }
 
+void Dialog::FocusControl(int id)
+{
+    if (m_pWindow)
+        m_pWindow->FocusControl(id, false);
+}
+
 void Dialog::SetListItems(int id, const std::vector<std::string>& items)
 {
     if (m_pWindow)

@@ -72,6 +72,8 @@ protected:
     void SetControlText(int id, const std::string& text);
     void CheckRadioButton(int firstId, int lastId, int checkId);
     bool IsDlgButtonChecked(int id) const;
+    // Gives a control the focus; OnInitDialog then returns false.
+    void FocusControl(int id);
     // The items of a drop-down list, and the one chosen (-1: none).
     void SetListItems(int id, const std::vector<std::string>& items);
     int GetListSelection(int id) const;

@@ -131,34 +131,59 @@ TEST_F(PutBackTest, AnEntryIsPutBackOnlyIntoThisDatabaseAfterAnEntryOfThatCatego
     EXPECT_EQ(m_db->FindData("Steel"), nullptr);
 }
 
-TEST_F(PutBackTest, ARewriteInPlaceTakesTheStampGivenInMemoryAndOnDisk)
-{
-    CMaterial* pSteel = WithModulus(m_pMetals, "Steel", 2.0e11);
-    const auto nSize = SizeOf(m_db->GetDataFile());
-    Load(*pSteel);
-    pSteel->SetValue(ROW_ELASTIC_MODULUS, 1.9e11);
-    ASSERT_EQ(m_db->RewriteMaterialData(pSteel, OldStamp("kept")), 1);
-
-    EXPECT_EQ(SizeOf(m_db->GetDataFile()), nSize) << "in place";
-    EXPECT_EQ(pSteel->HasData(), nullptr);
-    EXPECT_EQ(CRecordStamp::Of(*pSteel->GetShared()), OldStamp("kept"));
-    const auto record = RecordAt(pSteel->m_nOffset);
-    EXPECT_EQ(Int32At(record, DataFormat::OFFSET_TIME + 5 * 4), 99);
-    EXPECT_EQ(TextAt(record, DataFormat::OFFSET_CHECK_IN), "kept");
-    Load(*pSteel);
-    EXPECT_EQ(pSteel->GetValue(ROW_ELASTIC_MODULUS), 1.9e11);
-
-    // Nothing loaded: nothing to write, and the stamp stays.
-    pSteel->FreeData();
-    EXPECT_EQ(m_db->RewriteMaterialData(pSteel, CRecordStamp()), 0);
-    EXPECT_EQ(CRecordStamp::Of(*pSteel->GetShared()), OldStamp("kept"));
-}
-
-TEST_F(PutBackTest, ARenameWithAKeptStampRewritesTheHeaderWithItAndKeepsTheValues)
+TEST_F(PutBackTest, ValuesWithAKeptStampGoToACopyAtTheEndThatEveryMemberMovesToTheOldOneStayingWhole)
 {
     CMaterial* pSteel = WithModulus(m_pMetals, "Steel", 2.0e11);
     CMaterial* pShortcut = m_db->NewMaterial(m_pAlloys, "Steel", "shortcut");
+    const std::int32_t nOld = pSteel->m_nOffset;
+    const auto oldRecord = RecordAt(nOld);
+    const auto nSize = SizeOf(m_db->GetDataFile());
+    Load(*pSteel);
+    pSteel->SetValue(ROW_ELASTIC_MODULUS, 1.9e11);
+    ASSERT_EQ(m_db->AppendMaterialData(pSteel, OldStamp("kept")), 1);
+
+    EXPECT_EQ(SizeOf(m_db->GetDataFile()), nSize + DataFormat::DATA_RECORD_SIZE);
+    EXPECT_EQ(RecordAt(nOld), oldRecord) << "never written over";
+    EXPECT_EQ(pSteel->m_nOffset, nSize);
+    EXPECT_EQ(pShortcut->m_nOffset, nSize);
+    EXPECT_EQ(pSteel->HasData(), nullptr);
+    EXPECT_EQ(CRecordStamp::Of(*pSteel->GetShared()), OldStamp("kept"));
+    const auto record = RecordAt(pSteel->m_nOffset);
+    EXPECT_EQ(TextAt(record, DataFormat::OFFSET_TYPE), "Steel");
+    EXPECT_EQ(Int32At(record, DataFormat::OFFSET_TIME + 5 * 4), 99);
+    EXPECT_EQ(TextAt(record, DataFormat::OFFSET_CHECK_IN), "kept");
+    Load(*pShortcut);
+    EXPECT_EQ(pShortcut->GetValue(ROW_ELASTIC_MODULUS), 1.9e11);
+
+    // Nothing loaded: nothing to write, and everything stays.
+    EXPECT_EQ(m_db->AppendMaterialData(pSteel, CRecordStamp()), 0);
+    EXPECT_EQ(CRecordStamp::Of(*pSteel->GetShared()), OldStamp("kept"));
+    EXPECT_EQ(SizeOf(m_db->GetDataFile()), nSize + DataFormat::DATA_RECORD_SIZE);
+}
+
+TEST_F(PutBackTest, AnAppendThatCannotBeWrittenLeavesTheMembersOnTheirRecordWithTheirStamp)
+{
+    CMaterial* pSteel = WithModulus(m_pMetals, "Steel", 2.0e11);
+    const std::int32_t nOld = pSteel->m_nOffset;
+    const CRecordStamp stamp = CRecordStamp::Of(*pSteel->GetShared());
+    Load(*pSteel);
+    std::filesystem::remove(m_db->GetDataFile());
+    std::filesystem::create_directory(m_db->GetDataFile()); // cannot be opened as a file
+    EXPECT_EQ(m_db->AppendMaterialData(pSteel, OldStamp()), 0);
+    EXPECT_EQ(pSteel->m_nOffset, nOld);
+    EXPECT_EQ(CRecordStamp::Of(*pSteel->GetShared()), stamp);
+}
+
+TEST_F(PutBackTest, ARenameWithAKeptStampGoesToACopyAtTheEndWithItAndKeepsTheValues)
+{
+    CMaterial* pSteel = WithModulus(m_pMetals, "Steel", 2.0e11);
+    CMaterial* pShortcut = m_db->NewMaterial(m_pAlloys, "Steel", "shortcut");
+    const std::int32_t nOld = pSteel->m_nOffset;
+    const auto oldRecord = RecordAt(nOld);
     ASSERT_EQ(m_db->RenameMaterial(pSteel, "S355", "renamed back", OldStamp()), pSteel);
+    EXPECT_EQ(RecordAt(nOld), oldRecord);
+    EXPECT_GT(pSteel->m_nOffset, nOld);
+    EXPECT_EQ(pShortcut->m_nOffset, pSteel->m_nOffset);
 
     EXPECT_STREQ(pShortcut->GetType(), "S355");
     EXPECT_STREQ(pShortcut->GetDescription(), "shortcut");

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
+#include <QTest>
 
 using fw::testing::ScriptedHost;
 
@@ -154,14 +155,32 @@ TEST(UnitSystemDlg, ADoubleClickBesideAButtonsTextNeitherSelectsNorEnds)
     EXPECT_TRUE(qobject_cast<QRadioButton*>(window.Control(IDC_UNIT_SI_METER))->isChecked());
 }
 
+TEST(UnitSystemDlg, OpensOnTheCheckedButtonAndDownThenEnterChoosesTheNextSystem)
+{
+    const struct
+    {
+        int selection;
+        int focused;
+        int chosen; // after Down, round at the end
+    } cases[] = {{0, IDC_UNIT_SI_METER, 1}, {3, IDC_UNIT_US_FEET, 4}, {4, IDC_UNIT_US_INCH, 0}, {7, IDC_UNIT_SI_METER, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("selection " + std::to_string(c.selection));
+        CUnitSystemDlg dialog;
+        dialog.m_nSelection = c.selection;
+        ScriptedHost host;
+        host.ExpectDialog("Unit Systems").ExpectFocus(c.focused).PressKey(Qt::Key_Down).PressEnter();
+        EXPECT_EQ(dialog.DoModal(), ID_OK);
+        EXPECT_EQ(dialog.m_nSelection, c.chosen);
+    }
+}
+
 TEST(UnitSystemDlg, TheRadioGroupIsOneTabStopAtItsCheckedButtonAndTheArrowsMoveWithinIt)
 {
     CUnitSystemDlg dialog;
     dialog.m_nSelection = 3;
     ScriptedHost host;
     host.ExpectDialog("Unit Systems")
-        .ExpectFocus(ID_OK)
-        .PressKey(Qt::Key_Backtab, Qt::ShiftModifier)
         .ExpectFocus(IDC_UNIT_US_FEET) // the checked button has the focus
         .PressKey(Qt::Key_Down)
         .ExpectFocus(IDC_UNIT_US_INCH)
@@ -179,7 +198,24 @@ TEST(UnitSystemDlg, TheRadioGroupIsOneTabStopAtItsCheckedButtonAndTheArrowsMoveW
         .PressKey(Qt::Key_Tab)
         .PressKey(Qt::Key_Tab) // past Cancel and Help, round to the group
         .ExpectFocus(IDC_UNIT_SI_METER)
+        .PressKey(Qt::Key_Backtab, Qt::ShiftModifier)
+        .ExpectFocus(IDC_UNIT_HELP)
+        .PressKey(Qt::Key_Tab)
         .PressEnter();
     EXPECT_EQ(dialog.DoModal(), ID_OK);
     EXPECT_EQ(dialog.m_nSelection, 0);
+}
+
+TEST(UnitSystemDlg, DownThenEnterFromTheKeyboardInQtsModalLoop)
+{
+    CUnitSystemDlg dialog;
+    dialog.m_nSelection = 1;
+    const int result = fw::testing::RunWithQtHost(dialog, [](QWidget& window) {
+        QWidget* focused = window.focusWidget();
+        EXPECT_EQ(focused, fw::testing::ControlOf(window, IDC_UNIT_SI_CENTIMETER));
+        QTest::keyClick(focused, Qt::Key_Down);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, ID_OK);
+    EXPECT_EQ(dialog.m_nSelection, 2);
 }
