@@ -84,6 +84,12 @@ if(UI_TEST_SOURCES)
   target_compile_definitions(ui_tests PRIVATE VORLIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              VORLIN_LOCK_HOLDER_PATH="$<TARGET_FILE:lock_holder>")
   add_dependencies(ui_tests lock_holder)
+  # Libraries the program wrote are read back with vorlin-tool.
+  if(TARGET vorlin-tool)
+    target_sources(ui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/tool/ToolRunner.cpp)
+    target_compile_definitions(ui_tests PRIVATE VORLIN_TOOL_PATH="$<TARGET_FILE:vorlin-tool>")
+    add_dependencies(ui_tests vorlin-tool)
+  endif()
   gtest_discover_tests(ui_tests DISCOVERY_TIMEOUT 120
                        PROPERTIES ENVIRONMENT "${VORLIN_TEST_ENV}")
 endif()

@@ -116,8 +116,15 @@ CHistoryStep::Outcome CMaterialsStep::TakeOut(CHistoryTarget& target)
     CLibraryHint removing(CLibraryHint::Kind::MaterialsRemoving);
     removing.m_materials = going;
     target.Tell(removing);
+    // Counted as deletions when a command took them out, not when an undo
+    // takes back their placing: the count comes back as it was either way.
     for (CMaterial* pEntry : going)
-        database.DeleteMaterial(pEntry);
+    {
+        if (m_change == Change::Removed)
+            database.DeleteMaterial(pEntry);
+        else
+            pEntry->GetCategory()->RemoveMaterial(pEntry);
+    }
     for (CMatCategory* pCategory : categories)
         target.Tell(CLibraryHint(CLibraryHint::Kind::MaterialsChanged, pCategory));
     return Outcome::Done;
@@ -179,7 +186,8 @@ CHistoryStep::Outcome CMaterialsStep::PutBack(CHistoryTarget& target)
     if (bFromMemory)
         bWritten = dataFile.Close() && bWritten;
     // Their leaving was counted as deletions; being back, they are not.
-    database.m_nDeleted = std::max<std::int32_t>(0, database.m_nDeleted - static_cast<std::int32_t>(all.size()));
+    if (m_change == Change::Removed)
+        database.m_nDeleted = std::max<std::int32_t>(0, database.m_nDeleted - static_cast<std::int32_t>(all.size()));
     for (CMatCategory* pCategory : categories)
         target.Tell(CLibraryHint(CLibraryHint::Kind::MaterialsChanged, pCategory));
     return bWritten ? Outcome::Done : Outcome::Failed;

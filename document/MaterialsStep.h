@@ -36,8 +36,9 @@ public:
     std::size_t BytesToKeepRecords() const override;
     bool KeepRecordsFrom(CBinaryFile& dataFile) override;
 
-    // Takes the entries out of the library (counted as deletions), telling
-    // the views; the command that removes them does it this way too.
+    // Takes the entries out of the library, telling the views; the command
+    // that removes them does it this way too, and then (and on its Redo)
+    // they count as deletions towards the next compaction.
     Outcome TakeOut(CHistoryTarget& target);
     // Puts them back where they were, each sharing or bringing back its record.
     Outcome PutBack(CHistoryTarget& target);
