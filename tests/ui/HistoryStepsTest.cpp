@@ -9,7 +9,6 @@
 #include "database/CategoryWalk.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
-#include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "document/HistoryStep.h"
@@ -34,23 +33,6 @@ namespace
 {
 
 constexpr const char* kShare = "Confirmation of Data Sharing";
-
-// Every record of the library gets a time long past, so that a record put
-// back with a fresh time would show.
-void AgeRecords(const std::string& index)
-{
-    CMatDatabase database(index.c_str());
-    ASSERT_EQ(database.Open(index.c_str()), 1);
-    CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Update);
-    for (CMatData* record = database.GetDataList()->GetHead(); record != nullptr; record = record->m_pNext)
-    {
-        CMaterial* entry = record->GetFirst();
-        ASSERT_TRUE(entry->LoadData(file));
-        record->m_tmUpdated = CMatTime{6, 5, 4, 3, 1, 101, 6, 33, 0}; // 03/02/2001
-        ASSERT_TRUE(entry->WriteDataTo(file));
-    }
-    ASSERT_TRUE(file.Close());
-}
 
 // A second library with two types the first has not.
 std::string WriteImportLibrary(const std::string& base)

@@ -3,6 +3,8 @@
 #include "database/BinaryFile.h"
 #include "database/DataFormat.h"
 #include "database/MatCategory.h"
+#include "database/MatData.h"
+#include "database/MatDataList.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
 #include "database/MaterialProperty.h"
@@ -85,6 +87,21 @@ std::string WriteExamplesLibrary(const std::string& basePath)
     }
     EXPECT_EQ(database.Save(), 1);
     return database.GetIndexFile();
+}
+
+void AgeRecords(const std::string& indexFile)
+{
+    CMatDatabase database(indexFile.c_str());
+    ASSERT_EQ(database.Open(indexFile.c_str()), 1);
+    CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Update);
+    for (CMatData* record = database.GetDataList()->GetHead(); record != nullptr; record = record->m_pNext)
+    {
+        CMaterial* entry = record->GetFirst();
+        ASSERT_TRUE(entry->LoadData(file));
+        record->m_tmUpdated = CMatTime{6, 5, 4, 3, 1, 101, 6, 33, 0};
+        ASSERT_TRUE(entry->WriteDataTo(file));
+    }
+    ASSERT_TRUE(file.Close());
 }
 
 CMatCategory* FindCategory(const CMatDatabase& database, const std::string& path)

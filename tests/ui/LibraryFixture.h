@@ -35,6 +35,10 @@ std::string WriteSampleLibrary(const std::string& basePath);
 // with published values in ten categories, as the build's sample library);
 // the index file's path.
 std::string WriteExamplesLibrary(const std::string& basePath);
+// Gives every record of the library the time 3 February 2001 04:05:06, long
+// past, so that a record written again with a fresh time shows.
+void AgeRecords(const std::string& indexFile);
+inline constexpr const char* AGED_TIME = "02/03/2001  04:05:06"; // as the list shows it
 
 // The category of a path below the root ("Metals/Steels"); nullptr when none.
 CMatCategory* FindCategory(const CMatDatabase& database, const std::string& path);
