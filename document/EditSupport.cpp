@@ -12,10 +12,10 @@ namespace edit
 {
 
 CMaterial* Place(CMatDatabase& database, CMatCategory* pCategory, std::unique_ptr<CMaterial> pEntry,
-                 std::vector<std::string>& failed)
+                 CBinaryFile& dataFile, std::vector<std::string>& failed)
 {
     CMaterial* pPlaced = pEntry.release(); // owned by the category once placed
-    if (database.AddMaterial(pCategory, pPlaced) != nullptr)
+    if (database.AddMaterial(pCategory, pPlaced, dataFile) != nullptr)
         return pPlaced;
     failed.emplace_back(pPlaced->GetType());
     if (pPlaced->GetCategory() == pCategory)

@@ -192,24 +192,31 @@ void CVorlinDoc::PasteMaterials()
     if (pTarget == nullptr || clipboard->IsEmpty())
         return;
 
+    // The names the target holds, looked up once for each copy: a paste of
+    // many copies into a large category stays linear in their number.
+    std::unordered_set<std::string> inTarget;
+    for (const CMaterial* entry = pTarget->GetFirstMaterial(); entry != nullptr; entry = entry->GetNext())
+        inTarget.insert(entry->GetType());
     // Several questions in one paste may be answered for all at once.
     int questions = 0;
     for (CMaterial* copy = clipboard->First(); copy != nullptr && questions < 2; copy = clipboard->Next())
     {
-        if (m_pDatabase->FindMaterial(pTarget, copy->GetType()) == nullptr && m_pDatabase->FindData(copy->GetType()) != nullptr)
+        if (!inTarget.contains(copy->GetType()) && m_pDatabase->FindData(copy->GetType()) != nullptr)
             ++questions;
     }
     int answerForAll = 0; // ID_OK or ID_CANCEL once "Yes to All" or "No to All" was chosen
 
     std::vector<CMaterial*> pasted;
     std::vector<std::string> failed;
+    // One opening of the data file for every record the paste appends.
+    CBinaryFile dataFile(m_pDatabase->GetDataFile(), CBinaryFile::Mode::Update);
     for (CMaterial* copy = clipboard->First(); copy != nullptr; copy = clipboard->Next())
     {
         // A copy of the copy: the buffer keeps its own for later pastes.
         std::unique_ptr<CMaterial> entry(copy->CloneMaterial());
         if (!entry)
             continue;
-        if (m_pDatabase->FindMaterial(pTarget, entry->GetType()) != nullptr)
+        if (inTarget.contains(entry->GetType()))
         {
             edit::ReportDuplicate(entry->GetType());
             continue;
@@ -228,9 +235,13 @@ void CVorlinDoc::PasteMaterials()
             if (answer != ID_OK)
                 continue;
         }
-        if (CMaterial* placed = edit::Place(*m_pDatabase, pTarget, std::move(entry), failed))
+        if (CMaterial* placed = edit::Place(*m_pDatabase, pTarget, std::move(entry), dataFile, failed))
+        {
             pasted.push_back(placed);
+            inTarget.insert(placed->GetType());
+        }
     }
+    dataFile.Close();
     TellMaterialsChanged(pTarget);
     ShowCategory(pTarget);
     // A paste that added nothing is no change: the buffer stays as it was.
