@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTreeView>
 
 namespace
@@ -87,4 +89,39 @@ TEST_F(EditScreenshots, ACopyFromOneLibraryPastedIntoAnother)
     QApplication::processEvents();
     fw::testing::SaveScreenshot(Frame(), "f-after-paste");
     EXPECT_EQ(List(*steel).GetItemCount(), 2);
+}
+
+// The Edit menu after the paste names what Undo takes back; Redo has
+// nothing to make again.
+TEST_F(EditScreenshots, TheEditMenuAfterAPasteOffersUndoPaste)
+{
+    CVorlinDoc* steel = Open(SampleLibrary("steel"));
+    ASSERT_NE(steel, nullptr);
+    Frame().resize(800, 500);
+    Click(Tree(*steel), Item(Tree(*steel), "Metals/Steels"));
+    const CMatListView& list = List(*steel);
+    list.ListCtrl()->selectionModel()->select(list.Model().index(0, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_EDIT_COPY));
+    Click(Tree(*steel), Item(Tree(*steel), "Ceramics"));
+    m_host.ExpectDialog("Confirmation of Data Sharing").Press(ID_OK);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_EDIT_PASTE));
+
+    QMenu* edit = nullptr;
+    for (QAction* popup : Frame().menuBar()->actions())
+    {
+        if (popup->text() == "&Edit")
+            edit = popup->menu();
+    }
+    ASSERT_NE(edit, nullptr);
+    edit->popup(Frame().mapToGlobal(QPoint(60, 30)));
+    QApplication::processEvents();
+    const QList<QAction*> items = edit->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[0]->text().toStdString(), "Und&o Paste\tCtrl+Z");
+    EXPECT_TRUE(items[0]->isEnabled());
+    EXPECT_EQ(items[1]->text().toStdString(), "&Redo\tCtrl+Y");
+    EXPECT_FALSE(items[1]->isEnabled());
+    fw::testing::SaveScreenshot(*edit, "f-edit-menu-undo-paste");
+    edit->close();
 }
