@@ -111,8 +111,7 @@ public:
     // A category below the parent; nullptr after telling the user why not.
     CMatCategory* InsertCategory(CMatCategory* pParent, const std::string& name);
     bool RenameCategory(CMatCategory* pCategory, const std::string& name);
-    // Deletes a category with everything below it; an edit made there can
-    // no longer be undone.
+    // Deletes a category with everything below it (the root: 0, nothing).
     int DeleteCategory(CMatCategory* pCategory);
     // Writes a material's values (its loaded block) where its record stands.
     void StoreValues(CMaterial& material);

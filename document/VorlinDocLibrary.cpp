@@ -200,26 +200,36 @@ std::vector<unsigned char> StoredBlock(const CMatDatabase& database, const CMate
     std::copy(stored.HasData(), stored.HasData() + DATA_BLOCK_SIZE, block.begin());
     return block;
 }
+
+// The block loaded into an entry (the values about to be written), or nothing.
+std::vector<unsigned char> LoadedBlock(const CMaterial& material)
+{
+    if (material.HasData() == nullptr)
+        return {};
+    return {material.HasData(), material.HasData() + DATA_BLOCK_SIZE};
+}
+
+CRecordStamp StampOf(const CMaterial& material)
+{
+    return material.GetShared() != nullptr ? CRecordStamp::Of(*material.GetShared()) : CRecordStamp();
+}
 } // namespace
 
 void CVorlinDoc::StoreValues(CMaterial& material)
 {
     SetChanged();
     KeepRecordOf(material);
-    // What the record held and what it is given, for the history.
-    const std::vector<unsigned char> before = material.GetShared() != nullptr && material.HasData() != nullptr
-                                                  ? StoredBlock(*m_pDatabase, material)
-                                                  : std::vector<unsigned char>();
-    const std::vector<unsigned char> after =
-        before.empty() ? before : std::vector<unsigned char>(material.HasData(), material.HasData() + DATA_BLOCK_SIZE);
-    const CRecordStamp beforeStamp = material.GetShared() != nullptr ? CRecordStamp::Of(*material.GetShared()) : CRecordStamp();
+    // The record before and after, for the history.
+    const std::vector<unsigned char> after = LoadedBlock(material);
+    const std::vector<unsigned char> before = after.empty() ? after : StoredBlock(*m_pDatabase, material);
+    const CRecordStamp beforeStamp = StampOf(material);
     if (!m_pDatabase->WriteMaterialData(&material))
         fw::ShowMessageBox(msg::EDIT_WRITE_FAILED + std::string(m_pDatabase->GetDataFile()));
-    else if (!before.empty())
+    else if (!before.empty() && material.GetShared() != nullptr)
     {
         auto step = std::make_unique<CValuesStep>(msg::STEP_EDIT_VALUES, material.GetType(),
                                                   CValuesStep::Side{before.data(), beforeStamp},
-                                                  CValuesStep::Side{after.data(), CRecordStamp::Of(*material.GetShared())});
+                                                  CValuesStep::Side{after.data(), StampOf(material)});
         if (!step->IsEmpty())
             RecordStep(std::move(step));
     }
@@ -244,9 +254,7 @@ bool CVorlinDoc::RenameMaterial(CMaterial& material, const std::string& type, co
 {
     SetChanged();
     KeepRecordOf(material);
-    CTypeRenameStep::Side before{material.GetType(), material.GetDescription(), CRecordStamp()};
-    if (material.GetShared() != nullptr)
-        before.stamp = CRecordStamp::Of(*material.GetShared());
+    CTypeRenameStep::Side before{material.GetType(), material.GetDescription(), StampOf(material)};
     const bool renamed = m_pDatabase->RenameMaterial(&material, type.c_str(), description.c_str()) != nullptr;
     if (!renamed)
         fw::ShowMessageBox(msg::RENAME_FAILED);
