@@ -1,7 +1,8 @@
 // Every kind of change the history holds, made through the program as a
 // user makes it, then undone and redone: after each, the library is saved
 // and read back from its files with vorlin-tool (tree, descriptions,
-// values, times, unit system), and the window's tree is compared too.
+// values, times, unit system), and the window's tree is compared too. Some
+// have a Database Update or a Save As between, which rewrite the data file.
 #include "LibraryFixture.h"
 #include "ToolRunner.h"
 
@@ -14,6 +15,7 @@
 #include "document/HistoryStep.h"
 #include "document/VorlinDoc.h"
 #include "framework/ChildFrame.h"
+#include "framework/FileDialog.h"
 #include "res/ResourceIds.h"
 #include "views/MatListModel.h"
 #include "views/MatListView.h"
@@ -217,12 +219,19 @@ TEST_F(HistoryStepsTest, EveryKindOfChangeUndoesAndRedoesToTheFilesItHadBeforeAn
         ASSERT_TRUE(Run(ID_EDIT_PASTE));
     };
 
+    // What happens to the files before the undo and before the redo.
+    enum class Between
+    {
+        Nothing,
+        DatabaseUpdate,
+        SaveAs,
+    };
     const struct
     {
         const char* name; // as the Edit menu names the change
         const char* what;
         std::function<void()> make;
-        bool bUpdateBetween = false; // a Database Update before the undo and before the redo
+        Between between = Between::Nothing;
     } changes[] = {
         {"Edit", "values of a shared record", editModulus},
         {"Rename", "a description", [&] { rename("S355", "S355"); }},
@@ -238,17 +247,19 @@ TEST_F(HistoryStepsTest, EveryKindOfChangeUndoesAndRedoesToTheFilesItHadBeforeAn
              Activate(*document);
              ItemCommand(Tree(*document), "Metals", ID_TREE_DELETE_CATEGORIES);
          },
-         true},
+         Between::DatabaseUpdate},
         {"Add a Material", "a new type", [&] { addMaterial("Polymers", "PEEK", false); }},
         {"Add a Material", "a shortcut", [&] { addMaterial("Ceramics", "PTFE", true); }},
         {"Delete Materials", "two of three", [&] { remove(ID_EDIT_DELETE_MATERIALS, {"S355", "a36"}); }},
         {"Delete Materials", "the same, the library updated between",
-         [&] { remove(ID_EDIT_DELETE_MATERIALS, {"S355", "a36"}); }, true},
+         [&] { remove(ID_EDIT_DELETE_MATERIALS, {"S355", "a36"}); }, Between::DatabaseUpdate},
+        {"Delete Materials", "the same, saved under new names between",
+         [&] { remove(ID_EDIT_DELETE_MATERIALS, {"S355", "a36"}); }, Between::SaveAs},
         {"Cut", "a shared type's entry", [&] { remove(ID_EDIT_CUT, {"S235"}); }},
         {"Paste", "shortcuts", [&] { paste(*document, "Metals/Steels", {"S235", "S355", "a36"}, true); }},
         {"Paste", "new types from another library", [&] { paste(*imports, "Imports", {"X10", "X20"}, false); }},
         {"Paste", "the same, the library updated between",
-         [&] { paste(*imports, "Imports", {"X10", "X20"}, false); }, true},
+         [&] { paste(*imports, "Imports", {"X10", "X20"}, false); }, Between::DatabaseUpdate},
         {"Unit System", "from the keyboard",
          [&] {
              Activate(*document);
@@ -257,6 +268,18 @@ TEST_F(HistoryStepsTest, EveryKindOfChangeUndoesAndRedoesToTheFilesItHadBeforeAn
          }},
     };
     int n = 0;
+    int copies = 0;
+    const auto between = [&](Between what) {
+        if (what == Between::DatabaseUpdate)
+        {
+            ASSERT_TRUE(Run(ID_FILE_DATABASE_UPDATE));
+        }
+        else if (what == Between::SaveAs)
+        {
+            m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/copy" + std::to_string(++copies) + ".idx");
+            ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+        }
+    };
     for (const auto& change : changes)
     {
         SCOPED_TRACE(std::string(change.name) + ": " + change.what);
@@ -271,20 +294,14 @@ TEST_F(HistoryStepsTest, EveryKindOfChangeUndoesAndRedoesToTheFilesItHadBeforeAn
         const Snapshot after = Capture(*document);
         EXPECT_NE(after, before);
 
-        if (change.bUpdateBetween)
-        {
-            ASSERT_TRUE(Run(ID_FILE_DATABASE_UPDATE));
-        }
+        between(change.between);
         ASSERT_TRUE(Run(ID_EDIT_UNDO));
         EXPECT_TRUE(document->IsChanged()) << "undone past the save";
         EXPECT_EQ(MenuText(ID_EDIT_UNDO), "Und&o\tCtrl+Z");
         EXPECT_EQ(MenuText(ID_EDIT_REDO), "&Redo " + std::string(change.name) + "\tCtrl+Y");
         EXPECT_EQ(Capture(*document), before);
 
-        if (change.bUpdateBetween)
-        {
-            ASSERT_TRUE(Run(ID_FILE_DATABASE_UPDATE));
-        }
+        between(change.between);
         ASSERT_TRUE(Run(ID_EDIT_REDO));
         EXPECT_EQ(Capture(*document), after);
         EXPECT_TRUE(m_host.Done());
