@@ -17,7 +17,7 @@ namespace
 {
 
 // A menu item's text with the change's name after its words, before the
-// keys: "Und&o\tCtrl+Z" becomes "Und&o Paste\tCtrl+Z".
+// keys: "U&ndo\tCtrl+Z" becomes "U&ndo Paste\tCtrl+Z".
 std::string NamedItem(const char* pszItem, const CHistoryStep* pStep)
 {
     std::string text = pszItem;

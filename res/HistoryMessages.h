@@ -7,7 +7,7 @@ namespace msg
 
 // The items as the menu table holds them; while there is a change to undo
 // or redo, its name goes before the tab (see MenuItemNaming).
-inline constexpr const char* UNDO_ITEM = "Und&o\tCtrl+Z";
+inline constexpr const char* UNDO_ITEM = "U&ndo\tCtrl+Z";
 inline constexpr const char* REDO_ITEM = "&Redo\tCtrl+Y";
 
 // The changes, as "Undo" and "Redo" name them.

@@ -71,7 +71,7 @@ fw::PopupMenu BuildViewPopup(ViewPopup popup)
                       {ID_LIST_RENAME, "&Rename..."},
                       {ID_LIST_SEARCH_CLICKED, SEARCH_MATERIAL},
                       {ID_VIEW_PROPERTY_CHART, PROPERTY_CHART},
-                      {ID_EDIT_COMPARE, "Compare..."},
+                      {ID_EDIT_COMPARE, "Co&mpare..."},
                       SEPARATOR,
                       {ID_UNIT_SYSTEM, UNIT_SYSTEM}});
     case ViewPopup::ListBackground:

@@ -118,7 +118,7 @@ TEST_F(EditScreenshots, TheEditMenuAfterAPasteOffersUndoPaste)
     QApplication::processEvents();
     const QList<QAction*> items = edit->actions();
     ASSERT_GE(items.size(), 2);
-    EXPECT_EQ(items[0]->text().toStdString(), "Und&o Paste\tCtrl+Z");
+    EXPECT_EQ(items[0]->text().toStdString(), "U&ndo Paste\tCtrl+Z");
     EXPECT_TRUE(items[0]->isEnabled());
     EXPECT_EQ(items[1]->text().toStdString(), "&Redo\tCtrl+Y");
     EXPECT_FALSE(items[1]->isEnabled());

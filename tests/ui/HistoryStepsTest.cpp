@@ -289,7 +289,7 @@ TEST_F(HistoryStepsTest, EveryKindOfChangeUndoesAndRedoesToTheFilesItHadBeforeAn
         change.make();
         ASSERT_TRUE(m_host.Done());
         Activate(*document);
-        EXPECT_EQ(MenuText(ID_EDIT_UNDO), "Und&o " + std::string(change.name) + "\tCtrl+Z");
+        EXPECT_EQ(MenuText(ID_EDIT_UNDO), "U&ndo " + std::string(change.name) + "\tCtrl+Z");
         EXPECT_EQ(MenuText(ID_EDIT_REDO), "&Redo\tCtrl+Y");
         const Snapshot after = Capture(*document);
         EXPECT_NE(after, before);
@@ -297,7 +297,7 @@ TEST_F(HistoryStepsTest, EveryKindOfChangeUndoesAndRedoesToTheFilesItHadBeforeAn
         between(change.between);
         ASSERT_TRUE(Run(ID_EDIT_UNDO));
         EXPECT_TRUE(document->IsChanged()) << "undone past the save";
-        EXPECT_EQ(MenuText(ID_EDIT_UNDO), "Und&o\tCtrl+Z");
+        EXPECT_EQ(MenuText(ID_EDIT_UNDO), "U&ndo\tCtrl+Z");
         EXPECT_EQ(MenuText(ID_EDIT_REDO), "&Redo " + std::string(change.name) + "\tCtrl+Y");
         EXPECT_EQ(Capture(*document), before);
 

@@ -35,6 +35,7 @@ std::string WriteSampleLibrary(const std::string& basePath);
 // with published values in ten categories, as the build's sample library);
 // the index file's path.
 std::string WriteExamplesLibrary(const std::string& basePath);
+
 // Gives every record of the library the time 3 February 2001 04:05:06, long
 // past, so that a record written again with a fresh time shows.
 void AgeRecords(const std::string& indexFile);

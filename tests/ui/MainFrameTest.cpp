@@ -54,7 +54,7 @@ const std::vector<Popup> kMenu129 = {
       {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {44001, "P&ublish..."}, {0, ""}, {32812, "&Database Update"},
       {0, ""}, {57607, "&Print...\tCtrl+P"}, {57609, "Print Pre&view"}, {0, ""}, {57665, "E&xit"}}},
     {"&Edit",
-     {{57643, "Und&o\tCtrl+Z"}, {57644, "&Redo\tCtrl+Y"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"},
+     {{57643, "U&ndo\tCtrl+Z"}, {57644, "&Redo\tCtrl+Y"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"},
       {57637, "&Paste\tCtrl+V"}, {0, ""}, {32808, "&Delete Materials\tCtrl+Del"}, {0, ""}, {32811, "&Search Materials..."},
       {42000, "Find &by Property..."}, {42002, "C&ompare..."}, {0, ""},
       {32810, "&Unit System..."}}},

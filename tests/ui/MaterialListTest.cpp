@@ -192,7 +192,7 @@ TEST_F(MaterialListTest, RowMenuAndBackgroundMenuFromTheMouseAndTheKeyboard)
         {ID_LIST_EDIT, "&Edit..."}, {0, ""}, {ID_LIST_CUT, "Cu&t"}, {ID_LIST_COPY, "&Copy"},
         {ID_LIST_PASTE, "&Paste"}, {ID_LIST_DELETE, "&Delete"}, {ID_LIST_RENAME, "&Rename..."},
         {ID_LIST_SEARCH_CLICKED, "Searc&h Material..."}, {ID_VIEW_PROPERTY_CHART, "Pr&operty Chart..."},
-        {ID_EDIT_COMPARE, "Compare..."}, {0, ""}, {ID_UNIT_SYSTEM, "&Unit System..."}};
+        {ID_EDIT_COMPARE, "Co&mpare..."}, {0, ""}, {ID_UNIT_SYSTEM, "&Unit System..."}};
     const std::vector<std::pair<int, std::string>> backgroundMenu = {
         {ID_LIST_ADD_MATERIAL, "Add a &Material..."}, {ID_LIST_SEARCH_MATERIAL, "Searc&h Material..."},
         {ID_VIEW_PROPERTY_CHART, "Pr&operty Chart..."}, {0, ""},
