@@ -127,7 +127,7 @@ double StoredValue(const CMatDatabase& database, CMaterial& material, int row)
     return value;
 }
 
-// The Part's texts, each with a key letter of its own within its menu.
+// The popup menus' texts, each with a key letter of its own within its menu.
 const std::vector<std::pair<int, std::string>> LibraryTest::kItemMenu = {
     {ID_TREE_INSERT_CATEGORY, "&Insert a Category..."},
     {ID_TREE_RENAME_CATEGORY, "&Rename a Category..."},
