@@ -1,12 +1,21 @@
 #include "app/ChildFrame.h"
 
+#include "database/MatDatabase.h"
+#include "database/Material.h"
+#include "document/LibraryHint.h"
 #include "document/VorlinDoc.h"
+#include "formats/CommandSupport.h"
 #include "framework/Application.h"
 #include "framework/CommandTable.h"
 #include "framework/CreateContext.h"
+#include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
 #include "framework/View.h"
+#include "res/LibraryCompareMessages.h"
 #include "res/ResourceIds.h"
+#include "selection/LibrarySnapshot.h"
 #include "selection/MaterialComparison.h"
+#include "views/LibraryCompareWnd.h"
 #include "views/MatListView.h"
 
 #include <QLayout>
@@ -14,8 +23,11 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QSplitter>
+#include <QTimer>
 
 #include <algorithm>
+#include <exception>
+#include <filesystem>
 
 namespace
 {
@@ -54,6 +66,108 @@ CChildFrame::CChildFrame()
         return count >= static_cast<int>(CMaterialComparison::MIN_MATERIALS) &&
                count <= static_cast<int>(CMaterialComparison::MAX_MATERIALS);
     });
+    Commands().Add(ID_FILE_COMPARE_WITH, [this] { CompareWithFile(); }, [this] {
+        const CVorlinDoc* document = Library();
+        return document != nullptr && document->GetDatabase() != nullptr;
+    });
+}
+
+CChildFrame::~CChildFrame() = default;
+
+CVorlinDoc* CChildFrame::Library() const
+{
+    return dynamic_cast<CVorlinDoc*>(GetActiveDocument());
+}
+
+void CChildFrame::CompareWithFile()
+{
+    fw::FileDialog dialog(fw::FileDialog::Open, CVorlinDoc::INDEX_EXT, CVorlinDoc::INDEX_PATTERN,
+                          CVorlinDoc::INDEX_FILTER, true, this);
+    if (dialog.DoModal() != ID_OK)
+        return;
+    CLibrarySnapshot other;
+    try
+    {
+        // The other library is only read: no lock, no recovery of its leftovers.
+        const std::unique_ptr<CMatDatabase> database = OpenLibraryForReading(dialog.GetPathName());
+        std::string strFailure;
+        if (!CLibrarySnapshot::Read(*database, other, strFailure))
+        {
+            fw::ShowMessageBox(msg::LIBRARY_COMPARE_FAILED + strFailure);
+            return;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        fw::ShowMessageBox(msg::LIBRARY_COMPARE_FAILED + std::string(error.what()));
+        return;
+    }
+    if (!m_pLibraryCompare)
+    {
+        m_pLibraryCompare = std::make_unique<CLibraryCompareWnd>();
+        m_pLibraryCompare->m_onOpenMaterial = [this](const CMaterial* material) { ShowMaterial(material); };
+    }
+    m_pLibraryCompare->SetOldLibrary(std::move(other),
+                                     std::filesystem::path(dialog.GetPathName()).filename().string());
+    if (!CompareAgain())
+        return;
+    m_pLibraryCompare->show();
+    m_pLibraryCompare->raise();
+    m_pLibraryCompare->activateWindow();
+}
+
+bool CChildFrame::CompareAgain()
+{
+    m_bCompareDue = false;
+    const CVorlinDoc* document = Library();
+    if (!m_pLibraryCompare || document == nullptr || document->GetDatabase() == nullptr)
+        return false;
+    std::string strFailure;
+    if (!m_pLibraryCompare->Compare(*document->GetDatabase(), document->GetTitle(), strFailure))
+    {
+        m_pLibraryCompare.reset();
+        fw::ShowMessageBox(msg::LIBRARY_COMPARE_FAILED + strFailure);
+        return false;
+    }
+    return true;
+}
+
+void CChildFrame::FollowInLibraryCompare(const CLibraryHint& hint)
+{
+    if (!m_pLibraryCompare)
+        return;
+    switch (hint.m_kind)
+    {
+    case CLibraryHint::Kind::Closing:
+        m_pLibraryCompare.reset();
+        return;
+    case CLibraryHint::Kind::CategoryChosen: // a window's choices change nothing
+    case CLibraryHint::Kind::CategoryMarked:
+    case CLibraryHint::Kind::ResultFound:
+        return;
+    default:
+        break;
+    }
+    // The hint may come before the change (a removal): compare once it is done.
+    m_pLibraryCompare->Forget();
+    if (m_bCompareDue)
+        return;
+    m_bCompareDue = true;
+    QTimer::singleShot(0, this, [this] { CompareAgain(); });
+}
+
+void CChildFrame::ShowMaterial(const CMaterial* pMaterial)
+{
+    CVorlinDoc* document = Library();
+    if (document == nullptr || m_pList == nullptr)
+        return;
+    if (QMdiSubWindow* window = SubWindow(); window != nullptr && window->mdiArea() != nullptr)
+        window->mdiArea()->setActiveSubWindow(window);
+    QWidget* mainWindow = window();
+    mainWindow->raise();
+    mainWindow->activateWindow();
+    document->ShowCategory(pMaterial->GetCategory());
+    m_pList->ClickMaterial(pMaterial);
 }
 
 bool CChildFrame::OnCreateClient(fw::CreateContext& context)
@@ -72,6 +186,7 @@ bool CChildFrame::OnCreateClient(fw::CreateContext& context)
         return false;
     auto* list = new CMatListView(m_wndSplitter); // owned by the splitter
     m_pList = list;
+    list->m_onLibraryHint = [this](const CLibraryHint& hint) { FollowInLibraryCompare(hint); };
     document->AddView(*list);
     m_wndSplitter->addWidget(tree);
     m_wndSplitter->addWidget(list);

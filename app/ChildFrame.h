@@ -2,7 +2,13 @@
 
 #include "framework/ChildFrame.h"
 
+#include <memory>
+
+class CLibraryCompareWnd;
+class CLibraryHint;
+class CMaterial;
 class CMatListView;
+class CVorlinDoc;
 class QSplitter;
 
 // A library window: a splitter with the category tree on the left and the
@@ -14,17 +20,28 @@ public:
     static constexpr int TREE_PANE_WIDTH = 150;
 
     CChildFrame();
+    ~CChildFrame() override;
 
     bool OnCreateClient(fw::CreateContext& context) override;
 
     QSplitter* Splitter() const { return m_wndSplitter; }
     CMatListView* ListView() const { return m_pList; }
+    CLibraryCompareWnd* LibraryCompare() const { return m_pLibraryCompare.get(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    CVorlinDoc* Library() const;
+    void CompareWithFile();
+    // Lists the changes again; false (the window closed) when the library cannot be read.
+    bool CompareAgain();
+    void FollowInLibraryCompare(const CLibraryHint& hint);
+    void ShowMaterial(const CMaterial* pMaterial);
+
     QSplitter* m_wndSplitter = nullptr; // a child of the frame
     CMatListView* m_pList = nullptr;    // a child of the splitter
     bool m_bPlaced = false;
+    std::unique_ptr<CLibraryCompareWnd> m_pLibraryCompare;  // a window of its own
+    bool m_bCompareDue = false;  // a comparison again is on its way
 };

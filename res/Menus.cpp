@@ -55,6 +55,7 @@ const MenuItemTemplate kDocFile[] = {
     {ID_FILE_SAVE, "&Save\tCtrl+S"},
     {ID_FILE_SAVE_AS, "Save &As..."},
     {ID_FILE_PUBLISH, "P&ublish..."},
+    {ID_FILE_COMPARE_WITH, "Co&mpare with..."},
     MENU_SEPARATOR,
     {ID_FILE_DATABASE_UPDATE, "&Database Update"},
     MENU_SEPARATOR,

@@ -212,6 +212,8 @@ inline constexpr int IDC_GUIDE_VALUE = 42212;
 // File > Publish..., their dialog and its controls.
 inline constexpr int ID_FILE_OPEN_FROM_SERVER = 44000;
 inline constexpr int ID_FILE_PUBLISH = 44001;
+// File > Compare with...: what changed from another library to this one.
+inline constexpr int ID_FILE_COMPARE_WITH = 44002;
 inline constexpr int IDD_OPEN_FROM_SERVER = 44010;
 inline constexpr int IDD_PUBLISH = 44011;
 inline constexpr int IDC_SERVER_ADDRESS = 44020;

@@ -214,6 +214,8 @@ bool IsWithin(const CMatCategory* pCategory, const CMatCategory* pTop)
 
 void CMatListView::OnLibraryUpdate(const CLibraryHint& hint)
 {
+    if (m_onLibraryHint)
+        m_onLibraryHint(hint);
     FollowInCompare(hint);
     switch (hint.m_kind)
     {

@@ -2,6 +2,7 @@
 
 #include "document/LibraryView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ public:
     CMaterialPage& Sheet() const { return *m_pSheet; }
     // Where a popup menu opens for a row (its left edge, just below it).
     QPoint MenuPointOf(int row) const;
+
+    // Told each hint the list is told, first (for its frame's own windows).
+    std::function<void(const CLibraryHint&)> m_onLibraryHint;
 
 protected:
     void OnLibraryUpdate(const CLibraryHint& hint) override;
