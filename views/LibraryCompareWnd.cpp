@@ -157,6 +157,7 @@ void CLibraryCompareWnd::Fill(const CLibraryDiff& diff, int nSystem)
         QStringList paths;
         for (const std::string& path : change.memberPaths)
             paths.append(Text(path));
+        // The line leads to the member it names first.
         const std::int32_t nFirst = change.members.empty() ? -1 : change.members.front();
         AddLine(QString::fromUtf8(msg::LIBRARY_COMPARE_CHANGED)
                     .arg(Text(change.strType), paths.join(QString::fromUtf8(msg::LIBRARY_COMPARE_MEMBER_SEPARATOR))),

@@ -360,4 +360,5 @@ TEST_F(LibraryDocumentTest, EveryCommandHasOneOwnerOnTheRoute)
     EXPECT_EQ(ownersOf(ID_HELP_SHOW), Owners{"application"});
     EXPECT_EQ(ownersOf(ID_VIEW_PROPERTY_CHART), Owners{"window"});
     EXPECT_EQ(ownersOf(ID_EDIT_COMPARE), Owners{"window"});
+    EXPECT_EQ(ownersOf(ID_FILE_COMPARE_WITH), Owners{"window"});
 }
