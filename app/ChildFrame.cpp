@@ -1,8 +1,10 @@
 #include "app/ChildFrame.h"
 
 #include "database/MatDatabase.h"
+#include "dialogs/ServerLibraryDlg.h"
 #include "database/Material.h"
 #include "document/LibraryHint.h"
+#include "document/ServerPublish.h"
 #include "document/VorlinDoc.h"
 #include "formats/CommandSupport.h"
 #include "framework/Application.h"
@@ -15,6 +17,10 @@
 #include "res/ResourceIds.h"
 #include "selection/LibrarySnapshot.h"
 #include "selection/MaterialComparison.h"
+#include "server/ServerConnection.h"
+#include "server/ServerError.h"
+#include "server/ServerVersions.h"
+#include "server/VersionSnapshot.h"
 #include "views/LibraryCompareWnd.h"
 #include "views/MatListView.h"
 
@@ -66,10 +72,12 @@ CChildFrame::CChildFrame()
         return count >= static_cast<int>(CMaterialComparison::MIN_MATERIALS) &&
                count <= static_cast<int>(CMaterialComparison::MAX_MATERIALS);
     });
-    Commands().Add(ID_FILE_COMPARE_WITH, [this] { CompareWithFile(); }, [this] {
+    const auto hasLibrary = [this] {
         const CVorlinDoc* document = Library();
         return document != nullptr && document->GetDatabase() != nullptr;
-    });
+    };
+    Commands().Add(ID_FILE_COMPARE_WITH, [this] { CompareWithFile(); }, hasLibrary);
+    Commands().Add(ID_FILE_COMPARE_WITH_SERVER, [this] { CompareWithServer(); }, hasLibrary);
 }
 
 CChildFrame::~CChildFrame() = default;
@@ -102,13 +110,43 @@ void CChildFrame::CompareWithFile()
         fw::ShowMessageBox(msg::LIBRARY_COMPARE_FAILED + std::string(error.what()));
         return;
     }
+    ShowLibraryCompare(std::move(other), std::filesystem::path(dialog.GetPathName()).filename().string());
+}
+
+void CChildFrame::CompareWithServer()
+{
+    CServerLibraryDlg dialog(IDD_COMPARE_WITH_SERVER, this);
+    dialog.m_strAddress = RememberedServerAddress();
+    if (dialog.DoModal() != ID_OK)
+        return;
+    RememberedServerAddress() = dialog.m_strAddress;
+    CLibrarySnapshot other;
+    int nVersion = 0;
+    try
+    {
+        CServerConnection connection{CServerAddress(dialog.m_strAddress)};
+        nVersion = ListServerVersions(connection, dialog.m_strName).back().nNumber;
+        other = ReadVersionSnapshot(connection, dialog.m_strName, nVersion);
+    }
+    catch (const CServerError& error)
+    {
+        fw::ShowMessageBox(msg::LIBRARY_COMPARE_FAILED + std::string(error.what()));
+        return;
+    }
+    ShowLibraryCompare(std::move(other), QString::fromUtf8(msg::LIBRARY_COMPARE_VERSION)
+                                             .arg(QString::fromStdString(dialog.m_strName))
+                                             .arg(nVersion)
+                                             .toStdString());
+}
+
+void CChildFrame::ShowLibraryCompare(CLibrarySnapshot oldLibrary, std::string strOldName)
+{
     if (!m_pLibraryCompare)
     {
         m_pLibraryCompare = std::make_unique<CLibraryCompareWnd>();
         m_pLibraryCompare->m_onOpenMaterial = [this](const CMaterial* material) { ShowMaterial(material); };
     }
-    m_pLibraryCompare->SetOldLibrary(std::move(other),
-                                     std::filesystem::path(dialog.GetPathName()).filename().string());
+    m_pLibraryCompare->SetOldLibrary(std::move(oldLibrary), std::move(strOldName));
     if (!CompareAgain())
         return;
     m_pLibraryCompare->show();

@@ -5,6 +5,7 @@
 #include <memory>
 
 class CLibraryCompareWnd;
+class CLibrarySnapshot;
 class CLibraryHint;
 class CMaterial;
 class CMatListView;
@@ -34,6 +35,9 @@ protected:
 private:
     CVorlinDoc* Library() const;
     void CompareWithFile();
+    void CompareWithServer();
+    // Opens (or brings back) the window of what changed from oldLibrary.
+    void ShowLibraryCompare(CLibrarySnapshot oldLibrary, std::string strOldName);
     // Lists the changes again; false (the window closed) when the library cannot be read.
     bool CompareAgain();
     void FollowInLibraryCompare(const CLibraryHint& hint);

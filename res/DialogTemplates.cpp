@@ -270,7 +270,7 @@ const ControlTemplate kGuideLineControls[] = {
 const DialogTemplate kGuideLine{IDD_GUIDE_LINE, "Guide Line", 320, 94, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
                                 kGuideLineControls};
 
-// ---------------------------------------------------------------- 44010, 44011 Open from Server, Publish
+// ---------------------------------------------------------------- 44010-44012 Open from Server, Publish, Compare with Server
 const ControlTemplate kServerLibraryControls[] = {
     {ControlKind::StaticText, IDC_STATIC, "Server (postgresql://user@host/db or a socket folder):", {7, 7, 200, 8}, kLeftText},
     {ControlKind::EditBox, IDC_SERVER_ADDRESS, "", {7, 18, 200, 13}, kEdit},
@@ -285,12 +285,14 @@ const DialogTemplate kOpenFromServer{IDD_OPEN_FROM_SERVER, "Open from Server", 2
                                      fw::DLG_MODAL_DIALOG, kServerLibraryControls};
 const DialogTemplate kPublish{IDD_PUBLISH, "Publish", 277, 92, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
                               kServerLibraryControls};
+const DialogTemplate kCompareWithServer{IDD_COMPARE_WITH_SERVER, "Compare with Server", 277, 92, kDialogFont, 8,
+                                        fw::DLG_MODAL_DIALOG, kServerLibraryControls};
 
 const DialogTemplate* const kDialogs[] = {
     &kAbout,     &kPhysicalConstants, &kStressLimits, &kCategory,      &kMatType,        &kDataShare,
     &kMatSearch, &kUnitSystem,        &kUpdateConfirm, &kShortcutRename, &kDeleteConfirm,
     &kLockTakeOver,
-    &kOpenFromServer, &kPublish, &kPropertyFind, &kQuestion, &kKeepValues, &kDataShareMany,
+    &kOpenFromServer, &kPublish, &kCompareWithServer, &kPropertyFind, &kQuestion, &kKeepValues, &kDataShareMany,
     &kGuideLine,
 };
 

@@ -7,6 +7,8 @@ namespace msg
 
 // The window's caption: %1 the other library, %2 the open one.
 inline constexpr const char* LIBRARY_COMPARE_TITLE = "Compare - %1 -> %2";
+// The name of a version on a server in the caption: "steel (version 3)".
+inline constexpr const char* LIBRARY_COMPARE_VERSION = "%1 (version %2)";
 // Followed by the reason.
 inline constexpr const char* LIBRARY_COMPARE_FAILED = "The libraries could not be compared:\n";
 inline constexpr const char* LIBRARY_COMPARE_SAME = "Both libraries hold the same content.";

@@ -56,6 +56,7 @@ const MenuItemTemplate kDocFile[] = {
     {ID_FILE_SAVE_AS, "Save &As..."},
     {ID_FILE_PUBLISH, "P&ublish..."},
     {ID_FILE_COMPARE_WITH, "Co&mpare with..."},
+    {ID_FILE_COMPARE_WITH_SERVER, "Compare with S&erver..."},
     MENU_SEPARATOR,
     {ID_FILE_DATABASE_UPDATE, "&Database Update"},
     MENU_SEPARATOR,

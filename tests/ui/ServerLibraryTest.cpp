@@ -4,10 +4,13 @@
 #include "LibraryFixture.h"
 #include "TestServer.h"
 
+#include "app/ChildFrame.h"
 #include "app/ServerOpen.h"
+#include "database/MatDatabase.h"
 #include "document/VorlinDoc.h"
 #include "framework/ChildFrame.h"
 #include "res/ResourceIds.h"
+#include "views/LibraryCompareWnd.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
 
@@ -20,6 +23,7 @@ namespace
 {
 constexpr const char* kPublish = "Publish";
 constexpr const char* kOpenFromServer = "Open from Server";
+constexpr const char* kCompareWithServer = "Compare with Server";
 } // namespace
 
 class ServerLibraryTest : public LibraryTest
@@ -117,6 +121,34 @@ TEST_F(ServerLibraryTest, FaultsAreMessagesAndOpenNothing)
     // A changed library is saved before it can be published.
     document->SetChanged();
     EXPECT_FALSE(Frame().QueryCommand(ID_FILE_PUBLISH).IsEnabled());
+}
+
+TEST_F(ServerLibraryTest, CompareWithServerListsWhatChangedSinceTheLatestVersion)
+{
+    CVorlinDoc* document = Open(SampleLibrary());
+    ASSERT_NE(document, nullptr);
+    auto& window = dynamic_cast<CChildFrame&>(*document->Frames().front());
+    m_host.ExpectDialog(kCompareWithServer).Type(IDC_SERVER_ADDRESS, m_pDatabase->Uri())
+        .Type(IDC_SERVER_LIBRARY_NAME, "team").Press(ID_OK);
+    m_host.ExpectMessage("The libraries could not be compared:\nthe server at " +
+                         std::string(std::getenv("VORLIN_TEST_PGUSER")) + "@" +
+                         std::getenv("VORLIN_TEST_PGHOST") + "/" + m_pDatabase->Name() +
+                         " has no library named \"team\"");
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_COMPARE_WITH_SERVER));
+    EXPECT_EQ(window.LibraryCompare(), nullptr);
+
+    PublishActive("team", "Published as version 1 of \"team\".");
+    PublishActive("team", "Published as version 2 of \"team\".");
+    ASSERT_NE(document->InsertCategory(document->GetDatabase()->GetRoot(), "Composites"), nullptr);
+    m_host.ExpectDialog(kCompareWithServer).ExpectText(IDC_SERVER_ADDRESS, m_pDatabase->Uri())
+        .Type(IDC_SERVER_LIBRARY_NAME, "team").Press(ID_OK);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_COMPARE_WITH_SERVER));
+    EXPECT_TRUE(m_host.Done());
+    const CLibraryCompareWnd* compare = window.LibraryCompare();
+    ASSERT_NE(compare, nullptr);
+    EXPECT_TRUE(compare->isVisible());
+    EXPECT_EQ(compare->windowTitle().toStdString(), "Compare - team (version 2) -> steel.idx");
+    EXPECT_EQ(compare->Lines(), std::vector<std::string>{"added category ~\\Material Category\\Composites\\"});
 }
 
 TEST(ServerCachePath, NamesBecomeSafeFileNamesThatStayApart)
