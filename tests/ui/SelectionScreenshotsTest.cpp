@@ -14,6 +14,8 @@
 #include "res/ResourceIds.h"
 #include "selection/MaterialFilter.h"
 #include "selection/MaterialIndex.h"
+#include "app/ChildFrame.h"
+#include "views/LibraryCompareWnd.h"
 #include "views/MatCompareWnd.h"
 #include "views/MatListView.h"
 #include "views/PropertyChartWnd.h"
@@ -47,4 +49,26 @@ TEST_F(SelectionScreenshots, ChartWithAGuideLineAndTheCompareWindow)
     ASSERT_NE(list.Compare(), nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(fw::testing::SaveScreenshot(*list.Compare(), "42002-compare"));
+}
+
+TEST_F(SelectionScreenshots, WhatChangedFromAnotherLibraryFile)
+{
+    const std::string old = WriteExamplesLibrary(Folder() + "/team");
+    CVorlinDoc* document = Open(WriteExamplesLibrary(Folder() + "/sample"));
+    ASSERT_NE(document, nullptr);
+    CMatDatabase& database = *document->GetDatabase();
+    ASSERT_NE(document->InsertCategory(database.GetRoot(), "Timber"), nullptr);
+    CMatListView& list = List(*document);
+    CMaterial* s355 = database.FindData("S355")->GetFirst();
+    document->ShowCategory(s355->GetCategory());
+    ASSERT_GE(list.ClickMaterial(s355), 0);
+    m_host.ExpectPropertySheet("S355").Type(IDC_DENSITY, "7800").Type(IDC_MODULUS, "205e9").PressEnter();
+    ASSERT_TRUE(list.OnCommand(ID_LIST_EDIT));
+    m_host.ExpectFileDialog(fw::FileDialog::Open).Choose(old);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_COMPARE_WITH));
+    EXPECT_TRUE(m_host.Done());
+    CLibraryCompareWnd* compare = dynamic_cast<CChildFrame&>(*document->Frames().front()).LibraryCompare();
+    ASSERT_NE(compare, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(fw::testing::SaveScreenshot(*compare, "44002-compare-with"));
 }
