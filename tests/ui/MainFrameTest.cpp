@@ -51,7 +51,8 @@ const std::vector<Popup> kMenu128 = {
 const std::vector<Popup> kMenu129 = {
     {"&File",
      {{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {44000, "Open from Se&rver..."}, {57602, "&Close"},
-      {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {44001, "P&ublish..."}, {0, ""}, {32812, "&Database Update"},
+      {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {44001, "P&ublish..."}, {44002, "Co&mpare with..."},
+      {44003, "Compare with S&erver..."}, {0, ""}, {32812, "&Database Update"},
       {0, ""}, {57607, "&Print...\tCtrl+P"}, {57609, "Print Pre&view"}, {0, ""}, {57665, "E&xit"}}},
     {"&Edit",
      {{57643, "U&ndo\tCtrl+Z"}, {57644, "&Redo\tCtrl+Y"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"},
