@@ -1,11 +1,12 @@
 #include "app/ChildFrame.h"
 
 #include "database/MatDatabase.h"
-#include "dialogs/ServerLibraryDlg.h"
 #include "database/Material.h"
+#include "dialogs/ServerLibraryDlg.h"
 #include "document/LibraryHint.h"
 #include "document/ServerPublish.h"
 #include "document/VorlinDoc.h"
+#include "formats/CommandError.h"
 #include "formats/CommandSupport.h"
 #include "framework/Application.h"
 #include "framework/CommandTable.h"
@@ -32,7 +33,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 
 namespace
@@ -105,7 +105,7 @@ void CChildFrame::CompareWithFile()
             return;
         }
     }
-    catch (const std::exception& error)
+    catch (const CCommandError& error)
     {
         fw::ShowMessageBox(msg::LIBRARY_COMPARE_FAILED + std::string(error.what()));
         return;

@@ -3,6 +3,7 @@
 #include "framework/ChildFrame.h"
 
 #include <memory>
+#include <string>
 
 class CLibraryCompareWnd;
 class CLibrarySnapshot;
@@ -15,6 +16,9 @@ class QSplitter;
 // A library window: a splitter with the category tree on the left and the
 // material list on the right, the tree active. The window's property chart
 // is its command: it charts the window's list, whichever pane is active.
+// So are File > "Compare with..." and "Compare with Server...": a window of
+// what changed from another library file, or from a library's latest
+// version on a server, to this one, kept up to date as the library changes.
 class CChildFrame : public fw::ChildFrame
 {
 public:
