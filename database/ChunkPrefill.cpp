@@ -2,6 +2,7 @@
 
 #include "database/BlockPool.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace
@@ -15,11 +16,12 @@ constexpr int MAX_CHUNKS_AHEAD = 3;
 thread_local CChunkPrefill* t_pCurrent = nullptr;
 }  // namespace
 
-CChunkPrefill::CChunkPrefill()
+CChunkPrefill::CChunkPrefill(int nMaxChunks)
 {
     // The first chunks are begun at once: the reading asks for them within
     // the first millisecond.
-    m_nWanted = MAX_CHUNKS_AHEAD;
+    m_nWanted = std::clamp(nMaxChunks, 0, MAX_CHUNKS_AHEAD);
+    m_nUnplanned = std::max(nMaxChunks, 0) - m_nWanted;
     // Room for every chunk it can hold, so that its thread never allocates
     // (and cannot fail) to keep one.
     m_ready.reserve(MAX_CHUNKS_AHEAD);
@@ -59,15 +61,22 @@ void* CChunkPrefill::Take()
 {
     void* pChunk = nullptr;
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // A chunk being put in place is waited for: one the pool made for
+        // itself meanwhile would leave it over, in place and unused.
+        m_readyWake.wait(lock, [this] { return !m_ready.empty() || m_nWanted == 0; });
         if (!m_ready.empty())
         {
             pChunk = m_ready.back();
             m_ready.pop_back();
         }
-        // A pool that fills one chunk at once goes on filling more.
-        if (static_cast<int>(m_ready.size()) + m_nWanted < MAX_CHUNKS_AHEAD)
+        // A pool that fills one chunk at once goes on filling more, as far
+        // as the pools' plans go.
+        if (static_cast<int>(m_ready.size()) + m_nWanted < MAX_CHUNKS_AHEAD && m_nUnplanned > 0)
+        {
             ++m_nWanted;
+            --m_nUnplanned;
+        }
     }
     m_wake.notify_one();
     return pChunk;
@@ -95,5 +104,6 @@ void CChunkPrefill::Run()
         --m_nWanted;
         if (pChunk != nullptr)
             m_ready.push_back(pChunk);
+        m_readyWake.notify_all();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -15,15 +16,18 @@ class CMatData;
 // The record headers of a library being opened: the time and check-in name
 // of each shared record from its founding member's record. Each header
 // touches its own record's time and check-in name only, so on a file system
-// that allows it the reads run on a few threads, and start while the index
-// is still being read: records are handed to the threads in chunks as they
-// are found, each chunk read in the order of the file.
+// that allows it the reads run on several threads, started before the index
+// is read: records are handed to the threads in chunks as they are found,
+// each chunk read in the order of the file, and once the index is read the
+// opening thread reads chunks beside them.
 class CHeaderBatch
 {
 public:
     // The data file is open at pszPath (or not open: every record keeps a
-    // zero time); threads open it again for themselves.
-    CHeaderBatch(CBinaryFile& file, const char* pszPath);
+    // zero time); threads open it again for themselves. nExpected: about
+    // how many headers will be added (0 when not known); threads are started
+    // only for a batch large enough to pay for them.
+    CHeaderBatch(CBinaryFile& file, const char* pszPath, std::size_t nExpected = 0);
     // Stops the threads; chunks not yet begun are left unread.
     ~CHeaderBatch();
     CHeaderBatch(const CHeaderBatch&) = delete;
@@ -35,6 +39,11 @@ public:
     // record's time at zero.
     int Finish();
 
+    // The reading threads for a batch of nExpected headers on a machine of
+    // nCores processors (0: not known); 0 for a batch read by the opening
+    // thread alone.
+    static unsigned ThreadsFor(std::size_t nExpected, unsigned nCores);
+
 private:
     struct CPending
     {
@@ -43,14 +52,22 @@ private:
     };
     using Chunk = std::vector<CPending>;
 
-    // Reads and applies a chunk; false on an I/O error.
-    static bool ReadChunk(CBinaryFile& file, const Chunk& chunk);
+    // Reads and applies a chunk in the order of the file; false on an I/O
+    // error.
+    bool ReadChunk(const CBinaryFile& file, Chunk& chunk) const;
+    void Start(unsigned nThreads);
     void Publish();
+    // Reads chunks until none is left and no more come (or, with bUntilEmpty,
+    // until none is queued); false when one gave an I/O error.
+    bool Drain(const CBinaryFile& file, bool bUntilEmpty);
     void Work();
     void Stop();
 
     CBinaryFile& m_file;
     std::string m_strPath;
+    // The data file's size when opened: a header that it cuts short is
+    // known without reading it.
+    std::int64_t m_nFileSize = -1;
     bool m_bConcurrent = false;
     Chunk m_pending;
 

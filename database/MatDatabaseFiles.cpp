@@ -37,11 +37,10 @@ constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 20;
 // Reading needs less: the buffer is held while the whole library is built,
 // and a larger one saves only a few calls.
 constexpr std::size_t INDEX_READ_BUFFER_SIZE = 256 << 10;
-// From an index of this size on (about 280,000 entries), putting the pool
-// chunks in place on a thread of their own pays: below it the entries fill
-// too few chunks to gain, and the chunks put in place beyond the last one
-// used would add a good part to the memory of a small library.
-constexpr std::int64_t PREFILL_MIN_INDEX_SIZE = std::int64_t{16} * POOL_CHUNK_SIZE;
+// From this many pool chunks to fill on, putting them in place on a thread
+// of their own pays (about 45,000 entries): fewer cost the reading thread
+// less than starting another.
+constexpr int PREFILL_MIN_CHUNKS = 2;
 constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
 constexpr char NOT_AN_INDEX[] = "not a library index file";
 // No version of the format will be numbered this high; a header claiming
@@ -83,6 +82,14 @@ std::size_t ExpectedRecords(std::int64_t nIndexSize, CBinaryFile& dataFile)
         return 0;
     const auto nMaterials = static_cast<std::int64_t>(ExpectedEntries(nIndexSize));
     return static_cast<std::size_t>(std::min(nMaterials, nDataSize / DataFormat::DATA_RECORD_SIZE + 1));
+}
+
+// The pool chunks that reading about this many entries and records fills
+// whole; their texts are left out, since their sizes are not known ahead.
+int ChunksFilledBy(std::size_t nEntries, std::size_t nRecords)
+{
+    return static_cast<int>(nEntries * sizeof(CMaterial) / POOL_CHUNK_SIZE +
+                            nRecords * sizeof(CMatData) / POOL_CHUNK_SIZE);
 }
 }  // namespace
 
@@ -213,13 +220,16 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
         // threads while the tree is still being read where the file allows.
         CBinaryFile dataFile(m_szDataFile, CBinaryFile::Mode::Read);
         const std::int64_t nIndexSize = file.GetSize();
-        // The pools' chunks for the entries are put in place meanwhile.
+        const std::size_t nExpectedEntries = ExpectedEntries(nIndexSize);
+        const std::size_t nExpectedRecords = ExpectedRecords(nIndexSize, dataFile);
+        // The pools' chunks for the entries and records are put in place meanwhile.
         std::optional<CChunkPrefill> prefill;
-        if (nIndexSize >= PREFILL_MIN_INDEX_SIZE)
-            prefill.emplace();
-        CMaterial::ExpectEntries(ExpectedEntries(nIndexSize));
-        m_pDataList->Reserve(ExpectedRecords(nIndexSize, dataFile));
-        CHeaderBatch batch(dataFile, m_szDataFile);
+        const int nChunksToFill = ChunksFilledBy(nExpectedEntries, nExpectedRecords);
+        if (nChunksToFill >= PREFILL_MIN_CHUNKS)
+            prefill.emplace(nChunksToFill);
+        CMaterial::ExpectEntries(nExpectedEntries);
+        m_pDataList->Reserve(nExpectedRecords);
+        CHeaderBatch batch(dataFile, m_szDataFile, nExpectedRecords);
         m_pDataList->SetHeaderBatch(&batch);
         try
         {

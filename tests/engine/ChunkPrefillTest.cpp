@@ -28,7 +28,7 @@ TEST(ChunkPrefill, HandsOutWholeAlignedChunksOnlyWhileItLivesOnItsThread)
 {
     EXPECT_EQ(CChunkPrefill::TakeChunk(), nullptr);
     {
-        CChunkPrefill prefill;
+        CChunkPrefill prefill(4);
         void* pChunk = WaitForChunk();
         ASSERT_NE(pChunk, nullptr);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pChunk) % POOL_CHUNK_SIZE, 0u);
