@@ -18,12 +18,22 @@ void Prefetch(const void* pAddress)
 #endif
 }
 
-// Slots for nRecords at a load of at most one half, where a linear probe run
-// stays short.
+// The table grows past this load (in fifths). A probe runs over the tags,
+// four bytes a slot, so a run stays within a cache line or two even near
+// this load; a lower one would cost a library of 50,000 records another
+// 0.75 MiB for no measurable gain in speed.
+constexpr std::size_t MAX_LOAD_FIFTHS = 4;
+
+bool Exceeds(std::size_t nRecords, std::size_t nSlots)
+{
+    return nRecords * 5 > nSlots * MAX_LOAD_FIFTHS;
+}
+
+// Slots for nRecords within the load.
 std::size_t SlotsFor(std::size_t nRecords)
 {
     std::size_t nSlots = MIN_SLOTS;
-    while (nSlots < nRecords * 2)
+    while (Exceeds(nRecords, nSlots))
         nSlots *= 2;
     return nSlots;
 }
@@ -73,7 +83,7 @@ void CTypeNameIndex::Place(std::uint32_t nTag, CMatData* pRecord)
 
 void CTypeNameIndex::Insert(CMatData* pRecord)
 {
-    if ((m_nCount + 1) * 4 > m_tags.size() * 3)
+    if (m_tags.empty() || Exceeds(m_nCount + 1, m_tags.size()))
         Rehash(SlotsFor(m_nCount + 1));
     Place(TagOf(Hash(pRecord->m_szType)), pRecord);
     ++m_nCount;
