@@ -5,7 +5,8 @@
 #   cmake --build build-release && (cd build-release && cpack -G DEB)
 #
 # Below the prefix: vorlin and vorlin-tool in bin/; the helper programs that
-# vorlin-tool starts (vorlin-tool-server, vorlin-chart) in lib/vorlin/; the
+# vorlin-tool starts (vorlin-tool-server, vorlin-tool-interchange,
+# vorlin-chart) in lib/vorlin/; the
 # help file and the sample library in share/vorlin/; the desktop entry, the
 # MIME type, the icons, the AppStream metadata, the manual pages and the
 # bash completion where a desktop and a shell look for them.
@@ -95,7 +96,7 @@ foreach(program IN ITEMS vorlin-web)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-install(TARGETS vorlin-tool-server vorlin-chart RUNTIME DESTINATION ${VORLIN_INSTALL_HELPERDIR})
+install(TARGETS vorlin-tool-server vorlin-tool-interchange vorlin-chart RUNTIME DESTINATION ${VORLIN_INSTALL_HELPERDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/res/help/LIBRARY.HLP DESTINATION ${VORLIN_INSTALL_DATADIR}/Help)
 if(TARGET sample_library)

@@ -54,6 +54,8 @@ fi
 if grep -q "needs vorlin-tool-server" "$scratch/versions.err"; then
   fail "vorlin-tool does not find vorlin-tool-server: $(cat "$scratch/versions.err")"
 fi
+as_user vorlin-tool export /usr/share/vorlin/sample-library --format csv > /dev/null ||
+  fail "vorlin-tool export of the sample library (vorlin-tool-interchange)"
 as_user man --warnings vorlin-tool > /dev/null || fail "man vorlin-tool"
 # The MIME database knows the sample library's type, and the desktop entry opens it.
 if command -v gio > /dev/null; then

@@ -1,7 +1,10 @@
 #include "tool/HelperProgram.h"
 
+#include "formats/CommandError.h"
+
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -108,4 +111,14 @@ std::string HelperProgramFolders()
     for (const std::filesystem::path& folder : HelperFolders())
         strFolders += (strFolders.empty() ? "" : " or in ") + folder.string();
     return strFolders;
+}
+
+void HandOverCommand(const std::string& strHelper, const std::string& strCommand,
+                     const std::vector<std::string>& args)
+{
+    const int nError = ReplaceWithHelperProgram(strHelper, args);
+    const std::string strFolders = HelperProgramFolders();
+    throw CCommandError(strCommand + " needs " + strHelper + ", which is installed beside vorlin-tool" +
+                        (strFolders.empty() ? std::string() : " in " + strFolders) + ": " +
+                        (nError == ENOENT ? std::string("it is not there") : std::strerror(nError)));
 }

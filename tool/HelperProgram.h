@@ -22,3 +22,9 @@ int ReplaceWithHelperProgram(const std::string& strName, const std::vector<std::
 // The folders searched, as a text: "A or in B"; empty where the running
 // tool's folder cannot be told.
 std::string HelperProgramFolders();
+
+// Replaces this process by the helper program with the tool's arguments,
+// for a command that the helper runs; throws CCommandError, naming the
+// command and the helper, when the helper is not there or cannot start.
+[[noreturn]] void HandOverCommand(const std::string& strHelper, const std::string& strCommand,
+                                  const std::vector<std::string>& args);

@@ -130,15 +130,7 @@ void RunImport(const CImportArgs& args, std::ostream& out)
 void AddImportCommand(CLI::App& app)
 {
     auto args = std::make_shared<CImportArgs>();
-    CLI::App* pCommand = app.add_subcommand(
-        "import",
-        "Add the materials of an exported or hand-written JSON or CSV file, or of a folder of "
-        "FreeCAD material cards, to a library (make one with `new` first).\n"
-        "Categories along each path are created when missing; a type new to the library gets "
-        "a record with the file's values; a type shared elsewhere in the library joins that "
-        "record and keeps its values (--share join) or is skipped (--share skip); a type "
-        "already in its category is skipped, or with --update gets the file's values. The "
-        "whole file is checked first: every error is reported and nothing is written.");
+    CLI::App* pCommand = app.add_subcommand(IMPORT_COMMAND, IMPORT_DESCRIPTION);
     pCommand->add_option("LIB", args->strLibrary, "library path (any extension)")->required();
     pCommand->add_option("FILE", args->strFile, "file to import, or a folder of cards")->required();
     pCommand

@@ -28,6 +28,16 @@ struct CImportArgs
 // failed write; the library is then as it was.
 void RunImport(const CImportArgs& args, std::ostream& out);
 
+inline constexpr char IMPORT_COMMAND[] = "import";
+inline constexpr char IMPORT_DESCRIPTION[] =
+    "Add the materials of an exported or hand-written JSON or CSV file, or of a folder of "
+    "FreeCAD material cards, to a library (make one with `new` first).\n"
+    "Categories along each path are created when missing; a type new to the library gets "
+    "a record with the file's values; a type shared elsewhere in the library joins that "
+    "record and keeps its values (--share join) or is skipped (--share skip); a type "
+    "already in its category is skipped, or with --update gets the file's values. The "
+    "whole file is checked first: every error is reported and nothing is written.";
+
 // import LIB FILE|DIR [--format json|csv|fcmat] [--system N] [--share join|skip]
 //        [--update] [--dry-run] [--delimiter D] [--decimal-comma] [--encoding E] [--fit]
 //        [--break-lock]

@@ -3,15 +3,13 @@
 #include "tool/ChartCommand.h"
 #include "tool/CheckCommand.h"
 #include "tool/EditCommands.h"
-#include "tool/ExportCommand.h"
 #include "tool/FindCommand.h"
-#include "tool/ImportCommand.h"
 #include "tool/InfoCommand.h"
 #include "tool/LifecycleCommands.h"
 #include "tool/ShowCommand.h"
 #include "tool/TreeCommand.h"
 
-void AddLibraryCommands(CLI::App& app)
+void AddLibraryCommands(CLI::App& app, const std::function<void(CLI::App&)>& addInterchange)
 {
     AddInfoCommand(app);
     AddTreeCommand(app);
@@ -19,8 +17,7 @@ void AddLibraryCommands(CLI::App& app)
     AddCheckCommand(app);
     AddLifecycleCommands(app);
     AddEditCommands(app);
-    AddExportCommand(app);
-    AddImportCommand(app);
+    addInterchange(app);
     AddFindCommand(app);
     AddChartCommand(app);
 }

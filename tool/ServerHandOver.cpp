@@ -1,12 +1,9 @@
 #include "tool/ServerHandOver.h"
 
-#include "formats/CommandError.h"
 #include "tool/DiffCommand.h"
 #include "tool/HelperProgram.h"
 #include "tool/ServerCommandLine.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,12 +11,7 @@ namespace
 {
 [[noreturn]] void HandOver(const char* pszCommand, const std::vector<std::string>& args)
 {
-    const int nError = ReplaceWithHelperProgram(SERVER_PROGRAM, args);
-    const std::string strFolders = HelperProgramFolders();
-    throw CCommandError(std::string(pszCommand) + " needs " + SERVER_PROGRAM +
-                        ", which is installed beside vorlin-tool" +
-                        (strFolders.empty() ? std::string() : " in " + strFolders) + ": " +
-                        (nError == ENOENT ? std::string("it is not there") : std::strerror(nError)));
+    HandOverCommand(SERVER_PROGRAM, pszCommand, args);
 }
 }  // namespace
 

@@ -39,6 +39,7 @@ sort > "$scratch/expected" <<'EOF'
 /usr/bin/vorlin-tool
 /usr/bin/vorlin-web
 /usr/lib/vorlin/vorlin-chart
+/usr/lib/vorlin/vorlin-tool-interchange
 /usr/lib/vorlin/vorlin-tool-server
 /usr/share/applications/vorlin.desktop
 /usr/share/bash-completion/completions/vorlin-tool

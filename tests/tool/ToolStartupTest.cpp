@@ -1,5 +1,7 @@
 // What the vorlin-tool executable loads at start-up: the PostgreSQL client
-// only for the server commands, which run in vorlin-tool-server beside it.
+// only for the server commands, which run in vorlin-tool-server beside it,
+// and the libraries of the card and XML formats only for export and import,
+// which run in vorlin-tool-interchange.
 
 #include "ToolRunner.h"
 #include "ToolTestFolder.h"
@@ -23,7 +25,15 @@ protected:
         return RunProgramWith("/usr/bin/env", command, m_folder);
     }
 
-    static bool LoadsServerClient(const CToolRun& run) { return run.strErr.find("libpq.so") != std::string::npos; }
+    static bool Loads(const CToolRun& run, const char* pszLibrary)
+    {
+        return run.strErr.find(pszLibrary) != std::string::npos;
+    }
+    static bool LoadsServerClient(const CToolRun& run) { return Loads(run, "libpq.so"); }
+    static bool LoadsFormatLibraries(const CToolRun& run)
+    {
+        return Loads(run, "libyaml-cpp.so") || Loads(run, "libtinyxml2.so");
+    }
 };
 
 TEST_F(ToolStartupTest, OnlyTheServerCommandsLoadTheServerClient)
@@ -35,6 +45,7 @@ TEST_F(ToolStartupTest, OnlyTheServerCommandsLoadTheServerClient)
         const CToolRun run = RunNamingLibraries(ToolPath(), args);
         EXPECT_EQ(run.nExit, 0) << args[0];
         EXPECT_FALSE(LoadsServerClient(run)) << args[0];
+        EXPECT_FALSE(LoadsFormatLibraries(run)) << args[0];
     }
     // A server that is not there: the command fails, having loaded the client.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"versions", PathOf("no-server"), "steel"},
@@ -46,7 +57,21 @@ TEST_F(ToolStartupTest, OnlyTheServerCommandsLoadTheServerClient)
     }
 }
 
-TEST_F(ToolStartupTest, AServerCommandWithoutItsHelperProgramIsAClearError)
+TEST_F(ToolStartupTest, OnlyExportAndImportLoadTheFormatLibraries)
+{
+    ASSERT_EQ(Run({"new", PathOf("lib")}).nExit, 0);
+    const CToolRun exported = RunNamingLibraries(ToolPath(), {"export", PathOf("lib"), "--format", "matml"});
+    EXPECT_EQ(exported.nExit, 0);
+    EXPECT_TRUE(LoadsFormatLibraries(exported));
+    EXPECT_NE(exported.strOut.find("<MatML_Doc>"), std::string::npos);
+    // Handed over unparsed: help and usage errors are the commands' own.
+    const CToolRun help = Run({"import", "--help"});
+    EXPECT_EQ(help.nExit, 0);
+    EXPECT_NE(help.strOut.find("Usage: vorlin-tool import [OPTIONS] LIB FILE"), std::string::npos);
+    EXPECT_NE(Run({"export"}).strErr.find("LIB is required"), std::string::npos);
+}
+
+TEST_F(ToolStartupTest, ACommandWithoutItsHelperProgramIsAClearError)
 {
     ASSERT_EQ(Run({"new", PathOf("lib")}).nExit, 0);
     const std::filesystem::path lone = m_folder / "alone" / "vorlin-tool";
@@ -63,6 +88,11 @@ TEST_F(ToolStartupTest, AServerCommandWithoutItsHelperProgramIsAClearError)
     EXPECT_NE(RunProgramWith(lone.string(), {"publish", PathOf("lib")}, m_folder).strErr.find("--to is required"),
               std::string::npos);
     EXPECT_EQ(RunProgramWith(lone.string(), {"info", PathOf("lib")}, m_folder).nExit, 0);
+    const CToolRun imported = RunProgramWith(lone.string(), {"import", PathOf("lib"), PathOf("x.csv")}, m_folder);
+    EXPECT_EQ(imported.nExit, 2);
+    EXPECT_EQ(imported.strErr, "vorlin-tool: import needs vorlin-tool-interchange, which is installed beside "
+                               "vorlin-tool in " + lone.parent_path().string() + " or in " + installed.string() +
+                                   ": it is not there\n");
 }
 TEST_F(ToolStartupTest, AnInstalledToolFindsItsHelperProgramsInTheirOwnFolder)
 {
