@@ -9,6 +9,10 @@
 
 namespace
 {
+// Written bytes are sent on to the disk in steps of this size: large enough
+// for few calls, small enough to keep the disk busy while the writing goes on.
+constexpr std::int64_t WRITE_BACK_STEP = std::int64_t{8} << 20;
+
 CFileSystem::Access AccessOf(CBinaryFile::Mode mode)
 {
     switch (mode)
@@ -44,6 +48,9 @@ bool CBinaryFile::Open(const char* pszPath, Mode mode)
     m_bSoleWriter = false;
     m_nKnownSize = -1;
     m_bEndReached = false;
+    m_nWriteBackFrom = -1;
+    m_nReservedEnd = -1;
+    m_nWrittenEnd = -1;
     m_pJournal.reset();
     m_nVisibleSize = -1;
     if (IsOpen() && mode == Mode::Read)
@@ -73,6 +80,7 @@ bool CBinaryFile::Close()
     if (!IsOpen())
         return true;
     const bool bFlushed = FlushWrites();
+    GiveBackReserve();
     const bool bClosed = m_pFileSystem->Close(m_hFile);
     m_hFile = CFileSystem::NO_HANDLE;
     m_buffer.clear();
@@ -104,6 +112,40 @@ bool CBinaryFile::Seek(std::int64_t nPosition)
     }
     m_nPosition = nPosition;
     return true;
+}
+
+void CBinaryFile::ExpectWrites(std::int64_t nBytes)
+{
+    const std::int64_t nEnd = GetSize();
+    if (nEnd < 0 || nBytes <= 0 || m_mode == Mode::Read)
+        return;
+    m_nWriteBackFrom = nEnd;
+    m_nReservedEnd = m_pFileSystem->Reserve(m_hFile, nEnd, nBytes) ? nEnd + nBytes : -1;
+}
+
+void CBinaryFile::NoteWrittenForWriteBack(std::int64_t nEnd)
+{
+    m_nWrittenEnd = std::max(m_nWrittenEnd, nEnd);
+    if (m_nWriteBackFrom < 0 || nEnd - m_nWriteBackFrom < WRITE_BACK_STEP)
+        return;
+    m_pFileSystem->StartWriteBack(m_hFile, m_nWriteBackFrom, nEnd - m_nWriteBackFrom);
+    m_nWriteBackFrom = nEnd;
+}
+
+void CBinaryFile::GiveBackReserve()
+{
+    // All written, as it mostly is: nothing to give back.
+    if (m_nReservedEnd < 0 || m_nWrittenEnd >= m_nReservedEnd)
+    {
+        m_nReservedEnd = -1;
+        return;
+    }
+    // Cutting a file to its own size keeps every byte and gives back the
+    // space reserved past its end.
+    const std::int64_t nSize = m_pFileSystem->Size(m_hFile);
+    if (nSize >= 0 && nSize < m_nReservedEnd)
+        m_pFileSystem->Truncate(m_hFile, nSize);
+    m_nReservedEnd = -1;
 }
 
 void CBinaryFile::AssumeSoleWriter()
@@ -173,6 +215,7 @@ bool CBinaryFile::WriteThrough(std::int64_t nPosition, const void* pBuffer, std:
     }
     if (m_written)
         m_written->Add(nPosition, pBytes, nBytes);
+    NoteWrittenForWriteBack(nPosition + static_cast<std::int64_t>(nBytes));
     return true;
 }
 
@@ -320,6 +363,7 @@ bool CBinaryFile::Sync()
 {
     if (!IsOpen() || !FlushWrites())
         return false;
+    GiveBackReserve();
     if (!m_pFileSystem->Sync(m_hFile))
     {
         m_bFailed = true;

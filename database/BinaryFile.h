@@ -46,6 +46,12 @@ public:
     // Buffer size for the following reads and writes; 0 reads and writes
     // straight through, which suits scattered small reads.
     bool SetBuffer(std::size_t nBytes);
+    // For a long run of about nBytes written at the end of the file (a
+    // rewrite's new data file, an import's records): their disk space is
+    // asked for at once, and what is written goes on to the disk while the
+    // writing goes on, so that the closing Sync waits for the last part
+    // only. Space asked for and not written is given back by Sync and Close.
+    void ExpectWrites(std::int64_t nBytes);
     // For a handle that is the file's only writer while it is open (the
     // writer lock held): its size is asked of the file once and then kept
     // up to date by its own writes, so that appending many records needs
@@ -97,6 +103,8 @@ public:
 
 private:
     bool FlushWrites();
+    void NoteWrittenForWriteBack(std::int64_t nEnd);
+    void GiveBackReserve();
     void NoteWrittenUpTo(std::int64_t nEnd);
     std::size_t ReadThrough(std::int64_t nPosition, void* pBuffer, std::size_t nBytes);
     bool WriteThrough(std::int64_t nPosition, const void* pBuffer, std::size_t nBytes);
@@ -111,6 +119,11 @@ private:
     bool m_bSoleWriter = false;
     std::int64_t m_nKnownSize = -1;  // with m_bSoleWriter: the size, -1 until asked
     bool m_bEndReached = false;
+    // With ExpectWrites: where the bytes not yet sent on to the disk begin
+    // (-1: no write-back), and the end of the space asked for (-1: none).
+    std::int64_t m_nWriteBackFrom = -1;
+    std::int64_t m_nReservedEnd = -1;
+    std::int64_t m_nWrittenEnd = -1;  // the end of the last byte written
 
     // One buffer, holding either bytes read ahead of the position or bytes
     // written and not yet passed on.

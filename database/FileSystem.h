@@ -56,6 +56,18 @@ public:
     virtual bool Truncate(Handle hFile, std::int64_t nSize) = 0;
     // Pushes the file's data to the disk.
     virtual bool Sync(Handle hFile) = 0;
+    // Hints for a long run of writes, which change nothing a reader sees.
+    // Reserve asks for the disk space of nBytes from nPosition on, without
+    // changing the file's size, so that the writes find it ready; false
+    // where it cannot be had (the writes then take the space themselves, or
+    // fail as they would have). StartWriteBack starts writing a range that
+    // was written to the disk, without waiting, so that a later Sync has
+    // less to wait for.
+    virtual bool Reserve(Handle /*hFile*/, std::int64_t /*nPosition*/, std::int64_t /*nBytes*/)
+    {
+        return false;
+    }
+    virtual void StartWriteBack(Handle /*hFile*/, std::int64_t /*nPosition*/, std::int64_t /*nBytes*/) {}
     virtual bool Close(Handle hFile) = 0;
     // Gives an open file the permissions (and, where allowed, the owner and
     // group) of another file.

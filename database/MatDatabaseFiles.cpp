@@ -378,6 +378,8 @@ int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, const std::string& m
     if (!oldFile.IsOpen())
         return Fail(std::string(m_szDataFile) + ": cannot be opened as a file");
     newFile.SetBuffer(COPY_BUFFER_SIZE);
+    // At most one record for each shared record.
+    newFile.ExpectWrites(static_cast<std::int64_t>(m_pDataList->GetCount()) * DataFormat::DATA_RECORD_SIZE);
     oldFile.EnableReadAhead(COPY_BUFFER_SIZE);
     if (m_pRoot != nullptr && !m_pRoot->CopyData(oldFile, newFile, copies))
         return Fail(std::string(m_szDataFile) + ": a record cannot be read whole or copied");

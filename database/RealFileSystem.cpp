@@ -193,6 +193,34 @@ bool CRealFileSystem::SyncFolder(const char* pszFolder)
 
 #endif
 
+bool CRealFileSystem::Reserve(Handle hFile, std::int64_t nPosition, std::int64_t nBytes)
+{
+#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
+    // Space only: no zeros are written, and the size stays (posix_fallocate
+    // would write zeros where the file system cannot reserve).
+    return nBytes > 0 && ::fallocate(static_cast<int>(hFile), FALLOC_FL_KEEP_SIZE,
+                                     static_cast<off_t>(nPosition), static_cast<off_t>(nBytes)) == 0;
+#else
+    (void)hFile;
+    (void)nPosition;
+    (void)nBytes;
+    return false;
+#endif
+}
+
+void CRealFileSystem::StartWriteBack(Handle hFile, std::int64_t nPosition, std::int64_t nBytes)
+{
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+    // Only a start: errors show in the Sync that follows.
+    (void)::sync_file_range(static_cast<int>(hFile), static_cast<off_t>(nPosition),
+                            static_cast<off_t>(nBytes), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)hFile;
+    (void)nPosition;
+    (void)nBytes;
+#endif
+}
+
 bool CRealFileSystem::AllowsConcurrentReads() const
 {
 #ifdef _WIN32

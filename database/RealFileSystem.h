@@ -15,6 +15,8 @@ public:
     std::int64_t Size(Handle hFile) override;
     bool Truncate(Handle hFile, std::int64_t nSize) override;
     bool Sync(Handle hFile) override;
+    bool Reserve(Handle hFile, std::int64_t nPosition, std::int64_t nBytes) override;
+    void StartWriteBack(Handle hFile, std::int64_t nPosition, std::int64_t nBytes) override;
     bool Close(Handle hFile) override;
     bool CopyAttributes(Handle hFile, const char* pszModelPath) override;
     bool Rename(const char* pszFrom, const char* pszTo) override;

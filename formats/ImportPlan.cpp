@@ -1,6 +1,7 @@
 #include "formats/ImportPlan.h"
 
 #include "database/BinaryFile.h"
+#include "database/DataFormat.h"
 #include "database/MatCategory.h"
 #include "database/MatData.h"
 #include "database/MatDatabase.h"
@@ -230,6 +231,9 @@ bool CImportPlan::Apply()
     // writes a record. A failed write shows at the latest in Close.
     dataFile.AssumeSoleWriter();
     dataFile.SetBuffer(WRITE_BUFFER_BYTES);
+    // One new record for each type added or updated.
+    dataFile.ExpectWrites(static_cast<std::int64_t>(m_counts.nAdded + m_counts.nUpdated) *
+                          DataFormat::DATA_RECORD_SIZE);
     for (CNode& node : m_nodes)
     {
         for (auto it = node.newChildren.rbegin(); it != node.newChildren.rend(); ++it)

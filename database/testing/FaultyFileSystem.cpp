@@ -143,6 +143,17 @@ bool CFaultyFileSystem::Remove(const char* pszPath)
     return !Fails(Op::Remove, pszPath) && m_real.Remove(pszPath);
 }
 
+bool CFaultyFileSystem::Reserve(Handle hFile, std::int64_t nPosition, std::int64_t nBytes)
+{
+    return !m_bStopped && m_real.Reserve(hFile, nPosition, nBytes);
+}
+
+void CFaultyFileSystem::StartWriteBack(Handle hFile, std::int64_t nPosition, std::int64_t nBytes)
+{
+    if (!m_bStopped)
+        m_real.StartWriteBack(hFile, nPosition, nBytes);
+}
+
 bool CFaultyFileSystem::SyncFolder(const char* pszFolder)
 {
     return !Fails(Op::SyncFolder) && m_real.SyncFolder(pszFolder);

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#if defined(__unix__)
+#include <sys/stat.h>
+#endif
+
 class DataFileTest : public EngineTest
 {
 protected:
@@ -281,3 +285,28 @@ TEST_F(DataFileTest, SoleWriterAppendsInOneWriteAndKnowsTheSize)
         nExpected += DataFormat::DATA_RECORD_SIZE;
     }
 }
+
+#if defined(__unix__)
+// A long run of writes asks for its disk space ahead; what it does not
+// write is given back when the file is closed, so the file takes no more
+// of the disk than its bytes need, and every byte reads as written.
+TEST_F(DataFileTest, SpaceAskedForAheadAndNotWrittenIsGivenBack)
+{
+    const std::string path = PathOf("ahead.mat");
+    std::vector<unsigned char> record(DataFormat::DATA_RECORD_SIZE, 0x5a);
+    {
+        CBinaryFile file(path.c_str(), CBinaryFile::Mode::Write);
+        ASSERT_TRUE(file.SetBuffer(1 << 20));
+        file.ExpectWrites(std::int64_t{64} << 20);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(file.Write(record.data(), record.size()));
+        ASSERT_TRUE(file.Close());
+    }
+    struct stat status = {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, 3 * DataFormat::DATA_RECORD_SIZE);
+    EXPECT_LT(static_cast<std::int64_t>(status.st_blocks) * 512, std::int64_t{1} << 20);
+    const std::vector<unsigned char> bytes = ReadBytes(path);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](unsigned char c) { return c == 0x5a; }));
+}
+#endif
