@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory_resource>
 #include <unordered_map>
 
 void RefuseImport(const std::string& strWhere, const std::string& strReason)
@@ -136,9 +137,12 @@ struct CPlaceKeyHash
 
 void CheckConsistency(const CImportFile& file, CImportErrors& errors)
 {
-    // Keys view the materials' own names, which outlive the maps.
-    std::unordered_map<std::string_view, const CImportMaterial*> firstOfType(file.materials.size());
-    std::unordered_map<CPlaceKey, const CImportMaterial*, CPlaceKeyHash> placed(file.materials.size());
+    // Keys view the materials' own names, which outlive the maps; their
+    // nodes come from one arena, freed at once.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::unordered_map<std::string_view, const CImportMaterial*> firstOfType(file.materials.size(), &arena);
+    std::pmr::unordered_map<CPlaceKey, const CImportMaterial*, CPlaceKeyHash> placed(file.materials.size(),
+                                                                                     &arena);
     for (const CImportMaterial& material : file.materials)
     {
         const auto [inCategory, bNewPlace] =

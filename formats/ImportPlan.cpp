@@ -195,9 +195,10 @@ bool CImportPlan::PlaceEntry(CNode& node, std::size_t nItem, CBinaryFile& dataFi
     const CImportMaterial& material = m_file.materials[nItem];
     auto pEntry = std::make_unique<CMaterial>(material.strType.c_str(),
                                               material.strDescription.c_str());
-    // Every entry of a type new to the library carries the values: whichever
-    // is placed first founds the record with them; the others join it.
-    if (m_actions[nItem] != ImportAction::JoinLibrary)
+    // The entry of a type new to the library that is placed first founds
+    // the record with the values; the others join it and need no block.
+    if (m_actions[nItem] != ImportAction::JoinLibrary &&
+        m_database.FindData(material.strType.c_str()) == nullptr)
     {
         pEntry->m_pData = AllocDataBlock();
         if (!pEntry->m_pData)

@@ -5,6 +5,7 @@
 #include "database/WriterLock.h"
 #include "formats/CommandError.h"
 #include "formats/CommandSupport.h"
+#include "tool/ProcessLifetime.h"
 #include "units/UnitSystem.h"
 
 #include <CLI/CLI.hpp>
@@ -82,8 +83,9 @@ void RunImport(const CImportArgs& args, std::ostream& out)
     std::unique_ptr<CWriterLock> pLock;
     if (!args.bDryRun)
         pLock = LockLibraryForWriting(args.strLibrary, args.bBreakLock);
-    const auto pDatabase =
-        args.bDryRun ? OpenLibraryForReading(args.strLibrary) : OpenLibraryForWriting(args.strLibrary);
+    // The library, the file and the plan are left to the system at exit.
+    CMatDatabase* pDatabase = KeepUntilExit(args.bDryRun ? OpenLibraryForReading(args.strLibrary)
+                                                         : OpenLibraryForWriting(args.strLibrary));
     if (!args.bDryRun && pDatabase->m_nVersion < DATABASE_VERSION)
         throw CCommandError(args.strLibrary + ": format version " +
                             std::to_string(pDatabase->m_nVersion) +
@@ -95,10 +97,12 @@ void RunImport(const CImportArgs& args, std::ostream& out)
     if (options.bFit && format != ImportFormat::Fcmat)
         out << "note: --fit applies to folders of material cards only; names and descriptions in "
             << args.strFile << " are not cut\n";
-    const CImportFile file = ReadImportFile(args.strFile, format, options);
+    const CImportFile& file =
+        KeepForProcessLifetime(std::make_unique<CImportFile>(ReadImportFile(args.strFile, format, options)));
     for (const std::string& strNote : file.notes)
         out << "note: " << strNote << '\n';
-    CImportPlan plan(*pDatabase, file, args.share, args.bUpdate);
+    CImportPlan& plan =
+        KeepForProcessLifetime(std::make_unique<CImportPlan>(*pDatabase, file, args.share, args.bUpdate));
     plan.Report(out);
     if (args.bDryRun || plan.WritesNothing())
     {
