@@ -1,10 +1,12 @@
 #include "database/BinaryFile.h"
 
+#include "database/BackgroundReader.h"
 #include "database/FileFacts.h"
 #include "database/RecordJournal.h"
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 namespace
@@ -24,6 +26,8 @@ CFileSystem::Access AccessOf(CBinaryFile::Mode mode)
     return CFileSystem::Access::Read;
 }
 }  // namespace
+
+CBinaryFile::CBinaryFile() = default;
 
 CBinaryFile::CBinaryFile(const char* pszPath, Mode mode)
 {
@@ -80,6 +84,7 @@ bool CBinaryFile::Close()
     if (!IsOpen())
         return true;
     const bool bFlushed = FlushWrites();
+    m_pReader.reset();
     GiveBackReserve();
     const bool bClosed = m_pFileSystem->Close(m_hFile);
     m_hFile = CFileSystem::NO_HANDLE;
@@ -229,6 +234,55 @@ bool CBinaryFile::FlushWrites()
     return bWritten;
 }
 
+void CBinaryFile::ReadAheadOnThread()
+{
+    if (!IsOpen() || m_mode != Mode::Read || m_nBufferSize == 0 || m_pReader ||
+        !m_pFileSystem->AllowsConcurrentReads())
+        return;
+    // A file of one buffer or less has nothing to read ahead: no thread.
+    const std::int64_t nSize = GetSize();
+    if (nSize >= 0 && nSize <= static_cast<std::int64_t>(m_nBufferSize))
+        return;
+    try
+    {
+        m_pReader = std::make_unique<CBackgroundReader>(
+            [this](unsigned char* pBytes, std::size_t nCount, std::int64_t nPosition) {
+                return ReadShared(nPosition, pBytes, nCount);
+            });
+    }
+    catch (const std::exception&)
+    {
+        // No thread: each buffer is read here when it is needed.
+    }
+}
+
+void CBinaryFile::FillBuffer()
+{
+    m_nBufferStart = m_nPosition;
+    if (!m_pReader)
+    {
+        m_buffer.resize(m_nBufferSize);
+        m_buffer.resize(ReadThrough(m_nPosition, m_buffer.data(), m_nBufferSize));
+        return;
+    }
+    std::int64_t nRead = 0;
+    if (!m_pReader->Take(m_nPosition, m_buffer, nRead))
+    {
+        // Nothing read ahead from here (the first buffer, or after a jump).
+        m_buffer.resize(m_nBufferSize);
+        nRead = ReadShared(m_nPosition, m_buffer.data(), m_nBufferSize);
+    }
+    if (nRead < 0)
+    {
+        m_bFailed = true;
+        m_buffer.clear();
+        return;
+    }
+    m_buffer.resize(static_cast<std::size_t>(nRead));
+    if (static_cast<std::size_t>(nRead) == m_nBufferSize)
+        m_pReader->Begin(m_nPosition + nRead, m_nBufferSize);
+}
+
 std::size_t CBinaryFile::ReadBuffered(void* pBuffer, std::size_t nBytes)
 {
     auto* pBytes = static_cast<unsigned char*>(pBuffer);
@@ -253,9 +307,7 @@ std::size_t CBinaryFile::ReadBuffered(void* pBuffer, std::size_t nBytes)
             m_nPosition += static_cast<std::int64_t>(nRead);
             break;
         }
-        m_buffer.resize(m_nBufferSize);
-        m_nBufferStart = m_nPosition;
-        m_buffer.resize(ReadThrough(m_nPosition, m_buffer.data(), m_nBufferSize));
+        FillBuffer();
         if (m_buffer.empty())
             break;
     }

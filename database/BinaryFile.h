@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class CBackgroundReader;
 class CRecordJournal;
 
 // One data or index file opened for the duration of one operation, through
@@ -28,7 +29,7 @@ public:
         Write    // created or truncated, write only
     };
 
-    CBinaryFile() = default;
+    CBinaryFile();
     CBinaryFile(const char* pszPath, Mode mode);
     ~CBinaryFile();
     CBinaryFile(const CBinaryFile&) = delete;
@@ -67,6 +68,11 @@ public:
     // Number of bytes read; fewer than asked only at the end of the file or
     // after an error.
     std::size_t Read(void* pBuffer, std::size_t nBytes);
+    // For a file opened for reading and read through its buffer from here
+    // to its end (an index being opened): where the file system allows, the
+    // next buffer is read on a thread of its own while this one is taken
+    // apart. Reads elsewhere stay right, only slower.
+    void ReadAheadOnThread();
     // For reads mostly in order (a rewrite copying records that lie end to
     // end): a read that continues where the last one ended fetches nBytes at
     // once, and later reads that lie wholly inside it are served from memory.
@@ -109,6 +115,8 @@ private:
     std::size_t ReadThrough(std::int64_t nPosition, void* pBuffer, std::size_t nBytes);
     bool WriteThrough(std::int64_t nPosition, const void* pBuffer, std::size_t nBytes);
     std::size_t ReadBuffered(void* pBuffer, std::size_t nBytes);
+    // Fills the buffer with the bytes from the position on.
+    void FillBuffer();
     bool FillReadAhead(std::int64_t nPosition, std::size_t nBytes);
 
     CFileSystem* m_pFileSystem = nullptr;
@@ -144,4 +152,6 @@ private:
     std::shared_ptr<const CRecordJournal> m_pJournal;
     std::int64_t m_nVisibleSize = -1;
     void ReadThroughJournal(const char* pszPath);
+    // With ReadAheadOnThread: reads the buffer after this one.
+    std::unique_ptr<CBackgroundReader> m_pReader;
 };

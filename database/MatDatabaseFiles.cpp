@@ -197,6 +197,8 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
     if (!file.IsOpen())
         return Fail(std::string(pszIndexFile) + ": cannot be opened");
     file.SetBuffer(INDEX_READ_BUFFER_SIZE);
+    // The index is read once, front to back, while the tree is built.
+    file.ReadAheadOnThread();
     unsigned char headerBytes[INDEX_HEADER_SIZE];
     if (file.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
         return Fail(std::string(pszIndexFile) + (file.HasFailed() ? ": read error" : ": too short; " + std::string(NOT_AN_INDEX)));

@@ -6,6 +6,7 @@
 #include "database/MatData.h"
 #include "database/MatDataList.h"
 #include "database/Material.h"
+#include "database/RealFileSystem.h"
 #include "database/RecordCopyMap.h"
 #include "database/testing/FaultyFileSystem.h"
 
@@ -310,3 +311,72 @@ TEST_F(DataFileTest, SpaceAskedForAheadAndNotWrittenIsGivenBack)
     EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](unsigned char c) { return c == 0x5a; }));
 }
 #endif
+
+namespace
+{
+// The real file system, failing every read that reaches past an offset, on
+// whichever thread it runs.
+class CReadsFailPastFileSystem : public CRealFileSystem
+{
+public:
+    explicit CReadsFailPastFileSystem(std::int64_t nFailPast) : m_nFailPast(nFailPast) {}
+    std::int64_t ReadAt(Handle hFile, void* pBuffer, std::size_t nBytes, std::int64_t nPosition) override
+    {
+        if (m_nFailPast >= 0 && nPosition + static_cast<std::int64_t>(nBytes) > m_nFailPast)
+            return -1;
+        return CRealFileSystem::ReadAt(hFile, pBuffer, nBytes, nPosition);
+    }
+
+private:
+    const std::int64_t m_nFailPast;
+};
+}  // namespace
+
+// An index is read through its buffer while the next buffer is read on a
+// thread of its own: the bytes are those of the file, after a jump back
+// too, and an error there is the read's error, never the end of the file.
+TEST_F(DataFileTest, AFileReadAheadOnAThreadReadsAsOneReadHere)
+{
+    const std::string path = PathOf("ahead.idx");
+    std::vector<unsigned char> bytes(1 << 20);
+    for (std::size_t n = 0; n < bytes.size(); ++n)
+        bytes[n] = static_cast<unsigned char>(n * 7 % 251);
+    WriteBytes(path, bytes);
+    constexpr std::size_t nPiece = 116;
+    for (const std::int64_t nFailPast : {std::int64_t{-1}, std::int64_t{600000}})
+    {
+        SCOPED_TRACE(nFailPast);
+        CReadsFailPastFileSystem fileSystem(nFailPast);
+        CScopedFileSystem scoped(fileSystem);
+        CBinaryFile file(path.c_str(), CBinaryFile::Mode::Read);
+        ASSERT_TRUE(file.SetBuffer(64 << 10));
+        file.ReadAheadOnThread();
+        std::vector<unsigned char> read;
+        unsigned char piece[nPiece];
+        bool bJumped = false;
+        for (;;)
+        {
+            const std::size_t nRead = file.Read(piece, nPiece);
+            read.insert(read.end(), piece, piece + nRead);
+            if (nRead < nPiece)
+                break;
+            if (!bJumped && read.size() > 300000)
+            {
+                // Back to an earlier place, as a reader of another kind might.
+                bJumped = true;
+                ASSERT_TRUE(file.Seek(1000));
+                read.resize(1000);
+            }
+        }
+        if (nFailPast < 0)
+        {
+            EXPECT_FALSE(file.HasFailed());
+            EXPECT_TRUE(file.HasReachedEnd());
+            EXPECT_EQ(read, bytes);
+            continue;
+        }
+        EXPECT_TRUE(file.HasFailed());
+        EXPECT_LE(static_cast<std::int64_t>(read.size()), nFailPast);
+        EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin()));
+    }
+}
