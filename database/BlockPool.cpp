@@ -10,11 +10,14 @@
 #include <sys/mman.h>
 #endif
 
-void* AllocPoolChunk(bool bWillFill)
+void* AllocPoolChunk(const void* pPool, std::size_t nExpectedBytes)
 {
-    if (bWillFill)
+    const bool bWillFill = WorthFillingAtOnce(nExpectedBytes);
+    if (bWillFill && nExpectedBytes > 0)
     {
-        if (void* pChunk = CChunkPrefill::TakeChunk())
+        // The chunks the pool will fill whole after this one.
+        const std::size_t nMore = nExpectedBytes / POOL_CHUNK_SIZE - 1;
+        if (void* pChunk = CChunkPrefill::TakeChunk(pPool, static_cast<int>(nMore)))
             return pChunk;
     }
     return NewPoolChunk(bWillFill);
@@ -54,7 +57,7 @@ CBlockPool::~CBlockPool()
 void CBlockPool::AddChunk(std::size_t nExpectedBytes)
 {
     m_chunks.reserve(m_chunks.size() + 1);
-    void* pChunk = AllocPoolChunk(WorthFillingAtOnce(nExpectedBytes));
+    void* pChunk = AllocPoolChunk(this, nExpectedBytes);
     m_chunks.push_back(pChunk);
     m_pNextFresh = static_cast<char*>(pChunk);
     m_pChunkEnd = m_pNextFresh + POOL_CHUNK_SIZE;

@@ -24,7 +24,9 @@
 // ready; NewPoolChunk always makes one here. ReleasePoolChunk gives a chunk
 // back.
 inline constexpr std::size_t POOL_CHUNK_SIZE = std::size_t{2} << 20;
-void* AllocPoolChunk(bool bWillFill);
+// pPool: the pool asking, which expects nExpectedBytes more, this chunk's
+// included (0: nothing is known).
+void* AllocPoolChunk(const void* pPool, std::size_t nExpectedBytes);
 void* NewPoolChunk(bool bWillFill);
 void ReleasePoolChunk(void* pChunk) noexcept;
 // Whether a chunk is worth putting in place whole when about nExpectedBytes

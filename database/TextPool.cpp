@@ -31,7 +31,7 @@ std::size_t CTextPool::BytesFor(std::size_t nTexts) const
 void CTextPool::AddChunk(std::size_t nExpectedBytes)
 {
     m_chunks.reserve(m_chunks.size() + 1);
-    void* pChunk = AllocPoolChunk(WorthFillingAtOnce(nExpectedBytes));
+    void* pChunk = AllocPoolChunk(this, nExpectedBytes);
     m_chunks.push_back(pChunk);
     m_pNextFresh = static_cast<char*>(pChunk);
     m_pChunkEnd = m_pNextFresh + POOL_CHUNK_SIZE;
