@@ -132,11 +132,18 @@ void CTypeNameIndex::PrefetchRecord(std::uint64_t nHash) const
 {
     if (m_tags.empty())
         return;
-    // The name and the member links of a record span its first two lines.
-    if (const CMatData* pRecord = m_records[HomeOf(TagOf(nHash))])
+    // The record of the first slot of the probe run that bears the name's
+    // tag, which a lookup will compare (the tags have arrived by now); the
+    // name and the member links of a record span its first two lines.
+    const std::uint32_t nTag = TagOf(nHash);
+    for (std::size_t i = HomeOf(nTag); m_tags[i] != 0; i = (i + 1) & Mask())
     {
-        Prefetch(pRecord);
-        Prefetch(reinterpret_cast<const char*>(pRecord) + 64);
+        if (m_tags[i] == nTag)
+        {
+            Prefetch(m_records[i]);
+            Prefetch(reinterpret_cast<const char*>(m_records[i]) + 64);
+            return;
+        }
     }
 }
 
