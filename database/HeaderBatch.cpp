@@ -12,11 +12,12 @@ namespace
 // Below this many headers a thread costs more than it saves; it is also the
 // size of the chunks handed to the threads.
 constexpr std::size_t CHUNK_SIZE = 4096;
-// Each header is one small read, most of it the kernel's, so more threads
-// read them sooner; past eight they gain little (the 50,000 headers of
-// 100,000 materials, read alone on a quiet 15-core machine: 4 threads
-// 12 ms, 8 threads 8.3 ms, 12 threads 7.8 ms).
-constexpr unsigned MAX_THREADS = 8;
+// Each header is one small read, most of it the kernel's: read alone, the
+// 50,000 headers of 100,000 materials take a third less time on 8 threads
+// than on 4. Opening waits for the index, though, not for them: in the
+// whole process 8 (and 12) measured no faster than 4, at 100,000 and at
+// 1,000,000 materials, and took a few per cent more processor time.
+constexpr unsigned MAX_THREADS = 4;
 // Of a record's prefix only the time and the check-in name are taken
 // (CMatData::TakeHeader); the rest is not read.
 constexpr int TAKEN_FROM = DataFormat::OFFSET_TIME;
