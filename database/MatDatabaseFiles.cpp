@@ -37,6 +37,11 @@ constexpr std::size_t INDEX_BUFFER_SIZE = 1 << 20;
 // Reading needs less: the buffer is held while the whole library is built,
 // and a larger one saves only a few calls.
 constexpr std::size_t INDEX_READ_BUFFER_SIZE = 256 << 10;
+// From an index of this size on (about 280,000 entries), reading it ahead on
+// a thread of its own pays (13 % at 1,000,000 entries): below, its copying is
+// too small a part of opening to measure, and the second buffer would add
+// to the memory of a small library.
+constexpr std::int64_t READ_AHEAD_MIN_INDEX_SIZE = std::int64_t{32} << 20;
 // From this many pool chunks to fill on, putting them in place on a thread
 // of their own pays (about 45,000 entries): fewer cost the reading thread
 // less than starting another.
@@ -198,7 +203,8 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
         return Fail(std::string(pszIndexFile) + ": cannot be opened");
     file.SetBuffer(INDEX_READ_BUFFER_SIZE);
     // The index is read once, front to back, while the tree is built.
-    file.ReadAheadOnThread();
+    if (file.GetSize() >= READ_AHEAD_MIN_INDEX_SIZE)
+        file.ReadAheadOnThread();
     unsigned char headerBytes[INDEX_HEADER_SIZE];
     if (file.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
         return Fail(std::string(pszIndexFile) + (file.HasFailed() ? ": read error" : ": too short; " + std::string(NOT_AN_INDEX)));
