@@ -173,10 +173,13 @@ if wants import; then
   i=0
   while [ $i -le "$RUNS" ]; do
     suffix=; [ $i -eq 0 ] && suffix=.warm
-    # A new library for each import, and a new file for each dd.
-    rm -f "$SCRATCH"/imported.* "$SCRATCH/zeros"
+    # A new library for each import and a new file for each dd, each made
+    # just before its run: removing the last one frees its cached pages,
+    # which the run then finds free, for both alike.
+    rm -f "$SCRATCH"/imported.*
     "$TOOL" new "$SCRATCH/imported" >/dev/null
     timed "$TIMES/import$suffix" "$TOOL" import "$SCRATCH/imported" "$csv"
+    rm -f "$SCRATCH/zeros"
     timed "$TIMES/dd$suffix" dd if=/dev/zero of="$SCRATCH/zeros" bs=1M count="$bytes" iflag=count_bytes \
       conv=fsync status=none
     i=$((i + 1))
