@@ -25,19 +25,28 @@ inline std::int32_t GetInt32(const unsigned char* pSrc)
     return static_cast<std::int32_t>(u);
 }
 
-inline void PutDouble(unsigned char* pDst, double dValue)
+inline void PutUInt64(unsigned char* pDst, std::uint64_t u)
 {
-    const auto u = std::bit_cast<std::uint64_t>(dValue);
     for (int i = 0; i < 8; ++i)
         pDst[i] = static_cast<unsigned char>(u >> (8 * i));
 }
 
-inline double GetDouble(const unsigned char* pSrc)
+inline std::uint64_t GetUInt64(const unsigned char* pSrc)
 {
     std::uint64_t u = 0;
     for (int i = 0; i < 8; ++i)
         u |= static_cast<std::uint64_t>(pSrc[i]) << (8 * i);
-    return std::bit_cast<double>(u);
+    return u;
+}
+
+inline void PutDouble(unsigned char* pDst, double dValue)
+{
+    PutUInt64(pDst, std::bit_cast<std::uint64_t>(dValue));
+}
+
+inline double GetDouble(const unsigned char* pSrc)
+{
+    return std::bit_cast<double>(GetUInt64(pSrc));
 }
 
 // Length of a zero-terminated text, never looking past nMax bytes.

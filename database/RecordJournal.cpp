@@ -1,6 +1,7 @@
 #include "database/RecordJournal.h"
 
 #include "database/BinaryFile.h"
+#include "database/ByteCodec.h"
 #include "database/DataFormat.h"
 #include "database/FileFacts.h"
 #include "database/FileFingerprint.h"
@@ -21,16 +22,14 @@ using Fields = std::array<std::uint64_t, FIELD_COUNT>;
 void Encode(const Fields& fields, unsigned char* pBytes)
 {
     for (std::size_t i = 0; i < FIELD_COUNT; ++i)
-        for (std::size_t b = 0; b < 8; ++b)
-            pBytes[i * 8 + b] = static_cast<unsigned char>(fields[i] >> (8 * b));
+        ByteCodec::PutUInt64(pBytes + i * 8, fields[i]);
 }
 
 Fields Decode(const unsigned char* pBytes)
 {
     Fields fields{};
     for (std::size_t i = 0; i < FIELD_COUNT; ++i)
-        for (std::size_t b = 0; b < 8; ++b)
-            fields[i] |= std::uint64_t{pBytes[i * 8 + b]} << (8 * b);
+        fields[i] = ByteCodec::GetUInt64(pBytes + i * 8);
     return fields;
 }
 

@@ -221,10 +221,12 @@ bool IsRegularOpenFile(int nFile)
     return ::fstat(nFile, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-LockOutcome TryLockFile(int nFile)
+// A lock of the open file, never waiting: F_WRLCK for the holder, F_RDLCK
+// to hold a lock file shared while it is replaced.
+LockOutcome TryLockFileAs(int nFile, short nType)
 {
     struct flock lock{};
-    lock.l_type = F_WRLCK;
+    lock.l_type = nType;
     lock.l_whence = SEEK_SET;
 #ifdef F_OFD_SETLK
     // A lock of the open file, not of the process: closing another
@@ -240,6 +242,11 @@ LockOutcome TryLockFile(int nFile)
     if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
         return LockOutcome::Unsupported;
     return LockOutcome::Error;
+}
+
+LockOutcome TryLockFile(int nFile)
+{
+    return TryLockFileAs(nFile, F_WRLCK);
 }
 
 bool NamesOpenFile(int nFile, const std::string& path)
@@ -267,21 +274,7 @@ int OpenLockFileToRead(const std::string& path)
 // and refusing a holder's lock while it is held.
 LockOutcome TryShareLockFile(int nFile)
 {
-    struct flock lock{};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-#ifdef F_OFD_SETLK
-    const int nCommand = F_OFD_SETLK;
-#else
-    const int nCommand = F_SETLK;
-#endif
-    if (::fcntl(nFile, nCommand, &lock) == 0)
-        return LockOutcome::Locked;
-    if (errno == EAGAIN || errno == EACCES)
-        return LockOutcome::Busy;
-    if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
-        return LockOutcome::Unsupported;
-    return LockOutcome::Error;
+    return TryLockFileAs(nFile, F_RDLCK);
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to)

@@ -169,10 +169,7 @@ std::size_t CCategoryStep::BytesToKeepRecords() const
 {
     std::size_t nBytes = 0;
     for (const KeptCategory& kept : m_kept)
-    {
-        for (const CKeptEntry& entry : kept.entries)
-            nBytes += entry.BytesToKeepRecord();
-    }
+        nBytes += CKeptEntry::BytesToKeepRecords(kept.entries);
     return nBytes;
 }
 
@@ -180,11 +177,8 @@ bool CCategoryStep::KeepRecordsFrom(CBinaryFile& dataFile)
 {
     for (KeptCategory& kept : m_kept)
     {
-        for (CKeptEntry& entry : kept.entries)
-        {
-            if (!entry.KeepRecordFrom(dataFile))
-                return false;
-        }
+        if (!CKeptEntry::KeepRecordsFrom(kept.entries, dataFile))
+            return false;
     }
     return true;
 }

@@ -93,6 +93,19 @@ bool CKeptEntry::KeepRecordFrom(CBinaryFile& dataFile)
     return true;
 }
 
+std::size_t CKeptEntry::BytesToKeepRecords(const std::vector<CKeptEntry>& entries)
+{
+    std::size_t nBytes = 0;
+    for (const CKeptEntry& entry : entries)
+        nBytes += entry.BytesToKeepRecord();
+    return nBytes;
+}
+
+bool CKeptEntry::KeepRecordsFrom(std::vector<CKeptEntry>& entries, CBinaryFile& dataFile)
+{
+    return std::all_of(entries.begin(), entries.end(), [&dataFile](CKeptEntry& entry) { return entry.KeepRecordFrom(dataFile); });
+}
+
 std::size_t CKeptEntry::MemoryBytes() const
 {
     // A short text lies inside the string itself.

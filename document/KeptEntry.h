@@ -46,6 +46,9 @@ public:
     // file the offset names; false when they cannot be read.
     std::size_t BytesToKeepRecord() const;
     bool KeepRecordFrom(CBinaryFile& dataFile);
+    // The same for every entry of a list.
+    static std::size_t BytesToKeepRecords(const std::vector<CKeptEntry>& entries);
+    static bool KeepRecordsFrom(std::vector<CKeptEntry>& entries, CBinaryFile& dataFile);
 
     std::size_t MemoryBytes() const;
 

@@ -2,7 +2,6 @@
 
 #include "framework/UpdateHint.h"
 
-#include <string>
 #include <vector>
 
 class CMatCategory;
@@ -43,7 +42,7 @@ public:
         CategoryChosen,
         // m_pWindow's tree highlights m_pCategory; its list stays.
         CategoryMarked,
-        // m_pWindow's list shows m_materials, a result named m_strResult.
+        // m_pWindow's list shows m_materials, a find's or a search's result.
         ResultFound,
     };
 
@@ -53,6 +52,5 @@ public:
     CMatCategory* m_pCategory = nullptr;
     std::vector<CMaterial*> m_materials;
     fw::ChildFrame* m_pWindow = nullptr; // the window a choice belongs to
-    std::string m_strResult;             // "search result", "find result"
     bool m_bFindResult = false;          // a find's rows (not the sharers of a record)
 };

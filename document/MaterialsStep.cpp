@@ -212,10 +212,7 @@ std::size_t CMaterialsStep::BytesToKeepRecords() const
 {
     std::size_t nBytes = 0;
     for (const Group& group : m_groups)
-    {
-        for (const CKeptEntry& kept : group.kept)
-            nBytes += kept.BytesToKeepRecord();
-    }
+        nBytes += CKeptEntry::BytesToKeepRecords(group.kept);
     return nBytes;
 }
 
@@ -223,11 +220,8 @@ bool CMaterialsStep::KeepRecordsFrom(CBinaryFile& dataFile)
 {
     for (Group& group : m_groups)
     {
-        for (CKeptEntry& kept : group.kept)
-        {
-            if (!kept.KeepRecordFrom(dataFile))
-                return false;
-        }
+        if (!CKeptEntry::KeepRecordsFrom(group.kept, dataFile))
+            return false;
     }
     return true;
 }

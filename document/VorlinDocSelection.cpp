@@ -81,7 +81,6 @@ void CVorlinDoc::ShowResult(std::vector<CMaterial*> rows, bool bFind)
     hint.m_materials = std::move(rows);
     hint.m_pWindow = ActiveFrame();
     hint.m_bFindResult = bFind;
-    hint.m_strResult = bFind ? msg::FIND_RESULT : msg::SEARCH_RESULT;
     Tell(hint);
     SetStatusText(FoundText(count));
 }

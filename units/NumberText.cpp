@@ -130,28 +130,36 @@ namespace
 {
 constexpr int MAX_DECK_DIGITS = 15;
 
-// The value rounded to nDigits significant digits, trailing zeros dropped,
-// in plain and in scientific notation ("1e5" for a deck, "1e+05" as printf
-// writes it when bPadded); the shorter one, plain when they are as long.
-std::string RoundedText(double dValue, int nDigits, bool bPadded = false)
+// The magnitude's digits rounded to nDigits significant ones, trailing
+// zeros dropped ("12" for 1.2e+05), and the power of ten of the first.
+void RoundedDigits(double dValue, int nDigits, std::string& digits, int& nExponent)
 {
     char szScientific[40];
-    const auto result = std::to_chars(szScientific, szScientific + sizeof szScientific,
-                                      std::fabs(dValue), std::chars_format::scientific,
-                                      nDigits - 1);
+    const auto result = std::to_chars(szScientific, szScientific + sizeof szScientific, std::fabs(dValue),
+                                      std::chars_format::scientific, nDigits - 1);
     const std::string_view text(szScientific, static_cast<std::size_t>(result.ptr - szScientific));
     const std::size_t nE = text.find('e');
-    std::string digits;
+    digits.clear();
     for (std::size_t i = 0; i < nE; ++i)
         if (text[i] != '.')
             digits += text[i];
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
-    int nExponent = 0;
+    nExponent = 0;
     const char* pExponent = text.data() + nE + 1;
     if (*pExponent == '+')
         ++pExponent;
     std::from_chars(pExponent, text.data() + text.size(), nExponent);
+}
+
+// The value rounded to nDigits significant digits, trailing zeros dropped,
+// in plain and in scientific notation ("1e5" for a deck, "1e+05" as printf
+// writes it when bPadded); the shorter one, plain when they are as long.
+std::string RoundedText(double dValue, int nDigits, bool bPadded = false)
+{
+    std::string digits;
+    int nExponent = 0;
+    RoundedDigits(dValue, nDigits, digits, nExponent);
     const std::string strSign = std::signbit(dValue) ? "-" : "";
 
     std::string scientific = strSign + digits.substr(0, 1);
@@ -217,23 +225,10 @@ std::string ColumnNumberText(double dValue)
         return ShortestText(dValue);
     if (dValue == 0.0)
         return "0";
-    // d.ddddde+XX: the digits rounded to six, and the power of the first.
-    char szScientific[32];
-    const auto result = std::to_chars(szScientific, szScientific + sizeof szScientific, std::fabs(dValue),
-                                      std::chars_format::scientific, COLUMN_DIGITS - 1);
-    const std::string_view text(szScientific, static_cast<std::size_t>(result.ptr - szScientific));
-    const std::size_t nE = text.find('e');
+    // The digits rounded to six, and the power of the first.
     std::string digits;
-    for (std::size_t i = 0; i < nE; ++i)
-        if (text[i] != '.')
-            digits += text[i];
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
     int nPower = 0;
-    const char* pExponent = text.data() + nE + 1;
-    if (*pExponent == '+')
-        ++pExponent;
-    std::from_chars(pExponent, text.data() + text.size(), nPower);
+    RoundedDigits(dValue, COLUMN_DIGITS, digits, nPower);
 
     std::string out = std::signbit(dValue) ? "-" : "";
     const auto nDigits = static_cast<int>(digits.size());

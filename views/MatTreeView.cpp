@@ -103,22 +103,6 @@ void CMatTreeView::OnInitialUpdate()
     FillTree(document != nullptr ? document->GetDatabase() : nullptr);
 }
 
-void CMatTreeView::ShowRootOnly()
-{
-    DeleteAllItems();
-    CVorlinDoc* document = GetDocument();
-    CMatCategory* root = document != nullptr ? document->GetDatabase()->GetRoot() : nullptr;
-    if (root == nullptr)
-        return;
-    QTreeWidgetItem* item = NewItem(root, m_closedIcon);
-    const QSignalBlocker quiet(m_pTree);
-    m_pTree->addTopLevelItem(item);
-    m_hRootItem = m_hCurrentItem = item;
-    m_pTree->header()->resizeSection(0, 0);
-    FitColumn(item);
-    Highlight(item);
-}
-
 QTreeWidgetItem* CMatTreeView::NewItem(CMatCategory* pCategory, const QIcon& icon) const
 {
     auto* item = new CategoryItem(ItemText(pCategory->m_szName)); // owned by its parent item or the tree

@@ -27,8 +27,6 @@ public:
     // siblings in the tree's order; the root becomes current.
     void FillTree(CMatDatabase* pDatabase);
     void DeleteAllItems();
-    // The root category of the document's database only.
-    void ShowRootOnly();
 
     // Highlights a category's item (a search result's row was clicked); the
     // current category stays.
