@@ -3,7 +3,7 @@
 #include "formats/CalculixUnits.h"
 #include "formats/ExportFormats.h"
 #include "formats/ExportSource.h"
-#include "formats/Utf8Text.h"
+#include "units/Utf8Text.h"
 #include "units/NumberText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "formats/CardFileNames.h"
 
-#include "formats/Utf8Text.h"
+#include "units/Utf8Text.h"
 
 #include <array>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include "formats/ImportSupport.h"
 #include "formats/QuantityText.h"
 #include "formats/MessageText.h"
-#include "formats/Utf8Text.h"
+#include "units/Utf8Text.h"
 
 #include <yaml-cpp/yaml.h>
 

@@ -8,7 +8,7 @@
 #include "formats/ImportSupport.h"
 #include "formats/JsonImport.h"
 #include "formats/MessageText.h"
-#include "formats/Utf8Text.h"
+#include "units/Utf8Text.h"
 #include "units/UnitSystem.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "formats/MessageText.h"
 
-#include "formats/Utf8Text.h"
+#include "units/Utf8Text.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "formats/ExportFormats.h"
 #include "formats/ExportSource.h"
 #include "formats/TreeWalk.h"
-#include "formats/Utf8Text.h"
+#include "units/Utf8Text.h"
 #include "units/NumberText.h"
 
 #include <xlsxwriter.h>

@@ -1,6 +1,6 @@
 #include "web/WebText.h"
 
-#include "formats/Utf8Text.h"
+#include "units/Utf8Text.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-// UTF-8 checks and conversions for text that comes from other programs.
+// UTF-8 checks and conversions for text that comes from other programs or
+// goes to them.
 
 #include <cstddef>
 #include <optional>

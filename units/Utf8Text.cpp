@@ -1,4 +1,4 @@
-#include "formats/Utf8Text.h"
+#include "units/Utf8Text.h"
 
 #include <cstdint>
 
