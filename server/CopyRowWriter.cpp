@@ -118,11 +118,45 @@ void CCopyRowWriter::PutArrayHeader(std::size_t nElementBytes, bool bHasNulls, s
                                     std::size_t nCount)
 {
     Put32(static_cast<std::uint32_t>(ARRAY_HEADER_SIZE + nElementBytes));
+    PutArrayShape(bHasNulls, nElementType, nCount);
+}
+
+void CCopyRowWriter::PutArrayShape(bool bHasNulls, std::uint32_t nElementType, std::size_t nCount)
+{
     Put32(1);
     Put32(bHasNulls ? 1 : 0);
     Put32(nElementType);
     Put32(static_cast<std::uint32_t>(nCount));
     Put32(1);
+}
+
+std::size_t CCopyRowWriter::BeginField()
+{
+    const std::size_t nStart = m_buffer.size();
+    Put32(0);
+    return nStart;
+}
+
+void CCopyRowWriter::EndField(std::size_t nStart)
+{
+    const auto nLength = static_cast<std::uint32_t>(m_buffer.size() - nStart - 4);
+    for (int i = 0; i < 4; ++i)
+        m_buffer[nStart + i] = static_cast<char>(nLength >> (24 - 8 * i));
+}
+
+void CCopyRowWriter::ArrayHeader(std::uint32_t nElementType, std::size_t nCount)
+{
+    PutArrayShape(false, nElementType, nCount);
+}
+
+void CCopyRowWriter::RecordHeader(int nFields)
+{
+    Put32(static_cast<std::uint32_t>(nFields));
+}
+
+void CCopyRowWriter::FieldType(std::uint32_t nType)
+{
+    Put32(nType);
 }
 
 void CCopyRowWriter::Int32Array(const std::int32_t* pValues, int nCount)

@@ -42,6 +42,23 @@ public:
     // A timestamp without time zone, in microseconds since 2000-01-01.
     void Timestamp(std::int64_t nMicroseconds) { Int64(nMicroseconds); }
 
+    // A field whose length is known once it is written, such as an array
+    // of records: BeginField leaves room for the length, which EndField
+    // fills in. A row is sent whole, so the room stays in the buffer.
+    std::size_t BeginField();
+    void EndField(std::size_t nStart);
+    // Inside such a field: a one-dimensional array without nulls, its
+    // elements following, each with its length.
+    void ArrayHeader(std::uint32_t nElementType, std::size_t nCount);
+    // Inside such a field: a record of nFields, each field following as
+    // its type, then its value.
+    void RecordHeader(int nFields);
+    void FieldType(std::uint32_t nType);
+
+    static constexpr std::uint32_t TEXT_TYPE = 25;
+    static constexpr std::uint32_t TIMESTAMP_TYPE = 1114;
+    static constexpr std::uint32_t FLOAT8_TYPE = 701;
+
     // Sends the trailer; a copy of its own then waits for the server to
     // store the rows.
     void Finish();
@@ -51,6 +68,7 @@ private:
     void Put32(std::uint32_t n);
     void Put64(std::uint64_t n);
     void PutArrayHeader(std::size_t nElementBytes, bool bHasNulls, std::uint32_t nElementType, std::size_t nCount);
+    void PutArrayShape(bool bHasNulls, std::uint32_t nElementType, std::size_t nCount);
     void Start(bool bHeader);
     void Flush();
     void FlushIfFull();

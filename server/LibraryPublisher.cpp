@@ -14,8 +14,10 @@
 #include "server/ServerError.h"
 #include "server/ServerSchema.h"
 #include "server/ServerSql.h"
+#include "units/Utf8Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -57,6 +59,16 @@ struct CLibraryRows
     std::vector<CCategoryRow> categories;
     std::vector<CMaterialRow> materials;
     std::vector<CMaterial*> recordReaders;
+};
+
+// What the views of values show of a shared record, kept from its block
+// while the record rows are made: its values (0 when unset), its time and
+// its check-in name as text.
+struct CRecordFacts
+{
+    std::array<double, RecordColumns::VALUE_ROWS.size()> values{};
+    std::optional<std::int64_t> nUpdated;
+    std::string strCheckIn;
 };
 
 std::size_t TextLength(const char* pszText, std::size_t nWidth)
@@ -146,12 +158,11 @@ void WriteMaterialRun(CCopyRowWriter& copy, const CLibraryRows& rows, std::size_
     copy.Int32Array(recordIds.data(), static_cast<int>(recordIds.size()));
 }
 
-// The materials, which come category by category, as runs of at most
-// MATERIALS_PER_RUN of one category.
-void CopyMaterials(CServerConnection& connection, const CLibraryRows& rows, std::int64_t nLibrary,
-                   std::int32_t nVersion)
+// The materials, which come category by category, as runs [nBegin, nEnd)
+// of at most MATERIALS_PER_RUN of one category.
+template <typename WriteRun>
+void ForEachRun(const CLibraryRows& rows, WriteRun writeRun)
 {
-    CCopyRowWriter copy(connection, ServerSql::COPY_MATERIALS_IN);
     std::size_t nBegin = 0;
     while (nBegin < rows.materials.size())
     {
@@ -159,10 +170,104 @@ void CopyMaterials(CServerConnection& connection, const CLibraryRows& rows, std:
         while (nEnd < rows.materials.size() && nEnd - nBegin < ServerSql::MATERIALS_PER_RUN &&
                rows.materials[nEnd].nCategory == rows.materials[nBegin].nCategory)
             ++nEnd;
-        WriteMaterialRun(copy, rows, nBegin, nEnd, nLibrary, nVersion);
+        writeRun(nBegin, nEnd);
         nBegin = nEnd;
     }
+}
+
+void CopyMaterials(CServerConnection& connection, const CLibraryRows& rows, std::int64_t nLibrary,
+                   std::int32_t nVersion)
+{
+    CCopyRowWriter copy(connection, ServerSql::COPY_MATERIALS_IN);
+    ForEachRun(rows, [&](std::size_t nBegin, std::size_t nEnd) {
+        WriteMaterialRun(copy, rows, nBegin, nEnd, nLibrary, nVersion);
+    });
     copy.Finish();
+}
+
+// Each category's path from the root, its names joined by '/', as text.
+std::vector<std::string> CategoryPaths(const CLibraryRows& rows)
+{
+    std::vector<std::string> paths;
+    paths.reserve(rows.categories.size());
+    for (const CCategoryRow& row : rows.categories)
+    {
+        const char* pszName = row.pCategory->GetName();
+        const std::string_view name(pszName, TextLength(pszName, DataFormat::NAME_SIZE));
+        // A parent comes before its children, so its path is known.
+        paths.push_back(row.nParent < 0 ? std::string(name) : paths[row.nParent] + '/' + std::string(name));
+    }
+    for (std::string& path : paths)
+        path = WithValidUtf8(path);
+    return paths;
+}
+
+void WriteTextField(CCopyRowWriter& copy, std::string_view text)
+{
+    copy.FieldType(CCopyRowWriter::TEXT_TYPE);
+    copy.Bytes(text);
+}
+
+// One material as an element of type material_value: an unset value is
+// null, as the views show it.
+void WriteMaterialValue(CCopyRowWriter& copy, const CMaterial& entry, const CRecordFacts& facts)
+{
+    const std::size_t nElement = copy.BeginField();
+    copy.RecordHeader(static_cast<int>(4 + facts.values.size()));
+    WriteTextField(copy, WithValidUtf8(std::string_view(entry.m_szType, TextLength(entry.m_szType, DataFormat::NAME_SIZE))));
+    WriteTextField(copy, WithValidUtf8(std::string_view(
+                             entry.m_szDescription, TextLength(entry.m_szDescription, DataFormat::DESCRIPTION_SIZE))));
+    copy.FieldType(CCopyRowWriter::TIMESTAMP_TYPE);
+    if (facts.nUpdated)
+        copy.Timestamp(*facts.nUpdated);
+    else
+        copy.Null();
+    WriteTextField(copy, facts.strCheckIn);
+    for (const double dValue : facts.values)
+    {
+        copy.FieldType(CCopyRowWriter::FLOAT8_TYPE);
+        if (dValue == 0)
+            copy.Null();
+        else
+            copy.Double(dValue);
+    }
+    copy.EndField(nElement);
+}
+
+// The rows the views of values read: the same runs as the materials', each
+// with its category's path and its materials' texts and values.
+void CopyValueRuns(CServerConnection& connection, const CLibraryRows& rows, const std::vector<CRecordFacts>& facts,
+                   std::int64_t nLibrary, std::int32_t nVersion)
+{
+    const auto nElementType = static_cast<std::uint32_t>(
+        connection.Exec(ServerSql::MATERIAL_VALUE_TYPE).Integer(0, 0));
+    connection.Exec(ServerSql::TEXTS_IN_UTF8);
+    const std::vector<std::string> paths = CategoryPaths(rows);
+    CCopyRowWriter copy(connection, ServerSql::COPY_VALUE_RUNS_IN);
+    ForEachRun(rows, [&](std::size_t nBegin, std::size_t nEnd) {
+        copy.BeginRow(6);
+        copy.Int64(nLibrary);
+        copy.Int32(nVersion);
+        copy.Int32(rows.materials[nBegin].nCategory);
+        copy.Int32(rows.materials[nBegin].nPosition);
+        copy.Bytes(paths[rows.materials[nBegin].nCategory]);
+        const std::size_t nArray = copy.BeginField();
+        copy.ArrayHeader(nElementType, nEnd - nBegin);
+        for (std::size_t i = nBegin; i < nEnd; ++i)
+            WriteMaterialValue(copy, *rows.materials[i].pEntry, facts[rows.materials[i].nRecord]);
+        copy.EndField(nArray);
+    });
+    copy.Finish();
+}
+
+CRecordFacts FactsOf(const CMatData& record, const unsigned char* pBlock)
+{
+    CRecordFacts facts;
+    for (std::size_t i = 0; i < facts.values.size(); ++i)
+        facts.values[i] = ByteCodec::GetDouble(pBlock + RecordColumns::VALUE_ROWS[i] * DATA_ROW_SIZE);
+    facts.nUpdated = RecordColumns::TimestampOf(record.GetTime());
+    facts.strCheckIn = WithValidUtf8(std::string_view(record.m_szCheckIn, TextLength(record.m_szCheckIn, DataFormat::NAME_SIZE)));
+    return facts;
 }
 
 void WriteRecordRow(CCopyRowWriter& copy, const CMatData& record, const unsigned char* pBlock, std::int64_t nLibrary,
@@ -186,10 +291,11 @@ void WriteRecordRow(CCopyRowWriter& copy, const CMatData& record, const unsigned
     copy.ByteaArray(RecordColumns::StoredRowsOf(pBlock));
 }
 
-// Reads the blocks of records [nBegin, nEnd) through their reader entries
-// and makes their rows.
-void MakeRecordRows(CCopyRowWriter& copy, CMatDatabase& database, const CLibraryRows& rows, std::size_t nBegin,
-                    std::size_t nEnd, std::int64_t nLibrary, std::int32_t nVersion)
+// Reads the blocks of records [nBegin, nEnd) through their reader entries,
+// makes their rows and keeps their facts.
+void MakeRecordRows(CCopyRowWriter& copy, CMatDatabase& database, const CLibraryRows& rows,
+                    std::vector<CRecordFacts>& facts, std::size_t nBegin, std::size_t nEnd, std::int64_t nLibrary,
+                    std::int32_t nVersion)
 {
     CBinaryFile dataFile(database.GetDataFile(), CBinaryFile::Mode::Read);
     if (dataFile.IsOpen())
@@ -204,6 +310,7 @@ void MakeRecordRows(CCopyRowWriter& copy, CMatDatabase& database, const CLibrary
             throw CServerError(std::string(database.GetDataFile()) + ": the record of \"" + pEntry->GetType() +
                                "\" cannot be read; nothing was published");
         WriteRecordRow(copy, *pEntry->GetShared(), pEntry->HasData(), nLibrary, nVersion, static_cast<std::int32_t>(i));
+        facts[i] = FactsOf(*pEntry->GetShared(), pEntry->HasData());
         pEntry->FreeData();
     }
     copy.Finish();
@@ -222,12 +329,13 @@ std::size_t StretchCount(std::size_t nRecords)
 // file, most of a publish's own work, overlaps the copies of the
 // categories and materials and the sending of the rows made so far. The
 // stretches are sent one after the other and make one copy. The makers
-// touch only the records (their blocks and headers), each its own; the
-// other threads read only names.
+// touch only the records (their blocks and headers) and their facts, each
+// its own; the other threads read only names.
 class CRecordRowMaker
 {
 public:
     CRecordRowMaker(CMatDatabase& database, const CLibraryRows& rows, std::int64_t nLibrary, std::int32_t nVersion)
+        : m_facts(rows.recordReaders.size())
     {
         const std::size_t nRecords = rows.recordReaders.size();
         const std::size_t nStretches = StretchCount(nRecords);
@@ -236,9 +344,9 @@ public:
         try
         {
             for (std::size_t i = 0; i < nStretches; ++i)
-                Start(*m_stretches[i], [&database, &rows, i, nRecords, nStretches, nLibrary, nVersion](CCopyRowWriter& copy) {
-                    MakeRecordRows(copy, database, rows, nRecords * i / nStretches, nRecords * (i + 1) / nStretches,
-                                   nLibrary, nVersion);
+                Start(*m_stretches[i], [this, &database, &rows, i, nRecords, nStretches, nLibrary, nVersion](CCopyRowWriter& copy) {
+                    MakeRecordRows(copy, database, rows, m_facts, nRecords * i / nStretches,
+                                   nRecords * (i + 1) / nStretches, nLibrary, nVersion);
                 });
         }
         catch (...)
@@ -265,6 +373,9 @@ public:
         }
         connection.EndCopyIn();
     }
+
+    // Each record's facts, once SendTo has sent them all.
+    const std::vector<CRecordFacts>& Facts() const { return m_facts; }
 
 private:
     struct CStretch
@@ -310,6 +421,7 @@ private:
                 pStretch->maker.join();
     }
 
+    std::vector<CRecordFacts> m_facts;
     std::vector<std::unique_ptr<CStretch>> m_stretches;
 };
 
@@ -367,6 +479,7 @@ CPublishedVersion CLibraryPublisher::Publish(const std::string& strName)
         CopyCategories(m_connection, rows, nLibrary, published.nVersion);
         CopyMaterials(m_connection, rows, nLibrary, published.nVersion);
         records.SendTo(m_connection);
+        CopyValueRuns(m_connection, rows, records.Facts(), nLibrary, published.nVersion);
         Commit(published.nVersion);
     }
     catch (...)

@@ -75,6 +75,12 @@ void Ensure(CServerConnection& connection)
     }
     if (nVersion < 5)
         connection.ExecScript(ServerSql::MIGRATE_TO_5);
+    if (nVersion < 6)
+    {
+        connection.ExecScript(ServerSql::MIGRATE_TO_6);
+        PreferLz4(connection, ServerSql::COMPRESS_VALUE_RUNS);
+        connection.ExecScript(ServerSql::FILL_VALUE_RUNS);
+    }
 }
 
 std::optional<std::int64_t> FindLibrary(CServerConnection& connection, const std::string& strName)

@@ -7,7 +7,7 @@ namespace ServerSql
 {
 // The schema's own version, for later migrations. A server is made at
 // version 1 and migrated from there, so that every server has one shape.
-inline constexpr int SCHEMA_VERSION = 5;
+inline constexpr int SCHEMA_VERSION = 6;
 
 // Serializes the creation of the schema between publishers.
 inline constexpr char LOCK_SCHEMA[] = "SELECT pg_advisory_xact_lock(7370161027312)";
@@ -306,6 +306,105 @@ END $$;
 UPDATE vorlin.schema_version SET version = 5
 )SQL";
 
+// Version 6: what the views of values show is stored by the publish, a
+// row per run of materials as in material_runs, each material an element
+// of an array of the composite type material_value, its texts already
+// valid UTF-8 and its unset values NULL. The views read these rows alone:
+// putting the paths, records and texts together at every read made them
+// four times as slow as the materials view. The versions published before
+// are filled here from their tables, as the views of version 5 showed
+// them. The views keep their names, columns, comments and rights; whoever
+// was granted rights on material_runs gets the same on value_runs, so
+// that the roles that published before still do. The table is made first,
+// so that the rows filled in already take the compression it is given.
+inline constexpr char MIGRATE_TO_6[] = R"SQL(
+CREATE TYPE vorlin.material_value AS (
+    type text,
+    description text,
+    updated timestamp,
+    check_in text,
+    elastic_modulus double precision,
+    thermal_expansion double precision,
+    poisson_ratio double precision,
+    tensile_yield double precision,
+    compressive_yield double precision,
+    tensile_ultimate double precision,
+    compressive_ultimate double precision,
+    mass_density double precision
+);
+CREATE TABLE vorlin.value_runs (
+    library_id bigint NOT NULL,
+    version integer NOT NULL,
+    category_id integer NOT NULL,
+    first_position integer NOT NULL,
+    path text NOT NULL,
+    materials vorlin.material_value[] NOT NULL,
+    PRIMARY KEY (library_id, version, category_id, first_position)
+)
+)SQL";
+
+inline constexpr char FILL_VALUE_RUNS[] = R"SQL(
+INSERT INTO vorlin.value_runs (library_id, version, category_id, first_position, path, materials)
+SELECT x.library_id, x.version, x.category_id, min(x.position), min(x.path),
+    array_agg(ROW(x.type, x.description, x.updated, x.check_in, x.elastic_modulus, x.thermal_expansion,
+                  x.poisson_ratio, x.tensile_yield, x.compressive_yield, x.tensile_ultimate,
+                  x.compressive_ultimate, x.mass_density)::vorlin.material_value ORDER BY x.position)
+FROM vorlin.versions AS v
+CROSS JOIN LATERAL (
+    WITH RECURSIVE tree (id, path) AS (
+        SELECT c.id, c.name FROM vorlin.categories AS c
+        WHERE c.library_id = v.library_id AND c.version = v.number AND c.parent_id IS NULL
+        UNION ALL
+        SELECT c.id, tree.path || '/'::bytea || c.name
+        FROM tree JOIN vorlin.categories AS c ON c.parent_id = tree.id
+        WHERE c.library_id = v.library_id AND c.version = v.number),
+    paths AS (SELECT id, vorlin.utf8_text(path) AS path FROM tree)
+    SELECT v.library_id, v.number AS version, m.category_id, m.position, m.path,
+        vorlin.utf8_text(m.type) AS type, vorlin.utf8_text(m.description) AS description,
+        r.updated, vorlin.utf8_text(r.check_in) AS check_in,
+        nullif(r.elastic_modulus, 0) AS elastic_modulus, nullif(r.thermal_expansion, 0) AS thermal_expansion,
+        nullif(r.poisson_ratio, 0) AS poisson_ratio, nullif(r.tensile_yield, 0) AS tensile_yield,
+        nullif(r.compressive_yield, 0) AS compressive_yield, nullif(r.tensile_ultimate, 0) AS tensile_ultimate,
+        nullif(r.compressive_ultimate, 0) AS compressive_ultimate, nullif(r.mass_density, 0) AS mass_density
+    FROM (SELECT t.category_id, t.position, p.path, t.type, t.description, t.record_id
+          FROM vorlin.material_rows AS t JOIN paths AS p ON p.id = t.category_id
+          WHERE t.library_id = v.library_id AND t.version = v.number
+          UNION ALL
+          SELECT t.category_id, t.first_position + (u.n - 1)::integer, p.path, u.type, u.description, u.record_id
+          FROM vorlin.material_runs AS t JOIN paths AS p ON p.id = t.category_id,
+              unnest(t.types, t.descriptions, t.record_ids) WITH ORDINALITY AS u (type, description, record_id, n)
+          WHERE t.library_id = v.library_id AND t.version = v.number) AS m
+    JOIN (SELECT * FROM vorlin.records WHERE library_id = v.library_id AND version = v.number OFFSET 0) AS r
+        ON r.id = m.record_id) AS x
+GROUP BY x.library_id, x.version, x.category_id, x.position / 1024;
+CREATE OR REPLACE VIEW vorlin.material_values AS
+SELECT l.name AS library, v.number AS version, x.path, x.type, x.description, x.updated, x.check_in,
+    x.elastic_modulus, x.thermal_expansion, x.poisson_ratio, x.tensile_yield, x.compressive_yield,
+    x.tensile_ultimate, x.compressive_ultimate, x.mass_density
+FROM vorlin.libraries AS l
+JOIN vorlin.versions AS v ON v.library_id = l.id
+CROSS JOIN LATERAL (
+    SELECT t.path, u.*
+    FROM vorlin.value_runs AS t, unnest(t.materials) AS u
+    WHERE t.library_id = v.library_id AND t.version = v.number
+    OFFSET 0) AS x;
+DO $$
+DECLARE
+    g record;
+BEGIN
+    FOR g IN
+        SELECT a.privilege_type, a.grantee, a.is_grantable
+        FROM pg_class AS c, aclexplode(c.relacl) AS a
+        WHERE c.oid = 'vorlin.material_runs'::regclass AND a.grantee <> c.relowner
+    LOOP
+        EXECUTE format('GRANT %s ON vorlin.value_runs TO %s%s', g.privilege_type,
+                       CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE g.grantee::regrole::text END,
+                       CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
+    END LOOP;
+END $$;
+UPDATE vorlin.schema_version SET version = 6
+)SQL";
+
 inline constexpr int MATERIALS_PER_RUN = 1024;
 
 // lz4 stores a long block in a fraction of the space at a fraction of the
@@ -315,6 +414,7 @@ inline constexpr char SAVEPOINT_COMPRESSION[] = "SAVEPOINT vorlin_compression";
 inline constexpr char COMPRESS_BLOCKS[] =
     "ALTER TABLE vorlin.records ALTER COLUMN block SET COMPRESSION lz4, "
     "ALTER COLUMN block_rows SET COMPRESSION lz4";
+inline constexpr char COMPRESS_VALUE_RUNS[] = "ALTER TABLE vorlin.value_runs ALTER COLUMN materials SET COMPRESSION lz4";
 inline constexpr char COMPRESS_MATERIAL_RUNS[] =
     "ALTER TABLE vorlin.material_runs ALTER COLUMN types SET COMPRESSION lz4, "
     "ALTER COLUMN descriptions SET COMPRESSION lz4, ALTER COLUMN record_ids SET COMPRESSION lz4";
@@ -358,6 +458,17 @@ inline constexpr char COPY_CATEGORIES_IN[] =
 inline constexpr char COPY_MATERIALS_IN[] =
     "COPY vorlin.material_runs (library_id, version, category_id, first_position, types, descriptions, "
     "record_ids) FROM STDIN (FORMAT binary)";
+
+// The composite type of a value run's elements, whose number a binary copy
+// names.
+inline constexpr char MATERIAL_VALUE_TYPE[] = "SELECT 'vorlin.material_value'::regtype::oid";
+
+// The texts of the value runs are UTF-8 whatever the client's encoding.
+inline constexpr char TEXTS_IN_UTF8[] = "SET LOCAL client_encoding TO 'UTF8'";
+
+inline constexpr char COPY_VALUE_RUNS_IN[] =
+    "COPY vorlin.value_runs (library_id, version, category_id, first_position, path, materials) "
+    "FROM STDIN (FORMAT binary)";
 
 inline constexpr char COPY_RECORDS_IN[] =
     "COPY vorlin.records (library_id, version, id, type, updated, updated_fields, check_in, "

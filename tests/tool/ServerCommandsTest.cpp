@@ -11,6 +11,7 @@
 #include "server/LibraryPuller.h"
 #include "server/ServerConnection.h"
 #include "server/ServerError.h"
+#include "server/ServerSql.h"
 
 #include "database/testing/CrashSimulator.h"
 #include "database/testing/FaultyFileSystem.h"
@@ -241,12 +242,21 @@ protected:
         return names;
     }
 
+    // What version 5 held: views of values that read the tables alone.
+    void TurnBackToVersion5() const
+    {
+        TurnBackToVersion4();
+        m_pDatabase->Exec(ServerSql::MIGRATE_TO_5);
+    }
+
     // What version 4 held: no views of values.
     void TurnBackToVersion4() const
     {
         m_pDatabase->Exec(R"SQL(
             DROP VIEW vorlin.latest_values;
             DROP VIEW vorlin.material_values;
+            DROP TABLE vorlin.value_runs;
+            DROP TYPE vorlin.material_value;
             DROP FUNCTION vorlin.utf8_text(bytea);
             DROP FUNCTION vorlin.repaired_utf8(bytea);
             UPDATE vorlin.schema_version SET version = 4)SQL");
@@ -331,7 +341,7 @@ TEST_F(ServerCommandsTest, TheViewOfBlocksGivesEachRecordItsWholeBlock)
     TurnBackToVersion3();
     m_pDatabase->Exec("DROP VIEW vorlin.record_blocks; UPDATE vorlin.schema_version SET version = 2");
     ASSERT_EQ(Publish(strSecond).nExit, 0);
-    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "5");
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "6");
     EXPECT_EQ(BlocksOnServer(1), BlocksOf(strFirst));
     EXPECT_EQ(BlocksOnServer(2), BlocksOf(strSecond));
 }
@@ -365,7 +375,7 @@ TEST_F(ServerCommandsTest, AVersion3ServerPullsAndIsMigratedByTheNextPublish)
 
     run = Publish(strSecond);
     ASSERT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "5");
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "6");
     EXPECT_EQ(m_pDatabase->Query("SELECT count(*) FROM vorlin.material_rows"), "4");
     EXPECT_EQ(m_pDatabase->Query(strRowsSql + "1"), strFirstRows);
     EXPECT_EQ(m_pDatabase->Query(strRowsSql + "2"), strFirstRows);
@@ -400,7 +410,7 @@ TEST_F(ServerCommandsTest, AVersion4ServerGetsTheViewsOfValuesFromTheNextPublish
                       "GRANT SELECT ON vorlin.materials TO vorlin_password");
     const CToolRun run = Publish(BuildLibrary("second", 210.0e9));
     ASSERT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "5");
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "6");
     EXPECT_EQ(m_pDatabase->Query("SELECT has_table_privilege('vorlin_password', 'vorlin.material_values', 'SELECT') "
                                  "AND has_table_privilege('vorlin_password', 'vorlin.latest_values', 'SELECT') "
                                  "AND NOT has_table_privilege('vorlin_password', 'vorlin.records', 'SELECT')"),
@@ -409,6 +419,32 @@ TEST_F(ServerCommandsTest, AVersion4ServerGetsTheViewsOfValuesFromTheNextPublish
                                  "' ' || (SELECT count(*) FROM vorlin.latest_values WHERE version = 2) || ' ' || "
                                  "(SELECT elastic_modulus FROM vorlin.latest_values WHERE type = 'Steel' LIMIT 1)"),
               "8 4 210000000000");
+}
+
+// A server of schema version 5 put the views of values together from the
+// tables at every read: the next publish stores what they showed of the
+// versions before, which show as they did, and a role that published
+// before may still publish.
+TEST_F(ServerCommandsTest, AVersion5ServerKeepsWhatItsViewsShowedThroughTheNextPublish)
+{
+    ASSERT_EQ(Publish(BuildLibrary("first", 200.0e9)).nExit, 0);
+    TurnBackToVersion5();
+    const char* pszAll = "SELECT * FROM vorlin.material_values ORDER BY version, path, type";
+    const std::vector<CTestDatabase::Row> shown = m_pDatabase->Rows(pszAll);
+    ASSERT_EQ(shown.size(), 4u);
+    m_pDatabase->Exec("GRANT USAGE ON SCHEMA vorlin TO vorlin_password; "
+                      "GRANT SELECT, INSERT ON vorlin.material_runs TO vorlin_password");
+    const CToolRun run = Publish(BuildLibrary("second", 210.0e9));
+    ASSERT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "6");
+    std::vector<CTestDatabase::Row> now = m_pDatabase->Rows(pszAll);
+    ASSERT_EQ(now.size(), 8u);
+    now.resize(4);
+    EXPECT_EQ(now, shown);
+    EXPECT_EQ(m_pDatabase->Query("SELECT has_table_privilege('vorlin_password', 'vorlin.value_runs', 'SELECT, INSERT')"),
+              "t");
+    EXPECT_EQ(m_pDatabase->Query("SELECT col_description('vorlin.latest_values'::regclass, 8)"),
+              "modulus of elasticity in Pa");
 }
 
 // A category's materials are stored as runs of at most 1024, each of one
@@ -569,7 +605,7 @@ TEST_F(ServerCommandsTest, AVersion1ServerPullsAndIsMigratedByTheNextPublish)
 
     run = Publish(strSecond);
     ASSERT_EQ(run.nExit, 0) << run.strErr;
-    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "5");
+    EXPECT_EQ(m_pDatabase->Query("SELECT max(version) FROM vorlin.schema_version"), "6");
     EXPECT_EQ(BlocksOnServer(1), BlocksOf(strFirst));
     EXPECT_EQ(BlocksOnServer(2), BlocksOf(strSecond));
     for (const auto& [strVersion, strPublished] : {std::pair{"1", strFirst}, std::pair{"2", strSecond}})
@@ -845,7 +881,7 @@ TEST_F(ServerCommandsTest, ASchemaNewerThanTheProgramIsRefused)
     {
         const CToolRun run = Run(args);
         EXPECT_EQ(run.nExit, 2);
-        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 5"), std::string::npos)
+        EXPECT_NE(run.strErr.find("schema version 99, newer than this program's 6"), std::string::npos)
             << run.strErr;
     }
 }
