@@ -121,11 +121,16 @@ void CChildFrame::CompareWithServer()
         return;
     RememberedServerAddress() = dialog.m_strAddress;
     CLibrarySnapshot other;
-    int nVersion = 0;
+    int nVersion = dialog.m_nVersion;
     try
     {
         CServerConnection connection{CServerAddress(dialog.m_strAddress)};
-        nVersion = ListServerVersions(connection, dialog.m_strName).back().nNumber;
+        // The latest as listed, so that the caption names the version read;
+        // a library without versions is refused by the read.
+        const std::vector<CServerVersion> versions =
+            nVersion == 0 ? ListServerVersions(connection, dialog.m_strName) : std::vector<CServerVersion>();
+        if (!versions.empty())
+            nVersion = versions.back().nNumber;
         other = ReadVersionSnapshot(connection, dialog.m_strName, nVersion);
     }
     catch (const CServerError& error)

@@ -271,12 +271,15 @@ const DialogTemplate kGuideLine{IDD_GUIDE_LINE, "Guide Line", 320, 94, kDialogFo
                                 kGuideLineControls};
 
 // ---------------------------------------------------------------- 44010-44012 Open from Server, Publish, Compare with Server
+constexpr const char* kServerAddressLabel = "Server (postgresql://user@host/db or a socket folder):";
+constexpr const char* kServerNameLabel = "Library name on the server:";
+constexpr const char* kServerPasswordNote = "A password comes from PGPASSWORD or the password file (~/.pgpass).";
 const ControlTemplate kServerLibraryControls[] = {
-    {ControlKind::StaticText, IDC_STATIC, "Server (postgresql://user@host/db or a socket folder):", {7, 7, 200, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, kServerAddressLabel, {7, 7, 200, 8}, kLeftText},
     {ControlKind::EditBox, IDC_SERVER_ADDRESS, "", {7, 18, 200, 13}, kEdit},
-    {ControlKind::StaticText, IDC_STATIC, "Library name on the server:", {7, 38, 200, 8}, kLeftText},
+    {ControlKind::StaticText, IDC_STATIC, kServerNameLabel, {7, 38, 200, 8}, kLeftText},
     {ControlKind::EditBox, IDC_SERVER_LIBRARY_NAME, "", {7, 49, 200, 13}, kEdit},
-    {ControlKind::StaticText, IDC_STATIC, "A password comes from PGPASSWORD or the password file (~/.pgpass).",
+    {ControlKind::StaticText, IDC_STATIC, kServerPasswordNote,
      {7, 69, 200, 16}, kLeftText},
     {ControlKind::DefaultPushButton, ID_OK, "OK", {220, 7, 50, 14}, kButton},
     {ControlKind::PushButton, ID_CANCEL, "Cancel", {220, 26, 50, 14}, kButton},
@@ -285,8 +288,21 @@ const DialogTemplate kOpenFromServer{IDD_OPEN_FROM_SERVER, "Open from Server", 2
                                      fw::DLG_MODAL_DIALOG, kServerLibraryControls};
 const DialogTemplate kPublish{IDD_PUBLISH, "Publish", 277, 92, kDialogFont, 8, fw::DLG_MODAL_DIALOG,
                               kServerLibraryControls};
-const DialogTemplate kCompareWithServer{IDD_COMPARE_WITH_SERVER, "Compare with Server", 277, 92, kDialogFont, 8,
-                                        fw::DLG_MODAL_DIALOG, kServerLibraryControls};
+// Compare with Server also asks for the version.
+const ControlTemplate kCompareWithServerControls[] = {
+    {ControlKind::StaticText, IDC_STATIC, kServerAddressLabel, {7, 7, 200, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_SERVER_ADDRESS, "", {7, 18, 200, 13}, kEdit},
+    {ControlKind::StaticText, IDC_STATIC, kServerNameLabel, {7, 38, 200, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_SERVER_LIBRARY_NAME, "", {7, 49, 200, 13}, kEdit},
+    {ControlKind::StaticText, IDC_STATIC, "Version (empty for the latest):", {7, 69, 200, 8}, kLeftText},
+    {ControlKind::EditBox, IDC_SERVER_VERSION, "", {7, 80, 60, 13}, kEdit},
+    {ControlKind::StaticText, IDC_STATIC, kServerPasswordNote,
+     {7, 100, 200, 16}, kLeftText},
+    {ControlKind::DefaultPushButton, ID_OK, "OK", {220, 7, 50, 14}, kButton},
+    {ControlKind::PushButton, ID_CANCEL, "Cancel", {220, 26, 50, 14}, kButton},
+};
+const DialogTemplate kCompareWithServer{IDD_COMPARE_WITH_SERVER, "Compare with Server", 277, 123, kDialogFont, 8,
+                                        fw::DLG_MODAL_DIALOG, kCompareWithServerControls};
 
 const DialogTemplate* const kDialogs[] = {
     &kAbout,     &kPhysicalConstants, &kStressLimits, &kCategory,      &kMatType,        &kDataShare,

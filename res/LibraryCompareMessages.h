@@ -11,6 +11,9 @@ inline constexpr const char* LIBRARY_COMPARE_TITLE = "Compare - %1 -> %2";
 inline constexpr const char* LIBRARY_COMPARE_VERSION = "%1 (version %2)";
 // Followed by the reason.
 inline constexpr const char* LIBRARY_COMPARE_FAILED = "The libraries could not be compared:\n";
+// Compare with Server: a version typed that is no number of one.
+inline constexpr const char* LIBRARY_COMPARE_NO_VERSION = "The version is a number: 1 for the first publish, 2, ... "
+                                                          "Leave it empty for the latest.";
 inline constexpr const char* LIBRARY_COMPARE_SAME = "Both libraries hold the same content.";
 // %1 a category path.
 inline constexpr const char* LIBRARY_COMPARE_ADDED_CATEGORY = "added category %1";

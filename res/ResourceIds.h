@@ -214,10 +214,12 @@ inline constexpr int ID_FILE_OPEN_FROM_SERVER = 44000;
 inline constexpr int ID_FILE_PUBLISH = 44001;
 // File > Compare with...: what changed from another library to this one.
 inline constexpr int ID_FILE_COMPARE_WITH = 44002;
-// File > Compare with Server...: the same, from the latest version on a server.
+// File > Compare with Server...: the same, from a version on a server.
 inline constexpr int ID_FILE_COMPARE_WITH_SERVER = 44003;
 inline constexpr int IDD_OPEN_FROM_SERVER = 44010;
 inline constexpr int IDD_PUBLISH = 44011;
 inline constexpr int IDD_COMPARE_WITH_SERVER = 44012;
 inline constexpr int IDC_SERVER_ADDRESS = 44020;
 inline constexpr int IDC_SERVER_LIBRARY_NAME = 44021;
+// Compare with Server only: the version to compare with, empty for the latest.
+inline constexpr int IDC_SERVER_VERSION = 44022;

@@ -32,7 +32,7 @@ const fw::ResourceModule::StringEntry kStrings[] = {
     {ID_FILE_OPEN_FROM_SERVER, "Open the latest version of a library published on a server, read-only\nOpen from Server"},
     {ID_FILE_PUBLISH, "Publish the saved library to a server as its next version\nPublish"},
     {ID_FILE_COMPARE_WITH, "List what changed from another library file to this library\nCompare with"},
-    {ID_FILE_COMPARE_WITH_SERVER, "List what changed from the latest version of a library on a server to this library\nCompare with Server"},
+    {ID_FILE_COMPARE_WITH_SERVER, "List what changed from a version of a library on a server (by default the latest) to this library\nCompare with Server"},
     {ID_FILE_PRINT, "Print the active document\nPrint"},
     {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
     {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},

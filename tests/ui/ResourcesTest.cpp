@@ -100,7 +100,7 @@ TEST(DialogTemplates, EveryDialogHasItsCaptionSizeAndFont)
         {43000, "Library Locked", 228, 117, "MS Sans Serif"},
         {44010, "Open from Server", 277, 92, "MS Sans Serif"},
         {44011, "Publish", 277, 92, "MS Sans Serif"},
-        {44012, "Compare with Server", 277, 92, "MS Sans Serif"},
+        {44012, "Compare with Server", 277, 123, "MS Sans Serif"},
         {42100, "Find by Property", 380, 152, "MS Sans Serif"},
         {40000, "Please Confirm", 280, 136, "MS Sans Serif"},
         {40100, "Implausible Values", 320, 176, "MS Sans Serif"},

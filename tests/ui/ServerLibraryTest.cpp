@@ -151,6 +151,56 @@ TEST_F(ServerLibraryTest, CompareWithServerListsWhatChangedSinceTheLatestVersion
     EXPECT_EQ(compare->Lines(), std::vector<std::string>{"added category ~\\Material Category\\Composites\\"});
 }
 
+// The version typed is the one compared with, empty the latest; a text
+// that is no version number is refused and the dialog stays open.
+TEST_F(ServerLibraryTest, CompareWithServerComparesWithTheVersionTyped)
+{
+    CVorlinDoc* document = Open(SampleLibrary());
+    ASSERT_NE(document, nullptr);
+    auto& window = dynamic_cast<CChildFrame&>(*document->Frames().front());
+    PublishActive("team", "Published as version 1 of \"team\".");
+    ASSERT_NE(document->InsertCategory(document->GetDatabase()->GetRoot(), "Composites"), nullptr);
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+    PublishActive("team", "Published as version 2 of \"team\".");
+    ASSERT_NE(document->InsertCategory(document->GetDatabase()->GetRoot(), "Timbers"), nullptr);
+    const auto compare = [&](const std::string& version) {
+        m_host.ExpectDialog(kCompareWithServer).Type(IDC_SERVER_LIBRARY_NAME, "team")
+            .Type(IDC_SERVER_VERSION, version).Press(ID_OK);
+        return Frame().ExecuteCommand(ID_FILE_COMPARE_WITH_SERVER);
+    };
+
+    ASSERT_TRUE(compare("1"));
+    ASSERT_TRUE(m_host.Done());
+    ASSERT_NE(window.LibraryCompare(), nullptr);
+    EXPECT_EQ(window.LibraryCompare()->windowTitle().toStdString(), "Compare - team (version 1) -> steel.idx");
+    EXPECT_EQ(window.LibraryCompare()->Lines(),
+              (std::vector<std::string>{"added category ~\\Material Category\\Timbers\\",
+                                        "added category ~\\Material Category\\Composites\\"}));
+
+    ASSERT_TRUE(compare(" "));
+    EXPECT_EQ(window.LibraryCompare()->windowTitle().toStdString(), "Compare - team (version 2) -> steel.idx");
+    EXPECT_EQ(window.LibraryCompare()->Lines(),
+              std::vector<std::string>{"added category ~\\Material Category\\Timbers\\"});
+
+    m_host.ExpectDialog(kCompareWithServer).Type(IDC_SERVER_LIBRARY_NAME, "team").Type(IDC_SERVER_VERSION, "3")
+        .Press(ID_OK);
+    m_host.ExpectMessage("The libraries could not be compared:\nthe library \"team\" on the server at " +
+                         std::string(std::getenv("VORLIN_TEST_PGUSER")) + "@" + std::getenv("VORLIN_TEST_PGHOST") +
+                         "/" + m_pDatabase->Name() + " has no version 3 (its latest is 2)");
+    ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_COMPARE_WITH_SERVER));
+    EXPECT_TRUE(m_host.Done());
+
+    for (const char* notAVersion : {"x", "0", "-1", "1.5", "2x"})
+    {
+        m_host.ExpectDialog(kCompareWithServer).Type(IDC_SERVER_LIBRARY_NAME, "team")
+            .Type(IDC_SERVER_VERSION, notAVersion).Press(ID_OK).Type(IDC_SERVER_VERSION, "1").Press(ID_OK);
+        m_host.ExpectMessage("The version is a number: 1 for the first publish, 2, ... Leave it empty for the latest.");
+        ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_COMPARE_WITH_SERVER));
+        EXPECT_TRUE(m_host.Done()) << notAVersion;
+        EXPECT_EQ(window.LibraryCompare()->windowTitle().toStdString(), "Compare - team (version 1) -> steel.idx");
+    }
+}
+
 TEST(ServerCachePath, NamesBecomeSafeFileNamesThatStayApart)
 {
     const std::string a = ServerCachePath("/c", "u@h/db", "../steel.v2/x", 3);
