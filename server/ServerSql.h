@@ -3,6 +3,10 @@
 // Every statement sent to the server. Each is a constant: values travel as
 // parameters, never inside the text.
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 namespace ServerSql
 {
 // The schema's own version, for later migrations. A server is made at
@@ -115,6 +119,28 @@ FROM vorlin.records AS r,
 UPDATE vorlin.schema_version SET version = 3
 )SQL";
 
+// Statements made of pieces that several share, joined when compiled.
+template <std::size_t... N>
+consteval std::array<char, (N + ...) - sizeof...(N) + 1> JoinedSql(const char (&... parts)[N])
+{
+    std::array<char, (N + ...) - sizeof...(N) + 1> joined{};
+    std::size_t nAt = 0;
+    for (const std::string_view part : {std::string_view(parts, N - 1)...})
+        for (const char c : part)
+            joined[nAt++] = c;
+    return joined;
+}
+
+// The end of a migration's loop over the rights g (name, privilege_type,
+// grantee, is_grantable) that it grants on its new tables and views.
+inline constexpr char GRANT_EACH[] = R"SQL(    LOOP
+        EXECUTE format('GRANT %s ON %s TO %s%s', g.privilege_type, g.name,
+                       CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE g.grantee::regrole::text END,
+                       CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
+    END LOOP;
+END $$;
+)SQL";
+
 // Version 4: a category's materials are stored as runs of up to
 // MATERIALS_PER_RUN, one row each holding the run's types, descriptions
 // and records as arrays in their order, a material's position being its
@@ -126,7 +152,7 @@ UPDATE vorlin.schema_version SET version = 3
 // Whoever was granted rights on the old table gets the same on the new
 // table and view, so that the roles that published and pulled before
 // still do.
-inline constexpr char MIGRATE_TO_4[] = R"SQL(
+inline constexpr auto MIGRATE_TO_4_TEXT = JoinedSql(R"SQL(
 ALTER TABLE vorlin.materials RENAME TO material_rows;
 ALTER INDEX vorlin.materials_pkey RENAME TO material_rows_pkey;
 CREATE TABLE vorlin.material_runs (
@@ -159,14 +185,40 @@ BEGIN
                  AS n (old_name, name),
             pg_class AS c, aclexplode(c.relacl) AS a
         WHERE c.oid = n.old_name::regclass AND a.grantee <> c.relowner
-    LOOP
-        EXECUTE format('GRANT %s ON %s TO %s%s', g.privilege_type, g.name,
-                       CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE g.grantee::regrole::text END,
-                       CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
-    END LOOP;
-END $$;
-UPDATE vorlin.schema_version SET version = 4
+)SQL", GRANT_EACH, R"SQL(UPDATE vorlin.schema_version SET version = 4
+)SQL");
+inline constexpr const char* MIGRATE_TO_4 = MIGRATE_TO_4_TEXT.data();
+
+// Pieces of the statements below that read a version's materials with
+// their paths and values as the views of values show them, inside a
+// lateral join of a version v: the columns of the views and the join they
+// take them from, the categories' paths as text, the columns of a material
+// m and its record r, and the version's records.
+inline constexpr char VALUES_VIEW_HEAD[] = R"SQL(SELECT l.name AS library, v.number AS version, x.path, x.type, x.description, x.updated, x.check_in,
+    x.elastic_modulus, x.thermal_expansion, x.poisson_ratio, x.tensile_yield, x.compressive_yield,
+    x.tensile_ultimate, x.compressive_ultimate, x.mass_density
+FROM vorlin.libraries AS l
+JOIN vorlin.versions AS v ON v.library_id = l.id
+CROSS JOIN LATERAL (
 )SQL";
+inline constexpr char CATEGORY_PATHS[] = R"SQL(    WITH RECURSIVE tree (id, path) AS (
+        SELECT c.id, c.name FROM vorlin.categories AS c
+        WHERE c.library_id = v.library_id AND c.version = v.number AND c.parent_id IS NULL
+        UNION ALL
+        SELECT c.id, tree.path || '/'::bytea || c.name
+        FROM tree JOIN vorlin.categories AS c ON c.parent_id = tree.id
+        WHERE c.library_id = v.library_id AND c.version = v.number),
+    paths AS (SELECT id, vorlin.utf8_text(path) AS path FROM tree)
+)SQL";
+inline constexpr char VALUE_COLUMNS[] = R"SQL(vorlin.utf8_text(m.type) AS type, vorlin.utf8_text(m.description) AS description,
+        r.updated, vorlin.utf8_text(r.check_in) AS check_in,
+        nullif(r.elastic_modulus, 0) AS elastic_modulus, nullif(r.thermal_expansion, 0) AS thermal_expansion,
+        nullif(r.poisson_ratio, 0) AS poisson_ratio, nullif(r.tensile_yield, 0) AS tensile_yield,
+        nullif(r.compressive_yield, 0) AS compressive_yield, nullif(r.tensile_ultimate, 0) AS tensile_ultimate,
+        nullif(r.compressive_ultimate, 0) AS compressive_ultimate, nullif(r.mass_density, 0) AS mass_density
+)SQL";
+inline constexpr char VERSION_RECORDS[] = R"SQL(    JOIN (SELECT * FROM vorlin.records WHERE library_id = v.library_id AND version = v.number OFFSET 0) AS r
+        ON r.id = m.record_id)SQL";
 
 // Version 5: each material of every version with its category's path and
 // its record's values as columns, for those who read the server with SQL:
@@ -178,7 +230,7 @@ UPDATE vorlin.schema_version SET version = 4
 // so that the tables are searched by the version's key whatever the
 // planner thinks of the views around them; the records join by hashing.
 // Whoever was granted rights on the views before gets the same on these.
-inline constexpr char MIGRATE_TO_5[] = R"SQL(
+inline constexpr auto MIGRATE_TO_5_TEXT = JoinedSql(R"SQL(
 CREATE FUNCTION vorlin.repaired_utf8(bytes bytea) RETURNS bytea
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE SET search_path = pg_catalog AS $$
 DECLARE
@@ -227,27 +279,7 @@ SELECT pg_catalog.convert_from(
     'UTF8')
 $$;
 CREATE VIEW vorlin.material_values AS
-SELECT l.name AS library, v.number AS version, x.path, x.type, x.description, x.updated, x.check_in,
-    x.elastic_modulus, x.thermal_expansion, x.poisson_ratio, x.tensile_yield, x.compressive_yield,
-    x.tensile_ultimate, x.compressive_ultimate, x.mass_density
-FROM vorlin.libraries AS l
-JOIN vorlin.versions AS v ON v.library_id = l.id
-CROSS JOIN LATERAL (
-    WITH RECURSIVE tree (id, path) AS (
-        SELECT c.id, c.name FROM vorlin.categories AS c
-        WHERE c.library_id = v.library_id AND c.version = v.number AND c.parent_id IS NULL
-        UNION ALL
-        SELECT c.id, tree.path || '/'::bytea || c.name
-        FROM tree JOIN vorlin.categories AS c ON c.parent_id = tree.id
-        WHERE c.library_id = v.library_id AND c.version = v.number),
-    paths AS (SELECT id, vorlin.utf8_text(path) AS path FROM tree)
-    SELECT m.path, vorlin.utf8_text(m.type) AS type, vorlin.utf8_text(m.description) AS description,
-        r.updated, vorlin.utf8_text(r.check_in) AS check_in,
-        nullif(r.elastic_modulus, 0) AS elastic_modulus, nullif(r.thermal_expansion, 0) AS thermal_expansion,
-        nullif(r.poisson_ratio, 0) AS poisson_ratio, nullif(r.tensile_yield, 0) AS tensile_yield,
-        nullif(r.compressive_yield, 0) AS compressive_yield, nullif(r.tensile_ultimate, 0) AS tensile_ultimate,
-        nullif(r.compressive_ultimate, 0) AS compressive_ultimate, nullif(r.mass_density, 0) AS mass_density
-    FROM (SELECT p.path, t.type, t.description, t.record_id
+)SQL", VALUES_VIEW_HEAD, R"SQL()SQL", CATEGORY_PATHS, R"SQL(    SELECT m.path, )SQL", VALUE_COLUMNS, R"SQL(    FROM (SELECT p.path, t.type, t.description, t.record_id
           FROM vorlin.material_rows AS t JOIN paths AS p ON p.id = t.category_id
           WHERE t.library_id = v.library_id AND t.version = v.number
           UNION ALL
@@ -255,8 +287,7 @@ CROSS JOIN LATERAL (
           FROM vorlin.material_runs AS t JOIN paths AS p ON p.id = t.category_id,
               unnest(t.types, t.descriptions, t.record_ids) AS u (type, description, record_id)
           WHERE t.library_id = v.library_id AND t.version = v.number) AS m
-    JOIN (SELECT * FROM vorlin.records WHERE library_id = v.library_id AND version = v.number OFFSET 0) AS r
-        ON r.id = m.record_id
+)SQL", VERSION_RECORDS, R"SQL(
     OFFSET 0) AS x;
 CREATE VIEW vorlin.latest_values AS
 SELECT * FROM vorlin.material_values AS mv
@@ -297,14 +328,9 @@ BEGIN
             (VALUES ('vorlin.material_values'), ('vorlin.latest_values')) AS n (name),
             pg_class AS c, aclexplode(c.relacl) AS a
         WHERE c.oid = o.old_name::regclass AND a.grantee <> c.relowner
-    LOOP
-        EXECUTE format('GRANT %s ON %s TO %s%s', g.privilege_type, g.name,
-                       CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE g.grantee::regrole::text END,
-                       CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
-    END LOOP;
-END $$;
-UPDATE vorlin.schema_version SET version = 5
-)SQL";
+)SQL", GRANT_EACH, R"SQL(UPDATE vorlin.schema_version SET version = 5
+)SQL");
+inline constexpr const char* MIGRATE_TO_5 = MIGRATE_TO_5_TEXT.data();
 
 // Version 6: what the views of values show is stored by the publish, a
 // row per run of materials as in material_runs, each material an element
@@ -343,7 +369,7 @@ CREATE TABLE vorlin.value_runs (
 )
 )SQL";
 
-inline constexpr char FILL_VALUE_RUNS[] = R"SQL(
+inline constexpr auto FILL_VALUE_RUNS_TEXT = JoinedSql(R"SQL(
 INSERT INTO vorlin.value_runs (library_id, version, category_id, first_position, path, materials)
 SELECT x.library_id, x.version, x.category_id, min(x.position), min(x.path),
     array_agg(ROW(x.type, x.description, x.updated, x.check_in, x.elastic_modulus, x.thermal_expansion,
@@ -351,22 +377,8 @@ SELECT x.library_id, x.version, x.category_id, min(x.position), min(x.path),
                   x.compressive_ultimate, x.mass_density)::vorlin.material_value ORDER BY x.position)
 FROM vorlin.versions AS v
 CROSS JOIN LATERAL (
-    WITH RECURSIVE tree (id, path) AS (
-        SELECT c.id, c.name FROM vorlin.categories AS c
-        WHERE c.library_id = v.library_id AND c.version = v.number AND c.parent_id IS NULL
-        UNION ALL
-        SELECT c.id, tree.path || '/'::bytea || c.name
-        FROM tree JOIN vorlin.categories AS c ON c.parent_id = tree.id
-        WHERE c.library_id = v.library_id AND c.version = v.number),
-    paths AS (SELECT id, vorlin.utf8_text(path) AS path FROM tree)
-    SELECT v.library_id, v.number AS version, m.category_id, m.position, m.path,
-        vorlin.utf8_text(m.type) AS type, vorlin.utf8_text(m.description) AS description,
-        r.updated, vorlin.utf8_text(r.check_in) AS check_in,
-        nullif(r.elastic_modulus, 0) AS elastic_modulus, nullif(r.thermal_expansion, 0) AS thermal_expansion,
-        nullif(r.poisson_ratio, 0) AS poisson_ratio, nullif(r.tensile_yield, 0) AS tensile_yield,
-        nullif(r.compressive_yield, 0) AS compressive_yield, nullif(r.tensile_ultimate, 0) AS tensile_ultimate,
-        nullif(r.compressive_ultimate, 0) AS compressive_ultimate, nullif(r.mass_density, 0) AS mass_density
-    FROM (SELECT t.category_id, t.position, p.path, t.type, t.description, t.record_id
+)SQL", CATEGORY_PATHS, R"SQL(    SELECT v.library_id, v.number AS version, m.category_id, m.position, m.path,
+        )SQL", VALUE_COLUMNS, R"SQL(    FROM (SELECT t.category_id, t.position, p.path, t.type, t.description, t.record_id
           FROM vorlin.material_rows AS t JOIN paths AS p ON p.id = t.category_id
           WHERE t.library_id = v.library_id AND t.version = v.number
           UNION ALL
@@ -374,17 +386,10 @@ CROSS JOIN LATERAL (
           FROM vorlin.material_runs AS t JOIN paths AS p ON p.id = t.category_id,
               unnest(t.types, t.descriptions, t.record_ids) WITH ORDINALITY AS u (type, description, record_id, n)
           WHERE t.library_id = v.library_id AND t.version = v.number) AS m
-    JOIN (SELECT * FROM vorlin.records WHERE library_id = v.library_id AND version = v.number OFFSET 0) AS r
-        ON r.id = m.record_id) AS x
+)SQL", VERSION_RECORDS, R"SQL() AS x
 GROUP BY x.library_id, x.version, x.category_id, x.position / 1024;
 CREATE OR REPLACE VIEW vorlin.material_values AS
-SELECT l.name AS library, v.number AS version, x.path, x.type, x.description, x.updated, x.check_in,
-    x.elastic_modulus, x.thermal_expansion, x.poisson_ratio, x.tensile_yield, x.compressive_yield,
-    x.tensile_ultimate, x.compressive_ultimate, x.mass_density
-FROM vorlin.libraries AS l
-JOIN vorlin.versions AS v ON v.library_id = l.id
-CROSS JOIN LATERAL (
-    SELECT t.path, u.*
+)SQL", VALUES_VIEW_HEAD, R"SQL(    SELECT t.path, u.*
     FROM vorlin.value_runs AS t, unnest(t.materials) AS u
     WHERE t.library_id = v.library_id AND t.version = v.number
     OFFSET 0) AS x;
@@ -393,17 +398,12 @@ DECLARE
     g record;
 BEGIN
     FOR g IN
-        SELECT a.privilege_type, a.grantee, a.is_grantable
+        SELECT 'vorlin.value_runs' AS name, a.privilege_type, a.grantee, a.is_grantable
         FROM pg_class AS c, aclexplode(c.relacl) AS a
         WHERE c.oid = 'vorlin.material_runs'::regclass AND a.grantee <> c.relowner
-    LOOP
-        EXECUTE format('GRANT %s ON vorlin.value_runs TO %s%s', g.privilege_type,
-                       CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE g.grantee::regrole::text END,
-                       CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END);
-    END LOOP;
-END $$;
-UPDATE vorlin.schema_version SET version = 6
-)SQL";
+)SQL", GRANT_EACH, R"SQL(UPDATE vorlin.schema_version SET version = 6
+)SQL");
+inline constexpr const char* FILL_VALUE_RUNS = FILL_VALUE_RUNS_TEXT.data();
 
 inline constexpr int MATERIALS_PER_RUN = 1024;
 
