@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -186,8 +187,8 @@ TEST_F(ServerViewsTest, TheLatestValuesOfTheSampleAreItsValuesWithNullForUnset)
     }
 }
 
-// A name that is not UTF-8 shows with its invalid bytes replaced; the
-// table keeps the bytes. latest_values holds the latest version alone,
+// A name that is not UTF-8 shows with its invalid bytes replaced, whatever
+// the publishing client's encoding; the table keeps the bytes. latest_values holds the latest version alone,
 // material_values every version.
 TEST_F(ServerViewsTest, NamesShowAsTextAndEveryVersionIsThere)
 {
@@ -202,7 +203,10 @@ TEST_F(ServerViewsTest, NamesShowAsTextAndEveryVersionIsThere)
         ASSERT_EQ(database.Save(), 1);
     }
     Publish(strBase, "odd");
+    // The texts are stored as UTF-8 whatever encoding the client asks for.
+    setenv("PGCLIENTENCODING", "LATIN1", 1);
     Publish(strBase, "odd");
+    unsetenv("PGCLIENTENCODING");
     EXPECT_EQ(m_pServer->Rows("SELECT version, path, type, description FROM vorlin.material_values "
                               "ORDER BY version, type"),
               (std::vector<Row>{
