@@ -4,6 +4,9 @@
 // end, each a header, a reserved area and one property data block.
 
 #include <cstdint>
+#include <string_view>
+
+struct CMatTime;
 
 namespace DataFormat
 {
@@ -26,6 +29,16 @@ constexpr int OFFSET_BLOCK = RECORD_PREFIX_SIZE;
 
 // Records use int32 offsets: none may start at or past this position.
 constexpr std::int64_t RECORD_OFFSET_LIMIT = (std::int64_t{1} << 31) - DATA_RECORD_SIZE;
+
+// A record's prefix (RECORD_PREFIX_SIZE bytes): the type, the time and the
+// check-in name, the rest zeros. Texts are cut to their fields.
+void EncodeRecordPrefix(unsigned char* pPrefix, std::string_view type, std::string_view checkIn,
+                        const CMatTime& time);
+// The type a prefix names: up to its first zero, at most MAX_NAME_LENGTH bytes.
+std::string_view DecodeRecordType(const unsigned char* pPrefix);
+CMatTime DecodeRecordTime(const unsigned char* pPrefix);
+// The check-in name into a buffer of NAME_SIZE bytes, zero-terminated.
+void DecodeRecordCheckIn(const unsigned char* pPrefix, char* pszCheckIn);
 }  // namespace DataFormat
 
 // The property data block and the rows that carry the eight properties.
@@ -43,3 +56,10 @@ constexpr int ROW_COMPRESSIVE_YIELD = 16;
 constexpr int ROW_TENSILE_ULTIMATE = 17;
 constexpr int ROW_COMPRESSIVE_ULTIMATE = 18;
 constexpr int ROW_MASS_DENSITY = 26;
+
+namespace DataFormat
+{
+// The value a property data block holds in a row (its first eight bytes).
+double GetRowValue(const unsigned char* pBlock, int nRow);
+void PutRowValue(unsigned char* pBlock, int nRow, double dValue);
+}  // namespace DataFormat

@@ -6,7 +6,9 @@
 
 #include "database/ByteCodec.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace IndexFormat
 {
@@ -25,11 +27,30 @@ constexpr int OFFSET_HAS_CHILD = 24;
 constexpr int OFFSET_HAS_MATERIALS = 28;
 
 constexpr int MATERIAL_RECORD_SIZE = 116;
+constexpr int TYPE_FIELD_SIZE = 20;
 constexpr int OFFSET_DESCRIPTION = 20;
 constexpr int DESCRIPTION_FIELD_SIZE = 84;
 constexpr int OFFSET_STORED_SIZE = 104;
 constexpr int OFFSET_DATA_OFFSET = 108;
 constexpr int OFFSET_FOLLOWS = 112;
+// The longest texts a material record holds: each field keeps a zero.
+constexpr std::size_t MAX_TYPE_BYTES = TYPE_FIELD_SIZE - 1;
+constexpr std::size_t MAX_DESCRIPTION_BYTES = DESCRIPTION_FIELD_SIZE - 1;
+
+// One material's record. Decoded, the texts point into the record's bytes.
+struct CMaterialRecord
+{
+    std::string_view type;
+    std::string_view description;
+    std::int32_t nStoredSize = -1;
+    std::int32_t nDataOffset = -1;
+    // Another material of the same category follows this one.
+    bool bFollows = false;
+};
+
+// Writes MATERIAL_RECORD_SIZE bytes; texts are cut to their fields.
+void EncodeMaterialRecord(unsigned char* pRecord, const CMaterialRecord& material);
+CMaterialRecord DecodeMaterialRecord(const unsigned char* pRecord);
 }  // namespace IndexFormat
 
 // The fields of the index header that carry meaning. The two name fields

@@ -105,11 +105,6 @@ void CMatData::KeepMemberNames()
 
 void CMatData::TakeHeader(const unsigned char* pPrefix)
 {
-    using namespace DataFormat;
-    std::int32_t fields[TIME_FIELD_COUNT];
-    for (int i = 0; i < TIME_FIELD_COUNT; ++i)
-        fields[i] = ByteCodec::GetInt32(pPrefix + OFFSET_TIME + 4 * i);
-    m_tmUpdated = CMatTime{fields[0], fields[1], fields[2], fields[3], fields[4],
-                           fields[5], fields[6], fields[7], fields[8]};
-    ByteCodec::GetText(m_szCheckIn, sizeof m_szCheckIn, pPrefix + OFFSET_CHECK_IN, NAME_SIZE);
+    m_tmUpdated = DataFormat::DecodeRecordTime(pPrefix);
+    DataFormat::DecodeRecordCheckIn(pPrefix, m_szCheckIn);
 }

@@ -50,13 +50,8 @@ std::string_view FieldText(std::string_view bytes, std::size_t nMax)
     return bytes;
 }
 
-std::string_view FieldText(const unsigned char* pField, std::size_t nMax)
-{
-    return BoundedText(reinterpret_cast<const char*>(pField), nMax);
-}
-
-constexpr std::size_t MAX_TYPE_BYTES = NAME_SIZE - 1;
-constexpr std::size_t MAX_STORED_DESCRIPTION_BYTES = DESCRIPTION_SIZE - 1;
+constexpr std::size_t MAX_TYPE_BYTES = IndexFormat::MAX_TYPE_BYTES;
+constexpr std::size_t MAX_STORED_DESCRIPTION_BYTES = IndexFormat::MAX_DESCRIPTION_BYTES;
 static_assert(MAX_TYPE_BYTES + MAX_STORED_DESCRIPTION_BYTES + 2 <= CTextPool::MAX_TEXT_SIZE);
 }  // namespace
 
@@ -200,14 +195,14 @@ double CMaterial::GetValue(int nRow) const
 {
     if (!m_pData)
         return 0.0;
-    return ByteCodec::GetDouble(m_pData.get() + nRow * DATA_ROW_SIZE);
+    return GetRowValue(m_pData.get(), nRow);
 }
 
 int CMaterial::SetValue(int nRow, double dValue)
 {
     if (!m_pData)
         return 0;
-    ByteCodec::PutDouble(m_pData.get() + nRow * DATA_ROW_SIZE, dValue);
+    PutRowValue(m_pData.get(), nRow, dValue);
     return 1;
 }
 
@@ -257,26 +252,12 @@ CMaterial* CMaterial::CloneMaterial() const
     return pCopy.release();
 }
 
-void CMaterial::EncodeRecordPrefix(unsigned char* pPrefix, const char* pszCheckIn,
-                                   const CMatTime& time) const
-{
-    std::memset(pPrefix, 0, RECORD_PREFIX_SIZE);
-    ByteCodec::PutText(pPrefix + OFFSET_TYPE, NAME_SIZE, m_szType);
-    const std::int32_t fields[TIME_FIELD_COUNT] = {
-        time.m_nSecond,     time.m_nMinute, time.m_nHour,
-        time.m_nDayOfMonth, time.m_nMonth,  time.m_nYear,
-        time.m_nDayOfWeek,  time.m_nDayOfYear, time.m_nDaylight};
-    for (int i = 0; i < TIME_FIELD_COUNT; ++i)
-        ByteCodec::PutInt32(pPrefix + OFFSET_TIME + 4 * i, fields[i]);
-    ByteCodec::PutText(pPrefix + OFFSET_CHECK_IN, NAME_SIZE, pszCheckIn);
-}
-
 int CMaterial::WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime)
 {
     if (pszCheckIn == nullptr || pTime == nullptr)
         return 0;
     unsigned char prefix[RECORD_PREFIX_SIZE];
-    EncodeRecordPrefix(prefix, pszCheckIn, *pTime);
+    EncodeRecordPrefix(prefix, m_szType, pszCheckIn, *pTime);
     return file.Write(prefix, RECORD_HEADER_SIZE) &&
                    file.Write(prefix + RECORD_HEADER_SIZE, RECORD_RESERVED_SIZE)
                ? 1
@@ -307,7 +288,7 @@ void CMaterial::TakeRecordHeader(const unsigned char* pPrefix)
     // Every member of a shared record keeps the record's name: a name left
     // in the data file by a rename that was never saved must not split it.
     if (m_pShared == nullptr)
-        PutTexts(FieldText(pPrefix + OFFSET_TYPE, MAX_TYPE_BYTES), m_szDescription);
+        PutTexts(DecodeRecordType(pPrefix), m_szDescription);
     else
         m_pShared->TakeHeader(pPrefix);
 }
@@ -452,7 +433,7 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
     const std::int64_t nPosition = copies.GetEnd();
     if (nPosition >= RECORD_OFFSET_LIMIT)
         return 0;
-    EncodeRecordPrefix(record, m_pShared->m_szCheckIn, m_pShared->m_tmUpdated);
+    EncodeRecordPrefix(record, m_szType, m_pShared->m_szCheckIn, m_pShared->m_tmUpdated);
     if (!newFile.Write(record, DATA_RECORD_SIZE))
         return 0;
     copies.Add(m_pShared, {static_cast<std::int32_t>(nPosition), m_nDataSize});
@@ -462,21 +443,16 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
 
 int CMaterial::WriteIndex(CBinaryFile& file) const
 {
-    using namespace IndexFormat;
+    using IndexFormat::MATERIAL_RECORD_SIZE;
     // Records are encoded into a batch and written a batch at a time.
     constexpr std::size_t nBatch = 256;
     unsigned char batch[nBatch * MATERIAL_RECORD_SIZE];
     std::size_t nFilled = 0;
     for (const CMaterial* pEntry = this; pEntry; pEntry = pEntry->m_pNext)
     {
-        unsigned char* record = batch + nFilled * MATERIAL_RECORD_SIZE;
-        ByteCodec::PutText(record, NAME_SIZE, pEntry->m_szType);
-        ByteCodec::PutText(record + OFFSET_DESCRIPTION, DESCRIPTION_FIELD_SIZE,
-                           pEntry->m_szDescription);
-        ByteCodec::PutInt32(record + OFFSET_STORED_SIZE, pEntry->m_nStoredSize);
-        ByteCodec::PutInt32(record + OFFSET_DATA_OFFSET, pEntry->m_nOffset);
-        record[OFFSET_FOLLOWS] = pEntry->m_pNext != nullptr ? 1 : 0;
-        record[OFFSET_FOLLOWS + 1] = record[OFFSET_FOLLOWS + 2] = record[OFFSET_FOLLOWS + 3] = 0;
+        IndexFormat::EncodeMaterialRecord(batch + nFilled * MATERIAL_RECORD_SIZE,
+                                          {pEntry->m_szType, pEntry->m_szDescription, pEntry->m_nStoredSize,
+                                           pEntry->m_nOffset, pEntry->m_pNext != nullptr});
         if (++nFilled == nBatch || pEntry->m_pNext == nullptr)
         {
             if (!file.Write(batch, nFilled * MATERIAL_RECORD_SIZE))
@@ -489,7 +465,6 @@ int CMaterial::WriteIndex(CBinaryFile& file) const
 
 int CMaterial::ReadIndex(CBinaryFile& file, CIndexReadCounts& counts)
 {
-    using namespace IndexFormat;
     // Read the chain first, then register from the last entry back to the
     // first, so that the first entry of a name in file order founds its record.
     // The type names wait in a buffer of the chain's own while the entries
@@ -502,21 +477,23 @@ int CMaterial::ReadIndex(CBinaryFile& file, CIndexReadCounts& counts)
     for (CMaterial* pEntry = this; pEntry != nullptr;)
     {
         chain.push_back(pEntry);
-        unsigned char record[MATERIAL_RECORD_SIZE];
-        if (file.Read(record, sizeof record) != sizeof record)
+        unsigned char bytes[IndexFormat::MATERIAL_RECORD_SIZE];
+        if (file.Read(bytes, sizeof bytes) != sizeof bytes)
         {
             nResult = pEntry == this ? 0 : 1;
             break;  // a short record ends the chain; the entry keeps an empty type
         }
+        const IndexFormat::CMaterialRecord record = IndexFormat::DecodeMaterialRecord(bytes);
         types.emplace_back();
-        ByteCodec::GetText(types.back().data(), NAME_SIZE, record, NAME_SIZE);
-        if (types.back()[0] != '\0')
+        std::memcpy(types.back().data(), record.type.data(), record.type.size());
+        types.back()[record.type.size()] = '\0';
+        if (!record.type.empty())
             ++counts.nNamedEntries;
-        pEntry->PutDescriptionOnly(FieldText(record + OFFSET_DESCRIPTION, MAX_STORED_DESCRIPTION_BYTES));
-        pEntry->m_nStoredSize = ByteCodec::GetInt32(record + OFFSET_STORED_SIZE);
-        pEntry->m_nOffset = ByteCodec::GetInt32(record + OFFSET_DATA_OFFSET);
+        pEntry->PutDescriptionOnly(record.description);
+        pEntry->m_nStoredSize = record.nStoredSize;
+        pEntry->m_nOffset = record.nDataOffset;
         counts.bEntriesWithRecords = counts.bEntriesWithRecords || pEntry->m_nOffset != -1;
-        if (record[OFFSET_FOLLOWS] == 0)
+        if (!record.bFollows)
             break;
         auto* pNext = new CMaterial;  // owned by the category
         pNext->m_pCategory = pEntry->m_pCategory;

@@ -122,8 +122,6 @@ private:
     char* TextBlock() const;
     std::size_t TextBlockSize(const char* pBlock) const;
     void TakeRecordHeader(const unsigned char* pPrefix);
-    void EncodeRecordPrefix(unsigned char* pPrefix, const char* pszCheckIn,
-                            const CMatTime& time) const;
     enum class WriteStamp { Fresh, Kept };
     int WriteRecord(CBinaryFile& file, const char* pszCheckIn, WriteStamp stamp);
     // After a record was written, every member of the shared record points at it.
