@@ -1,4 +1,5 @@
-// What the vorlin-tool executable loads at start-up: the PostgreSQL client
+// What the vorlin-tool executable loads at start-up: not the C++ runtime
+// (linked in, unless beside a sanitizer); the PostgreSQL client
 // only for the server commands, which run in vorlin-tool-server beside it,
 // and the libraries of the card and XML formats only for export and import,
 // which run in vorlin-tool-interchange.
@@ -46,6 +47,10 @@ TEST_F(ToolStartupTest, OnlyTheServerCommandsLoadTheServerClient)
         EXPECT_EQ(run.nExit, 0) << args[0];
         EXPECT_FALSE(LoadsServerClient(run)) << args[0];
         EXPECT_FALSE(LoadsFormatLibraries(run)) << args[0];
+#ifdef VORLIN_TOOL_OWN_RUNTIME
+        // The C++ runtime is linked in, not bound at every start.
+        EXPECT_FALSE(Loads(run, "libstdc++.so")) << args[0];
+#endif
     }
     // A server that is not there: the command fails, having loaded the client.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"versions", PathOf("no-server"), "steel"},
