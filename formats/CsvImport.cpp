@@ -3,6 +3,8 @@
 #include "formats/CommandError.h"
 #include "formats/CsvText.h"
 #include "formats/ImportErrors.h"
+#include "formats/ImportFileStream.h"
+#include "formats/ImportTypeLimit.h"
 #include "formats/ImportSupport.h"
 #include "formats/QuantityText.h"
 #include "units/DecimalNumber.h"
@@ -214,16 +216,21 @@ const char* CsvColumnUnit(int nSystem, std::size_t nProperty)
     }
 }
 
-CImportFile ParseCsvImport(const std::string& strText, const std::string& strFile,
-                           const CImportOptions& options, CImportErrors& errors)
+CImportFile ParseCsvImport(CImportFileStream& input, const CImportOptions& options, CImportErrors& errors)
 {
-    const char cDelimiter = options.cDelimiter ? options.cDelimiter : DetectCsvDelimiter(strText);
+    const std::string& strFile = input.File();
+    // The delimiter is the header line's, read whole first.
+    while (!input.Ended() && input.Window().find_first_of("\r\n") == std::string_view::npos &&
+           input.Window().size() <= CCsvReader::MAX_RECORD_BYTES)
+        input.Fill();
+    const char cDelimiter = options.cDelimiter ? options.cDelimiter : DetectCsvDelimiter(input.Window());
     const bool bDecimalComma = options.bDecimalComma || cDelimiter != ',';
-    CCsvReader reader(strText, strFile, cDelimiter);
-    CCsvRecord record;
+    CCsvReader reader(input, cDelimiter);
+    CCsvRecord record{1, {}};
     // Values are converted into the storage system column by column as they
     // are read.
     CImportFile file;
+    CImportTypeLimit typeLimit;
     try
     {
         if (!reader.Next(record))
@@ -238,13 +245,21 @@ CImportFile ParseCsvImport(const std::string& strText, const std::string& strFil
         {
             if (IsBlank(record))
                 continue;
+            // A row of the wrong length is counted without building its
+            // message unless it is one of those shown.
+            if (record.fields.size() != columns.nCount)
+            {
+                if (errors.Keeps(record.nLine))
+                    errors.Add(record.nLine, strFile + ":" + std::to_string(record.nLine) + ": the row has " +
+                                                 std::to_string(record.fields.size()) + " fields; the header has " +
+                                                 std::to_string(columns.nCount));
+                else
+                    errors.Count();
+                continue;
+            }
             const std::string strWhere = strFile + ":" + std::to_string(record.nLine);
             try
             {
-                if (record.fields.size() != columns.nCount)
-                    RefuseImport(strWhere, "the row has " + std::to_string(record.fields.size()) +
-                                               " fields; the header has " +
-                                               std::to_string(columns.nCount));
                 CImportMaterial material;
                 material.strWhere = strWhere;
                 material.nLine = record.nLine;
@@ -268,12 +283,15 @@ CImportFile ParseCsvImport(const std::string& strText, const std::string& strFil
             catch (const CCommandError& error)
             {
                 errors.Add(record.nLine, error.what());
+                continue;
             }
+            typeLimit.Count(file.materials);
         }
     }
     catch (const CCommandError& error)
     {
-        // The quoting went wrong: nothing after it can be read reliably.
+        // The quoting went wrong, a row is too long or the file holds more
+        // than a library can: nothing after it is read.
         errors.Add(record.nLine, error.what());
     }
     return file;

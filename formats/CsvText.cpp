@@ -1,6 +1,7 @@
 #include "formats/CsvText.h"
 
 #include "formats/CommandError.h"
+#include "formats/ImportFileStream.h"
 
 namespace
 {
@@ -80,7 +81,7 @@ void RemoveFormulaGuard(std::string& text)
 
 void CCsvReader::Fail(std::size_t nLine, const std::string& strReason) const
 {
-    throw CCommandError(m_strFile + ":" + std::to_string(nLine) + ": " + strReason);
+    throw CCommandError(m_input.File() + ":" + std::to_string(nLine) + ": " + strReason);
 }
 
 char DetectCsvDelimiter(std::string_view text)
@@ -116,8 +117,8 @@ bool CCsvReader::AtLineBreak() const
 
 bool CCsvReader::TakeLineBreak()
 {
-    if (!AtLineBreak())
-        return false;
+    if (m_text[m_nPos] == '\r' && m_nPos + 1 >= m_text.size() && !m_bLast)
+        return false;  // a CR at the window's end may begin a CRLF
     const bool bCrLf = m_text[m_nPos] == '\r' && m_nPos + 1 < m_text.size() && m_text[m_nPos + 1] == '\n';
     m_nPos += bCrLf ? 2 : 1;
     ++m_nLine;
@@ -126,9 +127,33 @@ bool CCsvReader::TakeLineBreak()
 
 bool CCsvReader::Next(CCsvRecord& record)
 {
-    if (m_nPos >= m_text.size())
-        return false;
-    record.nLine = m_nLine;
+    // A record that the window cuts off is read again from its start once
+    // the window holds more.
+    for (;;)
+    {
+        m_text = m_input.Window();
+        m_bLast = m_input.Ended();
+        if (m_text.empty() && m_bLast)
+            return false;
+        m_nPos = 0;
+        const std::size_t nLine = m_nLine;
+        record.nLine = nLine;
+        const bool bWhole = ReadRecord(record);
+        if (m_nPos > MAX_RECORD_BYTES || (!bWhole && m_text.size() > MAX_RECORD_BYTES))
+            Fail(nLine, "the row is longer than " + std::to_string(MAX_RECORD_BYTES) +
+                            " bytes (1 MiB), the most a row may take");
+        if (bWhole)
+        {
+            m_input.Take(m_nPos);
+            return true;
+        }
+        m_nLine = nLine;
+        m_input.Fill();
+    }
+}
+
+bool CCsvReader::ReadRecord(CCsvRecord& record)
+{
     std::size_t nFields = 0;
     for (;;)
     {
@@ -136,48 +161,69 @@ bool CCsvReader::Next(CCsvRecord& record)
             record.fields.emplace_back();
         std::string& field = record.fields[nFields++];
         field.clear();
-        if (m_nPos < m_text.size() && m_text[m_nPos] == '"')
-            QuotedField(field);
-        else
-            PlainField(field);
-        if (m_nPos >= m_text.size() || TakeLineBreak())
+        const bool bField = !AtWindowEnd() && m_text[m_nPos] == '"' ? QuotedField(field) : PlainField(field);
+        if (!bField)
+            return false;
+        if (AtWindowEnd())
+        {
+            if (!m_bLast)
+                return false;
             break;
+        }
+        if (AtLineBreak())
+        {
+            if (!TakeLineBreak())
+                return false;
+            break;
+        }
         ++m_nPos;  // the delimiter
     }
     record.fields.resize(nFields);
     return true;
 }
 
-void CCsvReader::PlainField(std::string& field)
+bool CCsvReader::PlainField(std::string& field)
 {
     const std::size_t nStart = m_nPos;
-    while (m_nPos < m_text.size() && m_text[m_nPos] != m_cDelimiter && !AtLineBreak())
+    for (; m_nPos < m_text.size(); ++m_nPos)
     {
-        if (m_text[m_nPos] == '"')
+        const char c = m_text[m_nPos];
+        if (c == m_cDelimiter || c == '\n' || c == '\r')
+            break;
+        if (c == '"')
             Fail(m_nLine, "a double quote inside an unquoted field (quote the whole field)");
-        ++m_nPos;
     }
+    if (AtWindowEnd() && !m_bLast)
+        return false;
     field.assign(m_text, nStart, m_nPos - nStart);
+    return true;
 }
 
-void CCsvReader::QuotedField(std::string& field)
+bool CCsvReader::QuotedField(std::string& field)
 {
     const std::size_t nOpenedOn = m_nLine;
     ++m_nPos;
     for (;;)
     {
-        if (m_nPos >= m_text.size())
+        if (AtWindowEnd())
+        {
+            if (!m_bLast)
+                return false;
             Fail(nOpenedOn, "a quoted field is not closed");
+        }
         const char c = m_text[m_nPos++];
+        // What follows a CR or a quote decides what they are.
+        if ((c == '\r' || c == '"') && AtWindowEnd() && !m_bLast)
+            return false;
         // A line inside a field counts as the reader counts lines.
-        if (c == '\n' || (c == '\r' && (m_nPos >= m_text.size() || m_text[m_nPos] != '\n')))
+        if (c == '\n' || (c == '\r' && (AtWindowEnd() || m_text[m_nPos] != '\n')))
             ++m_nLine;
         if (c != '"')
         {
             field += c;
             continue;
         }
-        if (m_nPos < m_text.size() && m_text[m_nPos] == '"')
+        if (!AtWindowEnd() && m_text[m_nPos] == '"')
         {
             field += '"';
             ++m_nPos;
@@ -185,6 +231,7 @@ void CCsvReader::QuotedField(std::string& field)
         }
         break;
     }
-    if (m_nPos < m_text.size() && m_text[m_nPos] != m_cDelimiter && !AtLineBreak())
+    if (!AtWindowEnd() && m_text[m_nPos] != m_cDelimiter && !AtLineBreak())
         Fail(m_nLine, "text after the closing quote of a field");
+    return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 // RFC 4180 fields and records: the writer's quoting and the reader's
-// splitting of a whole file into records, each with the line it starts on.
+// splitting of a stream into records, each with the line it starts on.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CImportFileStream;
 
 // The field as written: quoted when it holds a comma, a double quote, a
 // line break or space at either end; quotes inside are doubled.
@@ -38,16 +40,16 @@ struct CCsvRecord
 // occurs most often outside quotes; ',' when none does.
 char DetectCsvDelimiter(std::string_view text);
 
-// Reads CSV text one record at a time; CRLF, LF and CR all end a record.
-// Throws CCommandError naming the file and line for a quote left open or
-// text after a closing quote.
+// Reads CSV text one record at a time from a stream, holding no more of it
+// than the record being read; CRLF, LF and CR all end a record. Throws
+// CCommandError naming the file and line for a quote left open, text after
+// a closing quote, or a record longer than MAX_RECORD_BYTES.
 class CCsvReader
 {
 public:
-    CCsvReader(const std::string& strText, const std::string& strFile, char cDelimiter = ',')
-        : m_text(strText), m_strFile(strFile), m_cDelimiter(cDelimiter)
-    {
-    }
+    static constexpr std::size_t MAX_RECORD_BYTES = std::size_t{1} << 20;
+
+    CCsvReader(CImportFileStream& input, char cDelimiter = ',') : m_input(input), m_cDelimiter(cDelimiter) {}
 
     // The next record into the given one (its storage is reused); false at
     // the end of the text.
@@ -55,14 +57,19 @@ public:
 
 private:
     [[noreturn]] void Fail(std::size_t nLine, const std::string& strReason) const;
+    // Each returns false when the window ends before what it reads does,
+    // and more input may follow.
+    bool ReadRecord(CCsvRecord& record);
     bool AtLineBreak() const;
     bool TakeLineBreak();
-    void PlainField(std::string& field);
-    void QuotedField(std::string& field);
+    bool PlainField(std::string& field);
+    bool QuotedField(std::string& field);
+    bool AtWindowEnd() const { return m_nPos >= m_text.size(); }
 
-    const std::string& m_text;
-    const std::string& m_strFile;
+    CImportFileStream& m_input;
     char m_cDelimiter;
+    std::string_view m_text;   // the input's window, from the record's start
+    bool m_bLast = false;      // the window ends where the input does
     std::size_t m_nPos = 0;
     std::size_t m_nLine = 1;
 };

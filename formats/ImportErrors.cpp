@@ -4,26 +4,37 @@
 
 #include <algorithm>
 
+bool CImportErrors::Keeps(std::size_t nLine) const
+{
+    return m_shown.size() < MAX_SHOWN || nLine < m_shown.back().nLine;
+}
+
 void CImportErrors::Add(std::size_t nLine, std::string strMessage)
 {
-    m_errors.push_back({nLine, std::move(strMessage)});
+    ++m_nCount;
+    if (!Keeps(nLine))
+        return;
+    // After those of its line, so that each line keeps the order found.
+    const auto place = std::upper_bound(m_shown.begin(), m_shown.end(), nLine,
+                                        [](std::size_t n, const CError& error) { return n < error.nLine; });
+    m_shown.insert(place, {nLine, std::move(strMessage)});
+    if (m_shown.size() > MAX_SHOWN)
+        m_shown.pop_back();
 }
 
 void CImportErrors::ThrowIfAny(const std::string& strFile) const
 {
-    if (m_errors.empty())
+    if (m_nCount == 0)
         return;
-    std::vector<CError> sorted = m_errors;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const CError& a, const CError& b) { return a.nLine < b.nLine; });
     std::string strText;
-    for (std::size_t n = 0; n < sorted.size() && n < MAX_SHOWN; ++n)
-        strText += (n ? "\n" : "") + sorted[n].strMessage;
-    if (sorted.size() > 1)
+    for (std::size_t n = 0; n < m_shown.size(); ++n)
+        strText += (n ? "\n" : "") + m_shown[n].strMessage;
+    if (m_nCount > 1)
     {
-        strText += "\n" + strFile + ": " + std::to_string(sorted.size()) + " errors";
-        if (sorted.size() > MAX_SHOWN)
-            strText += ", the first " + std::to_string(MAX_SHOWN) + " shown";
+        strText += "\n" + strFile + ": " + std::to_string(m_nCount) + " errors";
+        if (m_nCount > m_shown.size())
+            strText += ", the first " + std::to_string(m_shown.size()) + " shown (" +
+                       std::to_string(m_nCount - m_shown.size()) + " more)";
         strText += "; nothing was imported";
     }
     throw CCommandError(strText);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The errors found in a file to import, gathered so that one run reports
-// all of them (up to a limit) before the import is refused.
+// all of them (the first MAX_SHOWN by line, the rest counted) before the
+// import is refused. Memory stays the same however many there are.
 
 #include <cstddef>
 #include <string>
@@ -15,9 +16,14 @@ public:
     // An error message that names its place; nLine orders them (0 first,
     // then by line, each line in the order found).
     void Add(std::size_t nLine, std::string strMessage);
-    bool Empty() const { return m_errors.empty(); }
+    // Whether an error of that line would be shown: one that would not
+    // needs only to be counted.
+    bool Keeps(std::size_t nLine) const;
+    void Count() { ++m_nCount; }
+    bool Empty() const { return m_nCount == 0; }
 
-    // Throws CCommandError with the errors, one a line, when there is any.
+    // Throws CCommandError with the errors shown, one a line, and how many
+    // more there were.
     void ThrowIfAny(const std::string& strFile) const;
 
 private:
@@ -26,5 +32,6 @@ private:
         std::size_t nLine;
         std::string strMessage;
     };
-    std::vector<CError> m_errors;
+    std::vector<CError> m_shown;  // by line, each line in the order found
+    std::size_t m_nCount = 0;
 };

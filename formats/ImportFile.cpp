@@ -5,17 +5,14 @@
 #include "formats/CsvImport.h"
 #include "formats/FcmatImport.h"
 #include "formats/ImportErrors.h"
+#include "formats/ImportFileStream.h"
 #include "formats/ImportSupport.h"
 #include "formats/JsonImport.h"
 #include "formats/MessageText.h"
-#include "units/Utf8Text.h"
 #include "units/UnitSystem.h"
 
 #include <algorithm>
 #include <string_view>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <memory_resource>
 #include <unordered_map>
 
@@ -41,8 +38,6 @@ std::string ImportPathText(const std::vector<std::string>& path)
 
 namespace
 {
-constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
-
 [[noreturn]] void Refuse(const std::string& strWhere, const std::string& strReason)
 {
     RefuseImport(strWhere, strReason);
@@ -164,32 +159,17 @@ void CheckConsistency(const CImportFile& file, CImportErrors& errors)
     }
 }
 
-// Text from other programs: a byte order mark is dropped; text that is not
-// UTF-8 is converted from the encoding given, or refused where it first
-// goes wrong.
-std::string AsUtf8(std::string text, const std::string& strFile, const CImportOptions& options)
+CImportFile ParseImportStream(CImportFileStream& input, ImportFormat format, const CImportOptions& options)
 {
-    if (text.starts_with(UTF8_BYTE_ORDER_MARK))
-        text.erase(0, sizeof UTF8_BYTE_ORDER_MARK - 1);
-    if (options.strEncoding == "windows-1252")
-        return Windows1252ToUtf8(text);
-    if (options.strEncoding == "latin1")
-        return Latin1ToUtf8(text);
-    const std::optional<std::size_t> nBad = FirstInvalidUtf8(text);
-    if (!nBad)
-        return text;
-    std::size_t nLine = 1;
-    std::size_t nLineStart = 0;
-    for (std::size_t n = 0; n < *nBad; ++n)
-        if (text[n] == '\n' || (text[n] == '\r' && (n + 1 >= text.size() || text[n + 1] != '\n')))
-        {
-            ++nLine;
-            nLineStart = n + 1;
-        }
-    Refuse(strFile + ":" + std::to_string(nLine),
-           "byte " + std::to_string(*nBad - nLineStart + 1) + " of the line (offset " +
-               std::to_string(*nBad) + " in the file) is not UTF-8; save the file as UTF-8 " +
-               "or name its encoding with --encoding windows-1252 or latin1");
+    if (options.nSystem)
+        CheckUnitSystem(input.File(), *options.nSystem);
+    CImportErrors errors;
+    CImportFile file = format == ImportFormat::Csv ? ParseCsvImport(input, options, errors)
+                                                   : ParseJsonImport(input, options.nSystem, errors);
+    CheckLimits(file, errors);
+    CheckConsistency(file, errors);
+    errors.ThrowIfAny(input.File());
+    return file;
 }
 
 }  // namespace
@@ -197,18 +177,8 @@ std::string AsUtf8(std::string text, const std::string& strFile, const CImportOp
 CImportFile ParseImportText(const std::string& strText, const std::string& strFile,
                             ImportFormat format, const CImportOptions& options)
 {
-    if (options.nSystem)
-        CheckUnitSystem(strFile, *options.nSystem);
-    CImportErrors errors;
-    // The text viewed by the JSON reader lives as long as the file read.
-    const std::string strUtf8 = AsUtf8(strText, strFile, options);
-    CImportFile file = format == ImportFormat::Csv
-                           ? ParseCsvImport(strUtf8, strFile, options, errors)
-                           : ParseJsonImport(strUtf8, strFile, options.nSystem, errors);
-    CheckLimits(file, errors);
-    CheckConsistency(file, errors);
-    errors.ThrowIfAny(strFile);
-    return file;
+    CImportFileStream input(strText, strFile, options.strEncoding);
+    return ParseImportStream(input, format, options);
 }
 
 CImportFile ReadImportFile(const std::string& strFile, ImportFormat format,
@@ -223,31 +193,7 @@ CImportFile ReadImportFile(const std::string& strFile, ImportFormat format,
         errors.ThrowIfAny(strFile);
         return file;
     }
-    std::ifstream in(strFile, std::ios::binary);
-    if (!in)
-        throw CCommandError(strFile + ": cannot be read");
-    // A file is read whole in one call; a pipe, whose size is not known,
-    // as it comes.
-    std::error_code error;
-    const bool bRegular = std::filesystem::is_regular_file(strFile, error);
-    const std::streamoff nSize =
-        bRegular ? static_cast<std::streamoff>(in.seekg(0, std::ios::end).tellg()) : -1;
-    std::string text;
-    if (nSize >= 0 && in.seekg(0))
-    {
-        text.resize(static_cast<std::size_t>(nSize));
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        if (in.gcount() != static_cast<std::streamsize>(text.size()))
-            throw CCommandError(strFile + ": cannot be read");
-    }
-    else
-    {
-        in.clear();
-        std::ostringstream whole;
-        whole << in.rdbuf();
-        text = whole.str();
-    }
-    if (in.bad())
-        throw CCommandError(strFile + ": cannot be read");
-    return ParseImportText(text, strFile, format, options);
+    // A file, a pipe or a device alike, a block at a time.
+    CImportFileStream input(strFile, options.strEncoding);
+    return ParseImportStream(input, format, options);
 }

@@ -53,9 +53,12 @@ struct CImportOptions
     std::string strRootName = "Material Category";
 };
 
-// Reads and checks the whole file. A file that names its own unit system
-// must agree with --system. Throws CCommandError with every error found
-// (file, line or JSON path and the reason).
+// Reads and checks the whole file, a block at a time (a pipe or a device
+// too): a row or a text over 1 MiB, more types than a library holds and
+// JSON nested deeper than its tree are refused as soon as they are read. A
+// file that names its own unit system must agree with --system. Throws
+// CCommandError with the errors found (file, line or JSON path and the
+// reason; the first 50, and how many more).
 CImportFile ReadImportFile(const std::string& strFile, ImportFormat format,
                            const CImportOptions& options);
 

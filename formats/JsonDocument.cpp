@@ -1,7 +1,10 @@
 #include "formats/JsonDocument.h"
 
 #include "formats/CommandError.h"
+#include "formats/ImportFileStream.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -41,8 +44,10 @@ void AppendUtf8(std::string& out, std::uint32_t nCodePoint)
 class CJsonDocument::CReader
 {
 public:
-    CReader(CJsonDocument& document, const std::string& strText, const std::string& strFile)
-        : m_document(document), m_text(strText), m_strFile(strFile)
+    CReader(CJsonDocument& document, CImportFileStream& input, std::size_t nMaxDepth,
+            const std::string& strDepthReason)
+        : m_document(document), m_input(input), m_text(input.Window()), m_nMaxDepth(nMaxDepth),
+          m_strDepthReason(strDepthReason)
     {
     }
 
@@ -96,19 +101,43 @@ private:
         std::string_view key;  // of the member being read
     };
 
-    [[noreturn]] void Fail(const std::string& strReason) const
+    [[noreturn]] void Refuse(const std::string& strReason) const
     {
-        throw CCommandError(m_strFile + ":" + std::to_string(m_nLine) + ": not valid JSON: " + strReason);
+        throw CCommandError(m_input.File() + ":" + std::to_string(m_nLine) + ": " + strReason);
     }
 
-    bool AtEnd() const { return m_nPos >= m_text.size(); }
+    [[noreturn]] void Fail(const std::string& strReason) const { Refuse("not valid JSON: " + strReason); }
+
+    // The window is taken up to the current byte and filled again.
+    void Refill()
+    {
+        m_input.Take(m_nPos);
+        m_input.Fill();
+        m_text = m_input.Window();
+        m_nPos = 0;
+    }
+
+    bool AtEnd()
+    {
+        while (m_nPos >= m_text.size() && !m_input.Ended())
+            Refill();
+        return m_nPos >= m_text.size();
+    }
+
+    // The next nBytes, fewer at the end of the text.
+    std::string_view Ahead(std::size_t nBytes)
+    {
+        while (m_text.size() - m_nPos < nBytes && !m_input.Ended())
+            Refill();
+        return m_text.substr(m_nPos, nBytes);
+    }
 
     void SkipSpace()
     {
         while (!AtEnd())
         {
             const char c = m_text[m_nPos];
-            if (c == '\n' || (c == '\r' && (m_nPos + 1 >= m_text.size() || m_text[m_nPos + 1] != '\n')))
+            if (c == '\n' || (c == '\r' && Ahead(2) != "\r\n"))
                 ++m_nLine;
             else if (c != ' ' && c != '\t' && c != '\r')
                 return;
@@ -133,6 +162,9 @@ private:
         const char c = m_text[m_nPos];
         if (c == '{' || c == '[')
         {
+            if (m_open.size() >= m_nMaxDepth)
+                Refuse("arrays and objects nested deeper than " + std::to_string(m_nMaxDepth) + " levels" +
+                       m_strDepthReason);
             const bool bObject = c == '{';
             const std::uint32_t nValue = NewValue(bObject ? Kind::Object : Kind::Array, {});
             ++m_nPos;
@@ -152,11 +184,18 @@ private:
         if (c == '-' || IsDigit(c))
             return NewValue(Kind::Number, ReadNumber());
         for (const std::string_view literal : {"true", "false", "null"})
-            if (std::string_view(m_text).substr(m_nPos, literal.size()) == literal)
+            if (Ahead(literal.size()) == literal)
             {
                 m_nPos += literal.size();
                 return NewValue(literal == "null" ? Kind::Null : Kind::Boolean, literal);
             }
+        const auto nByte = static_cast<unsigned char>(c);
+        if (nByte < 0x20 || nByte >= 0x7F)
+        {
+            char szByte[8];
+            std::snprintf(szByte, sizeof szByte, "0x%02X", nByte);
+            Fail(std::string("a value cannot begin with the byte ") + szByte);
+        }
         Fail(std::string("a value cannot begin with '") + c + "'");
     }
 
@@ -189,34 +228,39 @@ private:
         return open.nValue;
     }
 
+    void CheckTextLength(const char* pszWhat) const
+    {
+        if (m_scratch.size() > MAX_TEXT_BYTES)
+            Refuse(std::string(pszWhat) + " longer than " + std::to_string(MAX_TEXT_BYTES) +
+                   " bytes (1 MiB), the most a text of an import may take");
+    }
+
     std::string_view ReadString()
     {
-        const std::size_t nStart = ++m_nPos;
-        std::string* pUnescaped = nullptr;
+        ++m_nPos;
+        m_scratch.clear();
         for (;;)
         {
             if (AtEnd())
                 Fail("a string is not closed");
+            // The plain bytes up to a quote, an escape or the window's end at once.
+            const std::size_t nStart = m_nPos;
+            while (m_nPos < m_text.size() && m_text[m_nPos] != '"' && m_text[m_nPos] != '\\' &&
+                   static_cast<unsigned char>(m_text[m_nPos]) >= 0x20)
+                ++m_nPos;
+            m_scratch.append(m_text.substr(nStart, m_nPos - nStart));
+            CheckTextLength("a string");
+            if (m_nPos >= m_text.size())
+                continue;
             const char c = m_text[m_nPos];
             if (c == '"')
                 break;
-            if (static_cast<unsigned char>(c) < 0x20)
-                Fail("a control character inside a string (write it as an escape)");
             if (c != '\\')
-            {
-                if (pUnescaped)
-                    *pUnescaped += c;
-                ++m_nPos;
-                continue;
-            }
-            if (!pUnescaped)
-                pUnescaped = &m_document.m_unescaped.emplace_back(m_text, nStart, m_nPos - nStart);
-            ReadEscape(*pUnescaped);
+                Fail("a control character inside a string (write it as an escape)");
+            ReadEscape(m_scratch);
         }
-        const std::string_view text = pUnescaped ? std::string_view(*pUnescaped)
-                                                 : std::string_view(m_text).substr(nStart, m_nPos - nStart);
         ++m_nPos;
-        return text;
+        return m_document.Keep(m_scratch);
     }
 
     void ReadEscape(std::string& out)
@@ -243,7 +287,7 @@ private:
             Fail("a \\u escape of a second surrogate half without the first");
         if (nCodePoint >= 0xD800 && nCodePoint <= 0xDBFF)
         {
-            if (std::string_view(m_text).substr(m_nPos, 2) != "\\u")
+            if (Ahead(2) != "\\u")
                 Fail("a \\u escape of a first surrogate half without the second");
             m_nPos += 2;
             const std::uint32_t nLow = ReadHex4();
@@ -271,48 +315,58 @@ private:
         return nValue;
     }
 
+    bool NextIs(char c) { return !AtEnd() && m_text[m_nPos] == c; }
+    bool NextIsDigit() { return !AtEnd() && IsDigit(m_text[m_nPos]); }
+    void TakeByte() { m_scratch += m_text[m_nPos++]; }
+
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
     std::string_view ReadNumber()
     {
-        const std::size_t nStart = m_nPos;
-        if (m_text[m_nPos] == '-')
-            ++m_nPos;
-        if (AtEnd() || !IsDigit(m_text[m_nPos]))
+        m_scratch.clear();
+        if (NextIs('-'))
+            TakeByte();
+        if (!NextIsDigit())
             Fail("a '-' must be followed by digits");
-        if (m_text[m_nPos] == '0')
-            ++m_nPos;
+        if (NextIs('0'))
+            TakeByte();
         else
-            SkipDigits();
-        if (!AtEnd() && m_text[m_nPos] == '.')
+            TakeDigits();
+        if (NextIs('.'))
         {
-            ++m_nPos;
-            if (AtEnd() || !IsDigit(m_text[m_nPos]))
+            TakeByte();
+            if (!NextIsDigit())
                 Fail("a number's point must be followed by digits");
-            SkipDigits();
+            TakeDigits();
         }
-        if (!AtEnd() && (m_text[m_nPos] == 'e' || m_text[m_nPos] == 'E'))
+        if (NextIs('e') || NextIs('E'))
         {
-            ++m_nPos;
-            if (!AtEnd() && (m_text[m_nPos] == '+' || m_text[m_nPos] == '-'))
-                ++m_nPos;
-            if (AtEnd() || !IsDigit(m_text[m_nPos]))
+            TakeByte();
+            if (NextIs('+') || NextIs('-'))
+                TakeByte();
+            if (!NextIsDigit())
                 Fail("a number's exponent needs digits");
-            SkipDigits();
+            TakeDigits();
         }
-        return std::string_view(m_text).substr(nStart, m_nPos - nStart);
+        return m_document.Keep(m_scratch);
     }
 
-    void SkipDigits()
+    void TakeDigits()
     {
-        while (!AtEnd() && IsDigit(m_text[m_nPos]))
-            ++m_nPos;
+        while (NextIsDigit())
+        {
+            TakeByte();
+            CheckTextLength("a number");
+        }
     }
 
     CJsonDocument& m_document;
-    const std::string& m_text;
-    const std::string& m_strFile;
+    CImportFileStream& m_input;
+    std::string_view m_text;  // the input's window
     std::size_t m_nPos = 0;
     std::uint32_t m_nLine = 1;
+    const std::size_t m_nMaxDepth;
+    const std::string& m_strDepthReason;
+    std::string m_scratch;  // the string or number being read
     std::vector<COpen> m_open;
     // The children of the open containers, innermost last, and their keys
     // (empty in an array).
@@ -320,9 +374,33 @@ private:
     std::vector<std::string_view> m_pendingKeys;
 };
 
+CJsonDocument::CJsonDocument(CImportFileStream& input, std::size_t nMaxDepth, const std::string& strDepthReason)
+{
+    CReader(*this, input, nMaxDepth, strDepthReason).Read();
+}
+
 CJsonDocument::CJsonDocument(const std::string& strText, const std::string& strFile)
 {
-    CReader(*this, strText, strFile).Read();
+    CImportFileStream input(strText, strFile, "");
+    CReader(*this, input, ANY_DEPTH, "").Read();
+}
+
+std::string_view CJsonDocument::Keep(std::string_view text)
+{
+    constexpr std::size_t CHUNK_BYTES = std::size_t{1} << 16;
+    if (text.empty())
+        return {};
+    if (text.size() > m_nFree)
+    {
+        m_nFree = std::max(CHUNK_BYTES, text.size());
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(m_nFree));
+        m_pFree = m_chunks.back().get();
+    }
+    std::copy(text.begin(), text.end(), m_pFree);
+    const std::string_view kept(m_pFree, text.size());
+    m_pFree += text.size();
+    m_nFree -= text.size();
+    return kept;
 }
 
 const CJsonDocument::CValue& CJsonDocument::Child(const CValue& container, std::size_t n) const

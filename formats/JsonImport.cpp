@@ -1,7 +1,10 @@
 #include "formats/JsonImport.h"
 
+#include "database/DataFormat.h"
 #include "formats/CommandError.h"
 #include "formats/ImportErrors.h"
+#include "formats/ImportFileStream.h"
+#include "formats/ImportTypeLimit.h"
 #include "formats/ImportSupport.h"
 #include "formats/JsonDocument.h"
 #include "formats/QuantityText.h"
@@ -241,10 +244,15 @@ int ChooseSystem(const std::string& strWhere, std::optional<int> fileSystem, std
 }
 }  // namespace
 
-CImportFile ParseJsonImport(const std::string& strText, const std::string& strFile,
-                            std::optional<int> optionSystem, CImportErrors& errors)
+CImportFile ParseJsonImport(CImportFileStream& input, std::optional<int> optionSystem, CImportErrors& errors)
 {
-    const CJsonDocument document(strText, strFile);
+    // A category sits two levels below its parent (its object in the
+    // parent's "children"), a material's values three below its category.
+    const std::size_t nMaxLevels = (DataFormat::PATH_SIZE - sizeof IMPORT_PATH_PREFIX) / 2;
+    const CJsonDocument document(input, 2 * nMaxLevels + 3,
+                                 ", more than a library's category tree of at most " + std::to_string(nMaxLevels) +
+                                     " levels needs");
+    const std::string& strFile = input.File();
     const CJsonReader reader(document, strFile, errors);
     const CValue& top = document.Root();
     reader.CheckFormat(top);
@@ -255,5 +263,18 @@ CImportFile ParseJsonImport(const std::string& strText, const std::string& strFi
     const CValue& root = reader.Member(top, "/", "root");
     if (root.kind != Kind::Null)
         reader.ReadTree(root, ScalesFrom(nSystem), file);
+    CImportTypeLimit typeLimit;
+    for (std::size_t nRead = 1; nRead <= file.materials.size(); ++nRead)
+    {
+        try
+        {
+            typeLimit.Count(std::span(file.materials).first(nRead));
+        }
+        catch (const CCommandError& error)
+        {
+            errors.Add(file.materials[nRead - 1].nLine, error.what());
+            break;
+        }
+    }
     return file;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 class CImportErrors;
+class CImportFileStream;
 
 // A library document as export writes it (UTF-8 JSON) as an import file:
 // every category of its tree, the empty ones too, and its materials with
@@ -12,6 +13,6 @@ class CImportErrors;
 // --system's) into the storage system. Each place is named "file:line:
 // /json/path". A material's errors go to errors and reading goes on; text
 // that is not JSON, or not a library document, ends the reading with a
-// CCommandError.
-CImportFile ParseJsonImport(const std::string& strText, const std::string& strFile,
-                            std::optional<int> optionSystem, CImportErrors& errors);
+// CCommandError. The document may nest no deeper than a library's tree,
+// nor name more types than its data file holds.
+CImportFile ParseJsonImport(CImportFileStream& input, std::optional<int> optionSystem, CImportErrors& errors);

@@ -3,6 +3,7 @@
 // the JSON library on every text of a seeded mutation loop.
 
 #include "formats/CommandError.h"
+#include "formats/ImportFileStream.h"
 #include "formats/JsonDocument.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST(JsonDocument, KeepsEachValueWithItsLineAndItsTextAsWritten)
 
 TEST(JsonDocument, RefusesWhatIsNotJsonNamingTheLine)
 {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"", "a.json:1: not valid JSON: a value is missing"},
         {"{\"a\":1,}", "a.json:1: not valid JSON: an object's member must begin with its key"},
         {"[1,\n2,\n]", "a.json:3: not valid JSON: a value cannot begin with ']'"},
@@ -107,6 +108,7 @@ TEST(JsonDocument, RefusesWhatIsNotJsonNamingTheLine)
         {"[\"\\ud800x\"]", "first surrogate half without the second"},
         {"[\"open]", "a string is not closed"},
         {"{} {}", "text after the JSON value"},
+        {std::string("[\0]", 3), "a value cannot begin with the byte 0x00"},
     };
     for (const auto& [pszText, pszError] : cases)
         EXPECT_NE(ErrorOf(pszText).find(pszError), std::string::npos) << pszText << ": " << ErrorOf(pszText);
@@ -121,6 +123,26 @@ TEST(JsonDocument, ReadsAnyDepthOfNesting)
     EXPECT_NE(ErrorOf(std::string(DEPTH, '[')).find("a value is missing at the end"), std::string::npos);
     EXPECT_NE(ErrorOf(std::string(DEPTH, '[') + "1").find("the text ends inside an array"), std::string::npos);
     EXPECT_NE(ErrorOf(std::string(DEPTH, '{')).find("must begin with its key"), std::string::npos);
+}
+
+// A reader may set the depth it takes; deeper nesting is refused where it
+// goes past that depth, with the reason the reader gives.
+TEST(JsonDocument, RefusesNestingDeeperThanItsReaderTakes)
+{
+    const auto read = [](const std::string& strText) {
+        CImportFileStream input(strText, "a.json", "");
+        const CJsonDocument document(input, 3, "; the reason");
+    };
+    EXPECT_NO_THROW(read("[{\"a\":[]},\n[[1]]]"));
+    try
+    {
+        read("[{\"a\":[]},\n[[[1]]]]");
+        FAIL() << "not refused";
+    }
+    catch (const CCommandError& error)
+    {
+        EXPECT_STREQ(error.what(), "a.json:2: arrays and objects nested deeper than 3 levels; the reason");
+    }
 }
 
 TEST(JsonDocument, AgreesWithTheJsonLibraryOnMutatedDocuments)

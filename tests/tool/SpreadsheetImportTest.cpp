@@ -174,7 +174,7 @@ std::vector<CSheetCase> Cases()
           "a.csv:5: mass_density \"heavy\" is not a finite number", "a.csv: 3 errors; nothing was imported"},
          ""},
         {"at most 50 errors", strManyErrors, {}, "", "", {},
-         {"a.csv:51: elastic_modulus", "a.csv: 60 errors, the first 50 shown; nothing was imported"},
+         {"a.csv:51: elastic_modulus", "a.csv: 60 errors, the first 50 shown (10 more); nothing was imported"},
          ""},
         {"--update", h + Row(',', "Metals", "S355", "5") + "\r\n" + Row(',', "Metals\\Steels", "S355", "5"),
          {"--update"}, "S355", STEELS, {{"elastic_modulus", 5.0}}, {}, h + Row(',', "Metals", "S355", "1")},
