@@ -3,6 +3,7 @@
 #include "formats/CommandError.h"
 #include "units/Utf8Text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -103,36 +104,35 @@ void CImportFileStream::Accept(bool bAtEnd)
     m_bEnded = bAtEnd;
 }
 
-// Lines end with LF, CRLF or a CR alone, as the readers count them.
+// Lines end with LF, CRLF or a CR alone, as the readers count them. Each
+// kind of break is found with memchr, a line at a time.
 void CImportFileStream::CountLines(std::string_view text)
 {
-    const std::size_t nTextOffset = m_nBufferOffset + m_nChecked;
     if (m_bCrPending && !text.empty())
     {
         m_bCrPending = false;
         if (text.front() != '\n')
             ++m_nLine;
     }
-    const bool bHasCr = text.find('\r') != std::string_view::npos;
-    for (std::size_t n = 0; n < text.size(); ++n)
+    std::size_t nLastEnd = 0;  // just past the last break, 0 for none
+    for (std::size_t n = text.find('\n'); n != std::string_view::npos; n = text.find('\n', n + 1))
     {
-        n = bHasCr ? text.find_first_of("\r\n", n) : text.find('\n', n);
-        if (n == std::string_view::npos)
-            break;
-        if (text[n] == '\r')
-        {
-            if (n + 1 == text.size())
-            {
-                m_bCrPending = true;
-                m_nLineStart = nTextOffset + n + 1;
-                continue;
-            }
-            if (text[n + 1] == '\n')
-                continue;
-        }
         ++m_nLine;
-        m_nLineStart = nTextOffset + n + 1;
+        nLastEnd = n + 1;
     }
+    for (std::size_t n = text.find('\r'); n != std::string_view::npos; n = text.find('\r', n + 1))
+    {
+        if (n + 1 < text.size() && text[n + 1] == '\n')
+            continue;
+        // A CR at the end counts once the next byte shows it is no CRLF.
+        if (n + 1 == text.size())
+            m_bCrPending = true;
+        else
+            ++m_nLine;
+        nLastEnd = std::max(nLastEnd, n + 1);
+    }
+    if (nLastEnd != 0)
+        m_nLineStart = m_nBufferOffset + m_nChecked + nLastEnd;
 }
 
 void CImportFileStream::RefuseInvalidUtf8(std::size_t nBad)

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <optional>
 
 namespace
 {
@@ -54,19 +53,19 @@ public:
     void Read()
     {
         SkipSpace();
-        std::optional<std::uint32_t> done = BeginValue();
+        std::uint32_t nDone = BeginValue();
         for (;;)
         {
             // Down into the containers that open here, until a value is whole.
-            while (!done)
+            while (nDone == OPENED)
             {
                 SkipSpace();
-                done = BeginValue();
+                nDone = BeginValue();
             }
             if (m_open.empty())
                 break;
             COpen& open = m_open.back();
-            m_pendingChildren.push_back(*done);
+            m_pendingChildren.push_back(nDone);
             m_pendingKeys.push_back(open.key);
             SkipSpace();
             if (AtEnd())
@@ -77,10 +76,10 @@ public:
                 SkipSpace();
                 if (open.bObject)
                     ReadKey();
-                done.reset();
+                nDone = OPENED;
             }
             else if (c == (open.bObject ? '}' : ']'))
-                done = Close();
+                nDone = Close();
             else
                 Fail(open.bObject ? "',' or '}' expected after an object's member"
                                   : "',' or ']' expected after an array's element");
@@ -91,6 +90,9 @@ public:
     }
 
 private:
+    // No value's index: NewValue stops short of it.
+    static constexpr std::uint32_t OPENED = std::numeric_limits<std::uint32_t>::max();
+
     // A container not yet closed: its value and where its children begin
     // in the pending lists.
     struct COpen
@@ -154,8 +156,8 @@ private:
     }
 
     // A scalar is read whole and returned; a container is opened, and
-    // returned only when it is empty and so already closed.
-    std::optional<std::uint32_t> BeginValue()
+    // returned only when it is empty and so already closed: else OPENED.
+    std::uint32_t BeginValue()
     {
         if (AtEnd())
             Fail("a value is missing at the end of the text");
@@ -177,7 +179,7 @@ private:
             }
             if (bObject)
                 ReadKey();
-            return std::nullopt;
+            return OPENED;
         }
         if (c == '"')
             return NewValue(Kind::String, ReadString());
