@@ -4,6 +4,8 @@
 #include "units/Utf8Text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace
@@ -30,9 +32,9 @@ std::size_t CompleteUtf8End(std::string_view text)
 }  // namespace
 
 CImportFileStream::CImportFileStream(const std::string& strFile, const std::string& strEncoding)
-    : m_strFile(strFile), m_strEncoding(strEncoding), m_in(strFile, std::ios::binary)
+    : m_strFile(strFile), m_strEncoding(strEncoding), m_pIn(std::fopen(strFile.c_str(), "rb"), &std::fclose)
 {
-    if (!m_in)
+    if (!m_pIn || std::setvbuf(m_pIn.get(), nullptr, _IONBF, 0) != 0)
         throw CCommandError(strFile + ": cannot be read");
 }
 
@@ -66,11 +68,10 @@ void CImportFileStream::ReadBlock()
     std::string& target = m_strEncoding.empty() ? m_buffer : m_block;
     const std::size_t nOld = m_strEncoding.empty() ? m_buffer.size() : 0;
     target.resize(nOld + BLOCK_BYTES);
-    m_in.read(target.data() + nOld, static_cast<std::streamsize>(BLOCK_BYTES));
-    const auto nRead = static_cast<std::size_t>(m_in.gcount());
+    const std::size_t nRead = std::fread(target.data() + nOld, 1, BLOCK_BYTES, m_pIn.get());
     target.resize(nOld + nRead);
-    if (m_in.bad())
-        throw CCommandError(m_strFile + ": cannot be read");
+    if (std::ferror(m_pIn.get()))
+        throw CCommandError(m_strFile + ": cannot be read: " + std::strerror(errno));
     Accept(nRead < BLOCK_BYTES);
 }
 

@@ -7,7 +7,8 @@
 // a pipe and a device such as /dev/zero are read alike.
 
 #include <cstddef>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,7 +46,9 @@ private:
 
     std::string m_strFile;
     std::string m_strEncoding;
-    std::ifstream m_in;
+    // Unbuffered: each block is read straight into place. A read error is
+    // told from the end by ferror.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_pIn{nullptr, &std::fclose};
     std::string m_buffer;           // taken text, the window, then bytes not yet checked
     std::string m_block;            // a block in another encoding, before its conversion
     std::size_t m_nTaken = 0;

@@ -96,6 +96,7 @@ TEST_F(ImportLimitsTest, HostileInputIsRefusedEarlyWithItsPlaceAndItsLimit)
          ":1: a string longer than 1048576 bytes (1 MiB)"},
         {"a number of 2 MiB", "a.json", R"({"root":)" + std::string(2 * MIB, '1') + "}", "json",
          ":1: a number longer than 1048576 bytes (1 MiB)"},
+        {"a folder read as CSV, whose read fails", m_folder.string(), "", "csv", ": cannot be read: Is a directory"},
         {"more types than a data file holds", "a.csv", strManyTypes, "csv",
          ":214750: the file names more than 214748 types, the most records a library's data file can hold"},
     };
