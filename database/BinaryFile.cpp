@@ -5,6 +5,7 @@
 #include "database/RecordJournal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -34,6 +35,11 @@ CBinaryFile::CBinaryFile(const char* pszPath, Mode mode)
     Open(pszPath, mode);
 }
 
+CBinaryFile::CBinaryFile(CFileSystem& fileSystem, const char* pszPath, Mode mode)
+{
+    Open(fileSystem, pszPath, mode);
+}
+
 CBinaryFile::~CBinaryFile()
 {
     Close();
@@ -41,11 +47,24 @@ CBinaryFile::~CBinaryFile()
 
 bool CBinaryFile::Open(const char* pszPath, Mode mode)
 {
+    return Open(CFileSystem::Current(), pszPath, mode);
+}
+
+bool CBinaryFile::Open(CFileSystem& fileSystem, const char* pszPath, Mode mode)
+{
     Close();
-    if (pszPath == nullptr || *pszPath == '\0')
+    m_path = pszPath != nullptr ? pszPath : "";
+    m_nSystemError = 0;
+    if (m_path.empty())
+    {
+        m_nSystemError = ENOENT;
         return false;
-    m_pFileSystem = &CFileSystem::Current();
+    }
+    m_pFileSystem = &fileSystem;
+    errno = 0;
     m_hFile = m_pFileSystem->Open(pszPath, AccessOf(mode));
+    if (m_hFile == CFileSystem::NO_HANDLE)
+        m_nSystemError = errno != 0 ? errno : EIO;
     m_mode = mode;
     m_nPosition = 0;
     m_bFailed = false;
@@ -71,7 +90,7 @@ void CBinaryFile::ReadThroughJournal(const char* pszPath)
     if (!FileFacts::IsPlainFile(journalPath))
         return;
     auto pJournal = std::make_shared<CRecordJournal>();
-    if (!pJournal->Read(journalPath))
+    if (!pJournal->Read(*m_pFileSystem, journalPath))
         return;  // never flushed whole: the record was never touched
     const std::int64_t nSize = m_pFileSystem->Size(m_hFile);
     if (nSize >= 0 && pJournal->VisibleSize(nSize) != nSize)
@@ -87,6 +106,8 @@ bool CBinaryFile::Close()
     m_pReader.reset();
     GiveBackReserve();
     const bool bClosed = m_pFileSystem->Close(m_hFile);
+    if (!bClosed)
+        NoteFailure();
     m_hFile = CFileSystem::NO_HANDLE;
     m_buffer.clear();
     m_buffer.shrink_to_fit();
@@ -95,6 +116,15 @@ bool CBinaryFile::Close()
     m_nReadAheadSize = 0;
     m_nLastReadEnd = -1;
     return bFlushed && bClosed && !m_bFailed;
+}
+
+void CBinaryFile::NoteFailure()
+{
+    // The first failure's reason is kept; one the system gave no number for
+    // is an input or output error.
+    if (m_nSystemError == 0)
+        m_nSystemError = errno != 0 ? errno : EIO;
+    m_bFailed = true;
 }
 
 bool CBinaryFile::SetBuffer(std::size_t nBytes)
@@ -112,7 +142,7 @@ bool CBinaryFile::Seek(std::int64_t nPosition)
         return false;
     if (!m_pFileSystem->Seek(m_hFile, nPosition))
     {
-        m_bFailed = true;
+        NoteFailure();
         return false;
     }
     m_nPosition = nPosition;
@@ -170,7 +200,7 @@ std::int64_t CBinaryFile::GetSize()
         return -1;
     std::int64_t nSize = m_pFileSystem->Size(m_hFile);
     if (nSize < 0)
-        m_bFailed = true;
+        NoteFailure();
     else if (m_nVisibleSize >= 0)
         nSize = std::min(nSize, m_nVisibleSize);
     if (m_bSoleWriter)
@@ -195,7 +225,7 @@ std::size_t CBinaryFile::ReadThrough(std::int64_t nPosition, void* pBuffer, std:
     const std::int64_t nRead = ReadShared(nPosition, pBuffer, nBytes);
     if (nRead < 0)
     {
-        m_bFailed = true;
+        NoteFailure();
         return 0;
     }
     return static_cast<std::size_t>(nRead);
@@ -211,7 +241,7 @@ bool CBinaryFile::WriteThrough(std::int64_t nPosition, const void* pBuffer, std:
             m_hFile, pBytes + nDone, nBytes - nDone, nPosition + static_cast<std::int64_t>(nDone));
         if (nWritten <= 0)
         {
-            m_bFailed = true;
+            NoteFailure();
             if (m_written)
                 m_written->Lose();
             return false;
@@ -274,7 +304,7 @@ void CBinaryFile::FillBuffer()
     }
     if (nRead < 0)
     {
-        m_bFailed = true;
+        NoteFailure();
         m_buffer.clear();
         return;
     }
@@ -418,7 +448,7 @@ bool CBinaryFile::Sync()
     GiveBackReserve();
     if (!m_pFileSystem->Sync(m_hFile))
     {
-        m_bFailed = true;
+        NoteFailure();
         return false;
     }
     return true;
@@ -435,7 +465,7 @@ bool CBinaryFile::Truncate(std::int64_t nSize)
         m_written->Lose();
     if (!m_pFileSystem->Truncate(m_hFile, nSize))
     {
-        m_bFailed = true;
+        NoteFailure();
         return false;
     }
     return true;

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "database/FileSystem.h"
+#include "database/Result.h"
 #include "database/WrittenFingerprint.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CBackgroundReader;
 class CRecordJournal;
 
 // One data or index file opened for the duration of one operation, through
-// the current file system. Closes itself; positions are 64-bit even though
-// the formats store int32. An I/O error is remembered (HasFailed), so that a
-// reader can tell it from the end of the file. A data file opened for
+// the file system its opener gives (the default one where none is given).
+// Closes itself; positions are 64-bit even though the formats store int32.
+// An I/O error is remembered (HasFailed), with the system's reason for the
+// first one, so that a reader can tell it from the end of the file and a
+// caller can say why. One thread at a time, except ReadShared (see there). A data file opened for
 // reading is read through the journal of a record rewrite in place, if a
 // whole one is beside it: the record shows its bytes from before the
 // write (see RecordJournal.h).
@@ -31,11 +35,13 @@ public:
 
     CBinaryFile();
     CBinaryFile(const char* pszPath, Mode mode);
+    CBinaryFile(CFileSystem& fileSystem, const char* pszPath, Mode mode);
     ~CBinaryFile();
     CBinaryFile(const CBinaryFile&) = delete;
     CBinaryFile& operator=(const CBinaryFile&) = delete;
 
     bool Open(const char* pszPath, Mode mode);
+    bool Open(CFileSystem& fileSystem, const char* pszPath, Mode mode);
     bool IsOpen() const { return m_hFile != CFileSystem::NO_HANDLE; }
     // Writes what is buffered and closes; false when anything failed.
     bool Close();
@@ -43,6 +49,14 @@ public:
     bool HasFailed() const { return m_bFailed; }
     // True once a Read met the end of the file before it had all it asked for.
     bool HasReachedEnd() const { return m_bEndReached; }
+    // The errno of the first failure (of the open, or of an operation since),
+    // or 0 when nothing failed.
+    int GetSystemError() const { return m_nSystemError; }
+    const std::string& GetPath() const { return m_path; }
+    // The file system it was opened through (the default one before any open).
+    CFileSystem& GetFileSystem() const { return m_pFileSystem != nullptr ? *m_pFileSystem : CFileSystem::Current(); }
+    // A failure of this file: its path, what failed, the system's reason.
+    CResult Failure(std::string what) const { return CResult::Failure(m_path, std::move(what), m_nSystemError); }
 
     // Buffer size for the following reads and writes; 0 reads and writes
     // straight through, which suits scattered small reads.
@@ -108,6 +122,8 @@ public:
     }
 
 private:
+    // Marks the file failed, keeping the system's reason of the first failure.
+    void NoteFailure();
     bool FlushWrites();
     void NoteWrittenForWriteBack(std::int64_t nEnd);
     void GiveBackReserve();
@@ -124,6 +140,8 @@ private:
     Mode m_mode = Mode::Read;
     std::int64_t m_nPosition = 0;
     bool m_bFailed = false;
+    int m_nSystemError = 0;
+    std::string m_path;
     bool m_bSoleWriter = false;
     std::int64_t m_nKnownSize = -1;  // with m_bSoleWriter: the size, -1 until asked
     bool m_bEndReached = false;

@@ -40,9 +40,9 @@ std::uint64_t CFileFingerprint::HashBytes(const unsigned char* pBytes, std::size
     return nHash;
 }
 
-bool CFileFingerprint::Of(const char* pszPath, CFileFingerprint& fingerprint)
+bool CFileFingerprint::Of(CFileSystem& fileSystem, const char* pszPath, CFileFingerprint& fingerprint)
 {
-    CBinaryFile file(pszPath, CBinaryFile::Mode::Read);
+    CBinaryFile file(fileSystem, pszPath, CBinaryFile::Mode::Read);
     if (!file.IsOpen())
         return false;
     file.SetBuffer(0);

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
-// The size of a file and a hash of its bytes, read through the current file
-// system: enough to tell one version of a library's file from another.
+class CFileSystem;
+
+// The size of a file and a hash of its bytes, read through the file system
+// given: enough to tell one version of a library's file from another.
 struct CFileFingerprint
 {
     std::int64_t nSize = -1;
@@ -12,7 +14,7 @@ struct CFileFingerprint
     bool operator==(const CFileFingerprint&) const = default;
 
     // False when the file cannot be opened or read to its end.
-    static bool Of(const char* pszPath, CFileFingerprint& fingerprint);
+    static bool Of(CFileSystem& fileSystem, const char* pszPath, CFileFingerprint& fingerprint);
     // A hash of a block of bytes, in the same family.
     static std::uint64_t HashBytes(const unsigned char* pBytes, std::size_t nBytes,
                                    std::uint64_t nSeed = 0);

@@ -151,7 +151,7 @@ bool CHeaderBatch::Drain(const CBinaryFile& file, bool bUntilEmpty)
 void CHeaderBatch::Work()
 {
     // A handle of its own spares the threads contending for one.
-    CBinaryFile own(m_strPath.c_str(), CBinaryFile::Mode::Read);
+    CBinaryFile own(m_file.GetFileSystem(), m_strPath.c_str(), CBinaryFile::Mode::Read);
     if (!Drain(own.IsOpen() ? own : m_file, false))
         m_bFailed = true;
 }

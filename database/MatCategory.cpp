@@ -62,7 +62,7 @@ CMaterial* CMatCategory::AttachMaterial(CMaterial* pEntry, const char* pszCheckI
     const char* pszDataFile = m_pDatabase->GetDataFile();
     if (*pszDataFile == '\0')
         return nullptr;
-    CBinaryFile file(pszDataFile, CBinaryFile::Mode::Update);
+    CBinaryFile file(m_pDatabase->GetFileSystem(), pszDataFile, CBinaryFile::Mode::Update);
     m_pDatabase->NoteDataWritten();
     if (!file.IsOpen() || !pEntry->WriteData(file, pszCheckIn))
         return nullptr;

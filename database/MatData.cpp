@@ -93,7 +93,7 @@ int CMatData::LoadHeader(CMaterial* pEntry)
     CMatDatabase* pDatabase = pEntry->GetDatabase();
     if (pDatabase == nullptr)
         return 0;
-    CBinaryFile file(pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
+    CBinaryFile file(pDatabase->GetFileSystem(), pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
     return file.IsOpen() && pEntry->ReadRecordHeaderAt(file, pEntry->m_nOffset);
 }
 

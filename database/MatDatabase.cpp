@@ -20,6 +20,18 @@ CMatDatabase::CMatDatabase(const char* pszBasePath, const char* pszRootName)
     AddCategory(nullptr, m_szRootName);
 }
 
+CMatDatabase::CMatDatabase(const char* pszBasePath, const char* pszRootName, CFileSystem& fileSystem)
+    : CMatDatabase(pszBasePath, pszRootName)
+{
+    m_pFileSystem = &fileSystem;
+}
+
+CMatDatabase::CMatDatabase(const char* pszBasePath, CFileSystem& fileSystem)
+    : CMatDatabase(pszBasePath)
+{
+    m_pFileSystem = &fileSystem;
+}
+
 CMatDatabase::CMatDatabase(const char* pszBasePath)
 {
     const char* pszBase = (pszBasePath && *pszBasePath) ? pszBasePath : "Untitled";
@@ -245,58 +257,59 @@ void CMatDatabase::BuildCategoryPath(CMatCategory* pOwner)
     std::memcpy(pOwner->m_szPath, pszPath, sizeof pszPath);
 }
 
-int CMatDatabase::WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn)
+CResult CMatDatabase::WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn)
 {
     if (pEntry == nullptr || !Owns(pEntry->m_pCategory))
-        return 0;
-    m_strLastFailure.clear();
-    CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
+        return Fail("", "the material is not in this library");
+    m_lastResult = CResult();
+    CBinaryFile file(GetFileSystem(), m_szDataFile, CBinaryFile::Mode::Update);
     NoteDataWritten();
     if (!file.IsOpen())
-        return Fail(std::string(m_szDataFile) + ": cannot be opened for writing");
+        return Fail(file, "cannot be opened for writing");
     // A record rewritten in place is flushed already; an appended one is
     // written only once the file closes.
     const bool bInPlace = pEntry->HasData() != nullptr && pEntry->m_nOffset >= 0;
-    if (!StampedWrite(*pEntry, file, pszCheckIn))
-        return 0;
-    return file.Close() || bInPlace ? 1 : Fail(std::string(m_szDataFile) + ": cannot be written");
+    if (CResult written = StampedWrite(*pEntry, file, pszCheckIn); !written)
+        return written;
+    return file.Close() || bInPlace ? CResult() : Fail(file, "cannot be written");
 }
 
-int CMatDatabase::AppendMaterialData(CMaterial* pEntry, const CRecordStamp& stamp)
+CResult CMatDatabase::AppendMaterialData(CMaterial* pEntry, const CRecordStamp& stamp)
 {
     if (pEntry == nullptr || !Owns(pEntry->m_pCategory) || pEntry->HasData() == nullptr || pEntry->m_pShared == nullptr)
-        return 0;
-    m_strLastFailure.clear();
+        return Fail("", "the material has no values to write");
+    m_lastResult = CResult();
     // A record an earlier rewrite may have torn is put back first, so that
     // putting it back later cannot cut off what is appended now.
-    if (!ResolveEarlierJournal())
-        return 0;
-    CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
+    if (CResult resolved = ResolveEarlierJournal(); !resolved)
+        return resolved;
+    CBinaryFile file(GetFileSystem(), m_szDataFile, CBinaryFile::Mode::Update);
     NoteDataWritten();
     if (!file.IsOpen())
-        return Fail(std::string(m_szDataFile) + ": cannot be opened for writing");
+        return Fail(file, "cannot be opened for writing");
     const std::int32_t nOffset = pEntry->m_nOffset;
     const CRecordStamp before = CRecordStamp::Of(*pEntry->m_pShared);
-    if (AppendRecord(*pEntry, file, stamp) && file.Close())
-        return 1;
+    CResult written = AppendRecord(*pEntry, file, stamp);
+    if (written && file.Close())
+        return written;
     // Not on the disk: the members stay on the record they had.
     before.ApplyTo(*pEntry->m_pShared);
     for (CMaterial* pMember = pEntry->m_pShared->m_pFirst; pMember; pMember = pMember->m_pNextShared)
         pMember->m_nOffset = nOffset;
-    return 0;
+    return written ? Fail(file, "cannot be written") : written;
 }
 
-int CMatDatabase::AppendRecord(CMaterial& entry, CBinaryFile& file, const CRecordStamp& stamp)
+CResult CMatDatabase::AppendRecord(CMaterial& entry, CBinaryFile& file, const CRecordStamp& stamp)
 {
     const CRecordStamp before = CRecordStamp::Of(*entry.m_pShared);
     const std::int32_t nOffset = entry.m_nOffset;
     stamp.ApplyTo(*entry.m_pShared);
     entry.m_nOffset = -1; // written at the end, as a new record is
     if (entry.WriteDataTo(file))
-        return 1;
+        return CResult();
     entry.m_nOffset = nOffset;
     before.ApplyTo(*entry.m_pShared);
-    return 0;
+    return Fail(file, "the record cannot be appended");
 }
 
 CMatData* CMatDatabase::FindData(const char* pszType) const
@@ -328,15 +341,15 @@ CMaterial* CMatDatabase::Rename(CMaterial* pEntry, const char* pszType, const ch
     if (std::strcmp(szNewType, pEntry->m_szType) == 0)
         return pEntry;
 
-    m_strLastFailure.clear();
+    m_lastResult = CResult();
     // A record an earlier rewrite may have torn is put back before it is read.
     if (!ResolveEarlierJournal())
         return nullptr;
-    CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
+    CBinaryFile file(GetFileSystem(), m_szDataFile, CBinaryFile::Mode::Update);
     NoteDataWritten();
     if (!file.IsOpen() || !pEntry->LoadData(file) || pEntry->m_pShared == nullptr)
     {
-        Fail(std::string(m_szDataFile) + (file.IsOpen() ? ": the record cannot be read" : ": cannot be opened for writing"));
+        Fail(file, file.IsOpen() ? "the record cannot be read" : "cannot be opened for writing");
         return nullptr;
     }
     // The description may be the entry's own, which the rename replaces.
@@ -347,12 +360,12 @@ CMaterial* CMatDatabase::Rename(CMaterial* pEntry, const char* pszType, const ch
     // A record rewritten in place is flushed already; an appended one is
     // written only once the file closes.
     const bool bInPlace = pKept == nullptr && pEntry->m_nOffset >= 0;
-    const int nWritten = pKept != nullptr ? AppendRecord(*pEntry, file, *pKept) : StampedWrite(*pEntry, file, pszCheckIn);
-    if (!nWritten)
+    const CResult written = pKept != nullptr ? AppendRecord(*pEntry, file, *pKept) : StampedWrite(*pEntry, file, pszCheckIn);
+    if (!written)
         return nullptr;
     if (!file.Close() && !bInPlace)
     {
-        Fail(std::string(m_szDataFile) + ": cannot be written");
+        Fail(file, "cannot be written");
         return nullptr;
     }
     return pEntry;

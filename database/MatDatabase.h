@@ -2,7 +2,9 @@
 
 #include "database/DataFormat.h"
 #include "database/FileFingerprint.h"
+#include "database/FileSystem.h"
 #include "database/OpenFacts.h"
+#include "database/Result.h"
 
 #include <cstdint>
 #include <map>
@@ -28,14 +30,21 @@ constexpr std::int32_t COMPACT_THRESHOLD = 10;
 constexpr std::int32_t MAX_DELETED_COUNT = 1 << 30;
 
 // One open material library: the paths of its index and data files, its
-// category tree and its shared data records.
+// category tree and its shared data records. Every file it touches goes
+// through the file system it was given, which outlives it; one made without
+// uses the program's default one (CFileSystem::Current) at each call.
+// One thread at a time: a database and everything it owns (categories,
+// entries, records) are used by the thread that holds it; the threads an
+// open or a rewrite starts end before it returns.
 class CMatDatabase
 {
 public:
     // A new database with a root category of the given name; nothing on disk.
     CMatDatabase(const char* pszBasePath, const char* pszRootName);
+    CMatDatabase(const char* pszBasePath, const char* pszRootName, CFileSystem& fileSystem);
     // An empty database, to be filled by Open.
     explicit CMatDatabase(const char* pszBasePath);
+    CMatDatabase(const char* pszBasePath, CFileSystem& fileSystem);
     ~CMatDatabase();
     CMatDatabase(const CMatDatabase&) = delete;
     CMatDatabase& operator=(const CMatDatabase&) = delete;
@@ -44,9 +53,10 @@ public:
     // extension. 0 when a derived name would not fit its 256-byte field.
     static int MakeFileNames(const char* pszBasePath, char* pszDataFile, char* pszIndexFile);
 
-    // Lifecycle. Each returns 1 on success and 0 on failure.
+    // Lifecycle. Each returns what it came to: on failure, what failed, on
+    // which file, and the system's reason.
     enum class OpenMode { Upgrade, ReadOnly };
-    int Open(const char* pszBasePath, OpenMode mode = OpenMode::Upgrade);
+    CResult Open(const char* pszBasePath, OpenMode mode = OpenMode::Upgrade);
     // Whether Open may change files to recover from an interrupted write:
     // remove its leftovers, finish a committed compaction, cut the data file
     // back. Only the library's one writer (the holder of its writer lock)
@@ -63,7 +73,7 @@ public:
     // next Save has replaced the index: a flushed marker keeps the data
     // file's length, and a rollback (or the next recovering open, after a
     // crash) cuts the file back to it while the old index stands.
-    int BeginAppending();
+    CResult BeginAppending();
     enum class RollBack { Restored, IndexReplaced, Failed };
     // Puts the data file back as it was before BeginAppending, unless the
     // index was replaced since; ends the appending either way.
@@ -75,7 +85,7 @@ public:
     // the marker, so a crash or a failure before the index is replaced
     // leaves the files as they were, and never a record half old, half new.
     // The bytes left at the old offsets are unused until a compaction.
-    int PutBackRecords(const std::map<std::int32_t, std::vector<unsigned char>>& records);
+    CResult PutBackRecords(const std::map<std::int32_t, std::vector<unsigned char>>& records);
     // For a new library whose records the caller wrote, flushed, to the
     // pending data file "<data>$" of the base path, the file this database
     // names as its data file: writes the index beside it and commits the
@@ -83,12 +93,12 @@ public:
     // whole one. bCommitted tells whether the data file is in place (the
     // database then names the library's own files).
     // dataWritten: the data file's fingerprint as it was written, if known.
-    int CommitNewLibrary(const char* pszBasePath, bool& bCommitted,
+    CResult CommitNewLibrary(const char* pszBasePath, bool& bCommitted,
                          const std::optional<CFileFingerprint>& dataWritten = std::nullopt);
-    int CreateFiles(const char* pszBasePath);
-    int SaveAs(const char* pszBasePath);
-    int Save();
-    int Compact();
+    CResult CreateFiles(const char* pszBasePath);
+    CResult SaveAs(const char* pszBasePath);
+    CResult Save();
+    CResult Compact();
     void Reset();
     void DeleteContents();
 
@@ -103,9 +113,11 @@ public:
     // flushed; the next save flushes it before the index.
     void NoteDataWritten() { m_bDataUnsynced = true; }
 
-    // Why the last operation that returned 0 failed, when it knows more
-    // than its result; empty otherwise.
-    const std::string& GetLastFailure() const { return m_strLastFailure; }
+    // The failure of the last operation that failed since the last one
+    // began ("FILE: WHAT", without the system's reason; "" when none); the
+    // result it returned says more.
+    std::string GetLastFailure() const { return m_lastResult.GetFailure(); }
+    const CResult& GetLastResult() const { return m_lastResult; }
     // What the last successful Open found wrong without refusing the library.
     const COpenFacts& GetOpenFacts() const { return m_openFacts; }
     // What the last Open repaired of an interrupted write, one line each
@@ -151,14 +163,14 @@ public:
     static void BuildCategoryPath(CMatCategory* pCategory);
 
     // Data records.
-    int WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn = nullptr);
+    CResult WriteMaterialData(CMaterial* pEntry, const char* pszCheckIn = nullptr);
     // Writes an entry's loaded block as a new record at the end of the data
     // file with the stamp given instead of a fresh one, and moves every
     // member of its shared record onto it, as an undo puts values back as
     // they were: the record left behind is never written over (it stays,
     // unused), so a crash leaves the library as saved, or as saved after.
     // 0 without a block or a shared record; nothing changes then.
-    int AppendMaterialData(CMaterial* pEntry, const CRecordStamp& stamp);
+    CResult AppendMaterialData(CMaterial* pEntry, const CRecordStamp& stamp);
     CMatData* FindData(const char* pszType) const;
     CMaterial* RenameMaterial(CMaterial* pEntry, const char* pszType, const char* pszDescription,
                               const char* pszCheckIn = nullptr);
@@ -169,6 +181,7 @@ public:
     // Whether the next Save compacts both files instead of writing the index.
     bool SaveCompacts() const { return m_nDeleted > COMPACT_THRESHOLD; }
 
+    CFileSystem& GetFileSystem() const { return m_pFileSystem != nullptr ? *m_pFileSystem : CFileSystem::Current(); }
     const char* GetDataFile() const { return m_szDataFile; }
     const char* GetIndexFile() const { return m_szIndexFile; }
     CMatCategory* GetRoot() const { return m_pRoot; }
@@ -186,7 +199,8 @@ public:
     CMatDataList* m_pDataList = nullptr;  // owned
 
 private:
-    std::string m_strLastFailure;
+    CFileSystem* m_pFileSystem = nullptr;  // none: the default one
+    CResult m_lastResult;
     COpenFacts m_openFacts;
     bool m_bDataUnsynced = false;
     bool m_bRecoveryAllowed = false;
@@ -199,12 +213,17 @@ private:
 private:
     bool Owns(const CMatCategory* pCategory) const;
     // The entry's loaded block appended with a kept stamp (AppendMaterialData).
-    int AppendRecord(CMaterial& entry, CBinaryFile& file, const CRecordStamp& stamp);
+    CResult AppendRecord(CMaterial& entry, CBinaryFile& file, const CRecordStamp& stamp);
     // RenameMaterial with a fresh stamp in place, or a kept one appended.
     CMaterial* Rename(CMaterial* pEntry, const char* pszType, const char* pszDescription,
                       const char* pszCheckIn, const CRecordStamp* pKept);
-    int Fail(const std::string& strReason);
-    int ReadFiles(const char* pszIndexFile);
+    // Each keeps the failure as the last result and returns it.
+    CResult Fail(std::string file, std::string what, int nSystemError = 0);
+    // With the reason errno gives now (EIO where it gives none).
+    CResult FailWithErrno(std::string file, std::string what);
+    CResult Fail(const CBinaryFile& file, std::string what);
+    CResult Fail(const CResult& result);
+    CResult ReadFiles(const char* pszIndexFile);
     void NoteOpenFacts(bool bIndexCutShort, const CIndexReadCounts& counts);
     void TakeOver(CMatDatabase& other);
     // Finishes a rewrite that was interrupted after its commit point,
@@ -220,10 +239,10 @@ private:
     // that exists is rewritten in place through its journal, all or
     // nothing: on failure both the record and the entry's values, time
     // stamp and check-in name stay as they were.
-    int StampedWrite(CMaterial& entry, CBinaryFile& file, const char* pszCheckIn);
+    CResult StampedWrite(CMaterial& entry, CBinaryFile& file, const char* pszCheckIn);
     // 0 while the journal of an earlier rewrite in place stays beside the
     // data file; the library's writer puts its record back first.
-    int ResolveEarlierJournal();
+    CResult ResolveEarlierJournal();
     // What the entries point at after a rewrite that failed past its
     // commit point: the new data file (a compaction replaced the old one)
     // or the old one (a Save As left it as it was).
@@ -231,24 +250,24 @@ private:
     // Writes the records and the index as a pending pair beside the files
     // named, with a commit record, and renames them into place. bCommitted
     // tells whether the new data file replaced the one at its name.
-    int RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexHeader& header,
+    CResult RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexHeader& header,
                          bool& bCommitted, AfterFailedCommit afterFailedCommit);
     // The part of a rewrite after its data file "<data>$" is complete: the
     // index and the commit record beside it, the renames, the folder
     // flushes. Before the commit point it removes the pending files.
     // dataWritten: the new data file's fingerprint as it was written, when
     // known; otherwise the file is read to work it out.
-    int CommitPair(const CLibraryWorkFiles& files, const CIndexHeader& header, bool& bCommitted,
+    CResult CommitPair(const CLibraryWorkFiles& files, const CIndexHeader& header, bool& bCommitted,
                    const std::optional<CFileFingerprint>& dataWritten = std::nullopt);
     // Writes a whole index to a path and flushes it; attributes from the model.
-    int WriteIndexBytes(const std::string& path, const CIndexHeader& header,
+    CResult WriteIndexBytes(const std::string& path, const CIndexHeader& header,
                         const std::string& modelPath);
-    int SyncDataFile();
+    CResult SyncDataFile();
     // 0 when an existing index may not be replaced (protected, hard-linked).
-    int CheckReplaceable(const std::string& indexFile);
-    int WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header);
+    CResult CheckReplaceable(const std::string& indexFile);
+    CResult WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header);
     // modelPath: the data file the copy is to replace, whose owner, group
     // and permissions it takes when it exists.
-    int CopyRecordsTo(const char* pszNewDataFile, const std::string& modelPath, CRecordCopyMap& copies,
+    CResult CopyRecordsTo(const char* pszNewDataFile, const std::string& modelPath, CRecordCopyMap& copies,
                       std::optional<CFileFingerprint>& written);
 };

@@ -23,6 +23,7 @@
 #include "database/RecordCopyMap.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -48,6 +49,7 @@ constexpr std::int64_t READ_AHEAD_MIN_INDEX_SIZE = std::int64_t{32} << 20;
 constexpr int PREFILL_MIN_CHUNKS = 2;
 constexpr std::size_t COPY_BUFFER_SIZE = 1 << 20;
 constexpr char NOT_AN_INDEX[] = "not a library index file";
+constexpr char NAMES_TOO_LONG[] = "the file names are too long";
 // No version of the format will be numbered this high; a header claiming
 // more belongs to some other kind of file.
 constexpr std::int32_t MAX_PLAUSIBLE_VERSION = 0xFFFF;
@@ -98,10 +100,25 @@ int ChunksFilledBy(std::size_t nEntries, std::size_t nRecords)
 }
 }  // namespace
 
-int CMatDatabase::Fail(const std::string& strReason)
+CResult CMatDatabase::Fail(std::string file, std::string what, int nSystemError)
 {
-    m_strLastFailure = strReason;
-    return 0;
+    return Fail(CResult::Failure(std::move(file), std::move(what), nSystemError));
+}
+
+CResult CMatDatabase::FailWithErrno(std::string file, std::string what)
+{
+    return Fail(std::move(file), std::move(what), errno != 0 ? errno : EIO);
+}
+
+CResult CMatDatabase::Fail(const CBinaryFile& file, std::string what)
+{
+    return Fail(file.Failure(std::move(what)));
+}
+
+CResult CMatDatabase::Fail(const CResult& result)
+{
+    m_lastResult = result;
+    return result;
 }
 
 void CMatDatabase::FillIndexHeader(CIndexHeader& header) const
@@ -129,34 +146,34 @@ int CMatDatabase::MakeTempFileNames(const char* pszIndexFile, char* pszDataFile,
                : 0;
 }
 
-int CMatDatabase::SyncDataFile()
+CResult CMatDatabase::SyncDataFile()
 {
     // Records written while editing reach the disk before an index that
     // refers to them does.
     if (!m_bDataUnsynced || !FileFacts::Exists(m_szDataFile))
-        return 1;
-    CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Read);
+        return CResult();
+    CBinaryFile file(GetFileSystem(), m_szDataFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen() || !file.Sync() || !file.Close())
-        return Fail(std::string(m_szDataFile) + ": the data file cannot be flushed to disk");
+        return Fail(file, "the data file cannot be flushed to disk");
     m_bDataUnsynced = false;
-    return 1;
+    return CResult();
 }
 
-int CMatDatabase::CheckReplaceable(const std::string& indexFile)
+CResult CMatDatabase::CheckReplaceable(const std::string& indexFile)
 {
     if (FileFacts::IsWriteProtected(indexFile))
-        return Fail(indexFile + ": the index file is write-protected");
+        return Fail(indexFile, "the index file is write-protected");
     if (FileFacts::HasOtherLinks(indexFile))
-        return Fail(indexFile + ": the index file has other hard links; saving would separate them");
-    return 1;
+        return Fail(indexFile, "the index file has other hard links; saving would separate them");
+    return CResult();
 }
 
-int CMatDatabase::WriteIndexBytes(const std::string& path, const CIndexHeader& header,
-                                  const std::string& modelPath)
+CResult CMatDatabase::WriteIndexBytes(const std::string& path, const CIndexHeader& header,
+                                      const std::string& modelPath)
 {
-    CBinaryFile file(path.c_str(), CBinaryFile::Mode::Write);
+    CBinaryFile file(GetFileSystem(), path.c_str(), CBinaryFile::Mode::Write);
     if (!file.IsOpen())
-        return Fail(path + ": cannot be created");
+        return Fail(file, "cannot be created");
     file.SetBuffer(INDEX_BUFFER_SIZE);
     std::vector<unsigned char> reserved(INDEX_RESERVED_SIZE, 0);
     unsigned char headerBytes[INDEX_HEADER_SIZE];
@@ -166,59 +183,60 @@ int CMatDatabase::WriteIndexBytes(const std::string& path, const CIndexHeader& h
                     (m_pRoot == nullptr || m_pRoot->WriteIndex(file)) && file.Seek(0) &&
                     file.Write(headerBytes, sizeof headerBytes) && file.Sync();
     bWritten = file.Close() && bWritten;
-    return bWritten ? 1 : Fail(path + ": cannot be written");
+    return bWritten ? CResult() : Fail(file, "cannot be written");
 }
 
-int CMatDatabase::WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header)
+CResult CMatDatabase::WriteIndexFile(const char* pszIndexFile, const CIndexHeader& header)
 {
     // Written beside the target and renamed over it once complete and on
     // disk, so that an interrupted save leaves the previous index whole. The
     // new file takes the old one's permissions; a protected or hard-linked
     // index is refused, since replacing it would silently undo either.
     const std::string target = FileFacts::ResolvedTarget(pszIndexFile);
-    if (!CheckReplaceable(target))
-        return 0;
+    if (CResult replaceable = CheckReplaceable(target); !replaceable)
+        return replaceable;
     const std::string temporary = target + ".saving";
     if (FileFacts::IsTakenByOther(temporary))
-        return Fail(temporary + ": the name of the temporary file is taken");
-    CFileSystem& fileSystem = CFileSystem::Current();
-    if (!WriteIndexBytes(temporary, header, target) ||
-        !fileSystem.Rename(temporary.c_str(), target.c_str()))
+        return Fail(temporary, "the name of the temporary file is taken");
+    CResult written = WriteIndexBytes(temporary, header, target);
+    if (written && !GetFileSystem().Rename(temporary.c_str(), target.c_str()))
+        written = FailWithErrno(target, "the index file cannot be replaced by " + temporary);
+    if (!written)
     {
-        fileSystem.Remove(temporary.c_str());
-        return Fail(target + ": the index file cannot be written");
+        GetFileSystem().Remove(temporary.c_str());
+        return written;
     }
     // The rename is durable before anything that relies on the new index.
-    if (!CFileSystem::Current().SyncFolderOf(target))
-        return Fail(target + ": the folder cannot be flushed to disk");
-    return 1;
+    if (!GetFileSystem().SyncFolderOf(target))
+        return FailWithErrno(target, "the folder cannot be flushed to disk");
+    return CResult();
 }
 
-int CMatDatabase::ReadFiles(const char* pszIndexFile)
+CResult CMatDatabase::ReadFiles(const char* pszIndexFile)
 {
     if (FileFacts::IsSpecial(pszIndexFile))
-        return Fail(std::string(pszIndexFile) + ": not a regular file");
-    CBinaryFile file(pszIndexFile, CBinaryFile::Mode::Read);
+        return Fail(pszIndexFile, "not a regular file");
+    CBinaryFile file(GetFileSystem(), pszIndexFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen())
-        return Fail(std::string(pszIndexFile) + ": cannot be opened");
+        return Fail(file, "cannot be opened");
     file.SetBuffer(INDEX_READ_BUFFER_SIZE);
     // The index is read once, front to back, while the tree is built.
     if (file.GetSize() >= READ_AHEAD_MIN_INDEX_SIZE)
         file.ReadAheadOnThread();
     unsigned char headerBytes[INDEX_HEADER_SIZE];
     if (file.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
-        return Fail(std::string(pszIndexFile) + (file.HasFailed() ? ": read error" : ": too short; " + std::string(NOT_AN_INDEX)));
+        return file.HasFailed() ? Fail(file, "read error") : Fail(pszIndexFile, "too short; " + std::string(NOT_AN_INDEX));
     CIndexHeader header;
     header.Decode(headerBytes);
     if (!LooksLikeIndexHeader(header))
-        return Fail(std::string(pszIndexFile) + ": " + NOT_AN_INDEX);
+        return Fail(pszIndexFile, NOT_AN_INDEX);
     ApplyIndexHeader(header);
     if (FileFacts::IsSpecial(m_szDataFile))
-        return Fail(std::string(m_szDataFile) + ": not a regular file");
+        return Fail(m_szDataFile, "not a regular file");
     if (header.m_nRootFlag == 0)
-        return 1;
+        return CResult();
 
-    bool bDataFailed = false;
+    CResult dataRead;
     m_pRoot = new CMatCategory(this);  // owned as the root
     CIndexReadCounts counts;
     counts.nCategories = 1;  // the root
@@ -226,7 +244,7 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
     {
         // The record headers are read through one open data file, on
         // threads while the tree is still being read where the file allows.
-        CBinaryFile dataFile(m_szDataFile, CBinaryFile::Mode::Read);
+        CBinaryFile dataFile(GetFileSystem(), m_szDataFile, CBinaryFile::Mode::Read);
         const std::int64_t nIndexSize = file.GetSize();
         const std::size_t nExpectedEntries = ExpectedEntries(nIndexSize);
         const std::size_t nExpectedRecords = ExpectedRecords(nIndexSize, dataFile);
@@ -249,16 +267,18 @@ int CMatDatabase::ReadFiles(const char* pszIndexFile)
             throw;
         }
         m_pDataList->SetHeaderBatch(nullptr);
-        bDataFailed = !batch.Finish();
+        // The headers are read on threads whose errno is their own.
+        if (!batch.Finish())
+            dataRead = CResult::Failure(m_szDataFile, "read error", dataFile.HasFailed() ? dataFile.GetSystemError() : EIO);
     }
     // Only a file that really ends early is read leniently; an error is not
     // taken for its end.
     if (file.HasFailed())
-        return Fail(std::string(pszIndexFile) + ": read error");
-    if (bDataFailed)
-        return Fail(std::string(m_szDataFile) + ": read error");
+        return Fail(file, "read error");
+    if (!dataRead)
+        return Fail(dataRead);
     NoteOpenFacts(file.HasReachedEnd(), counts);
-    return 1;
+    return CResult();
 }
 
 void CMatDatabase::NoteOpenFacts(bool bIndexCutShort, const CIndexReadCounts& counts)
@@ -291,25 +311,26 @@ void CMatDatabase::TakeOver(CMatDatabase& other)
     });
 }
 
-int CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
+CResult CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
 {
-    m_strLastFailure.clear();
+    m_lastResult = CResult();
     auto fresh = std::make_unique<CMatDatabase>(pszBasePath);
+    fresh->m_pFileSystem = m_pFileSystem;
     if (!MakeFileNames(pszBasePath, fresh->m_szDataFile, fresh->m_szIndexFile))
-        return Fail("the file names are too long");
+        return Fail("", NAMES_TOO_LONG);
     char szIndexToRead[DataFormat::PATH_SIZE];
     std::memcpy(szIndexToRead, fresh->m_szIndexFile, sizeof szIndexToRead);
     fresh->RecoverLeftovers(m_bRecoveryAllowed, szIndexToRead);
     m_recoveryNotes = fresh->m_recoveryNotes;
     // Read into a fresh object: a failed read leaves this one as it was.
-    if (!fresh->ReadFiles(szIndexToRead))
-        return Fail(fresh->m_strLastFailure);
+    if (CResult read = fresh->ReadFiles(szIndexToRead); !read)
+        return Fail(read);
     std::memcpy(m_szDataFile, fresh->m_szDataFile, sizeof m_szDataFile);
     std::memcpy(m_szIndexFile, fresh->m_szIndexFile, sizeof m_szIndexFile);
     m_strOpenedIndexFile = szIndexToRead;
     TakeOver(*fresh);
     if (m_pRoot == nullptr)
-        return 1;  // no tree: whatever the version
+        return CResult();  // no tree: whatever the version
 
     if (m_nVersion < DATABASE_VERSION && mode == OpenMode::Upgrade)
     {
@@ -317,82 +338,90 @@ int CMatDatabase::Open(const char* pszBasePath, OpenMode mode)
         m_nVersion = DATABASE_VERSION;
         if (!Compact())
         {
-            // The files stay as they were; the next open tries again.
+            // The files stay as they were; the next open tries again. The
+            // library is open: the last result keeps why it was not upgraded.
             m_nVersion = nReadVersion;
-            return 1;
+            return CResult();
         }
         // Read back what was written; what is in memory already matches it
         // and is kept should the read fail.
         auto reread = std::make_unique<CMatDatabase>(pszBasePath);
+        reread->m_pFileSystem = m_pFileSystem;
         std::memcpy(reread->m_szDataFile, m_szDataFile, sizeof m_szDataFile);
         std::memcpy(reread->m_szIndexFile, m_szIndexFile, sizeof m_szIndexFile);
         if (reread->ReadFiles(m_szIndexFile) && reread->m_pRoot != nullptr)
             TakeOver(*reread);
-        return 1;
+        return CResult();
     }
-    return m_nVersion > DATABASE_VERSION ? Fail("the library was written by a newer version") : 1;
+    return m_nVersion > DATABASE_VERSION ? Fail(m_szIndexFile, "the library was written by a newer version") : CResult();
 }
 
-int CMatDatabase::CreateFiles(const char* pszBasePath)
+CResult CMatDatabase::CreateFiles(const char* pszBasePath)
 {
-    m_strLastFailure.clear();
+    m_lastResult = CResult();
     if (pszBasePath == nullptr || *pszBasePath == '\0')
-        return 0;
+        return Fail("", "no file name was given");
     char szDataFile[DataFormat::PATH_SIZE];
     char szIndexFile[DataFormat::PATH_SIZE];
     if (!MakeFileNames(pszBasePath, szDataFile, szIndexFile))
-        return Fail("the file names are too long");
+        return Fail("", NAMES_TOO_LONG);
 
     const CLocationSnapshot before(m_pRoot);
     const bool bDataExisted = FileFacts::Exists(szDataFile);
-    bool bOk = false;
+    CResult created;
     {
-        CBinaryFile file(szDataFile, CBinaryFile::Mode::Write);
-        bOk = file.IsOpen() && (m_pRoot == nullptr || m_pRoot->WriteDataTo(file)) && file.Sync();
+        CBinaryFile file(GetFileSystem(), szDataFile, CBinaryFile::Mode::Write);
+        bool bOk = file.IsOpen() && (m_pRoot == nullptr || m_pRoot->WriteDataTo(file)) && file.Sync();
         bOk = file.Close() && bOk;
+        if (!bOk)
+            created = Fail(file, file.GetSystemError() == 0 ? "cannot be written" : "cannot be created or written");
     }
     // The data file's name is durable before an index can name it.
-    bOk = bOk && CFileSystem::Current().SyncFolderOf(szDataFile);
+    if (created && !GetFileSystem().SyncFolderOf(szDataFile))
+        created = FailWithErrno(szDataFile, "the folder cannot be flushed to disk");
     CIndexHeader header;
     FillIndexHeader(header);
-    if (!bOk || !WriteIndexFile(szIndexFile, header))
+    if (created)
+        created = WriteIndexFile(szIndexFile, header);
+    if (!created)
     {
         before.Restore();
         // What this call created goes again, so that the names stay free.
         if (!bDataExisted && !FileFacts::Exists(szIndexFile))
-            CFileSystem::Current().Remove(szDataFile);
-        return 0;
+            GetFileSystem().Remove(szDataFile);
+        return created;
     }
     // The names change only once both files are complete.
     std::memcpy(m_szDataFile, szDataFile, sizeof szDataFile);
     std::memcpy(m_szIndexFile, szIndexFile, sizeof szIndexFile);
-    return 1;
+    return CResult();
 }
 
-int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, const std::string& modelPath, CRecordCopyMap& copies,
-                                std::optional<CFileFingerprint>& written)
+CResult CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, const std::string& modelPath, CRecordCopyMap& copies,
+                                    std::optional<CFileFingerprint>& written)
 {
     written.reset();
-    CBinaryFile newFile(pszNewDataFile, CBinaryFile::Mode::Write);
+    CBinaryFile newFile(GetFileSystem(), pszNewDataFile, CBinaryFile::Mode::Write);
     if (!newFile.IsOpen())
-        return Fail(std::string(pszNewDataFile) + ": cannot be created");
+        return Fail(newFile, "cannot be created");
     // The file it replaces keeps its owner, group and permissions.
     if (FileFacts::Exists(modelPath) && !newFile.CopyAttributesFrom(modelPath.c_str()))
-        return Fail(std::string(pszNewDataFile) + ": cannot be given the permissions of " + modelPath);
+        return FailWithErrno(pszNewDataFile, "cannot be given the permissions of " + modelPath);
     // The records go end to end from the start: the commit record's
     // fingerprint of the new file comes from the copy, not a second read.
     newFile.KeepWrittenFingerprint();
-    CBinaryFile oldFile(m_szDataFile, CBinaryFile::Mode::Read);
+    CBinaryFile oldFile(GetFileSystem(), m_szDataFile, CBinaryFile::Mode::Read);
     if (!oldFile.IsOpen())
-        return Fail(std::string(m_szDataFile) + ": cannot be opened as a file");
+        return Fail(oldFile, "cannot be opened as a file");
     newFile.SetBuffer(COPY_BUFFER_SIZE);
     // At most one record for each shared record.
     newFile.ExpectWrites(static_cast<std::int64_t>(m_pDataList->GetCount()) * DataFormat::DATA_RECORD_SIZE);
     oldFile.EnableReadAhead(COPY_BUFFER_SIZE);
     if (m_pRoot != nullptr && !m_pRoot->CopyData(oldFile, newFile, copies))
-        return Fail(std::string(m_szDataFile) + ": a record cannot be read whole or copied");
+        return newFile.HasFailed() ? Fail(newFile, "a record cannot be copied into it")
+                                   : Fail(oldFile, "a record cannot be read whole or copied");
     if (!newFile.Sync() || !newFile.Close())
-        return Fail(std::string(pszNewDataFile) + ": cannot be written");
+        return Fail(newFile, "cannot be written");
     written = newFile.GetWrittenFingerprint();
     // The entries keep their offsets into the old file; the caller moves
     // them onto the new one once the whole operation has succeeded.
@@ -400,25 +429,25 @@ int CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, const std::string& m
         m_rewriteNotes.push_back(std::string(pRecord->m_szType) + ": no record at offset " +
                                  std::to_string(nOffset) + " (outside the data file); " +
                                  "kept without values");
-    return 1;
+    return CResult();
 }
 
-int CMatDatabase::SaveAs(const char* pszBasePath)
+CResult CMatDatabase::SaveAs(const char* pszBasePath)
 {
-    m_strLastFailure.clear();
+    m_lastResult = CResult();
     char szDataFile[DataFormat::PATH_SIZE];
     char szIndexFile[DataFormat::PATH_SIZE];
     if (!MakeFileNames(pszBasePath, szDataFile, szIndexFile))
-        return Fail("the file names are too long");
+        return Fail("", NAMES_TOO_LONG);
     // The same pair under another spelling is saved in place: copying a
     // data file onto itself would truncate it first.
     if (FileFacts::SameFile(szDataFile, m_szDataFile) || FileFacts::SameFile(szIndexFile, m_szIndexFile))
         return Save();
     CLibraryWorkFiles files;
     if (!CLibraryWorkFiles::For(szIndexFile, files))
-        return Fail("the file names are too long");
-    if (!CheckReplaceable(files.index))
-        return 0;
+        return Fail("", NAMES_TOO_LONG);
+    if (CResult replaceable = CheckReplaceable(files.index); !replaceable)
+        return replaceable;
 
     CIndexHeader header;
     FillIndexHeader(header);
@@ -427,57 +456,59 @@ int CMatDatabase::SaveAs(const char* pszBasePath)
     // the new name (its index waiting for the next open there) while this
     // database goes on with its own files, which the copy left untouched.
     bool bCommitted = false;
-    const int nResult = RewriteAndCommit(files, header, bCommitted, AfterFailedCommit::KeepOwnFiles);
+    const CResult result = RewriteAndCommit(files, header, bCommitted, AfterFailedCommit::KeepOwnFiles);
     m_bLastRewriteCommitted = bCommitted;
-    if (nResult)
+    if (result)
     {
         std::memcpy(m_szDataFile, szDataFile, sizeof szDataFile);
         std::memcpy(m_szIndexFile, szIndexFile, sizeof szIndexFile);
     }
-    return nResult;
+    return result;
 }
 
-int CMatDatabase::Compact()
+CResult CMatDatabase::Compact()
 {
-    m_strLastFailure.clear();
+    m_lastResult = CResult();
     CLibraryWorkFiles files;
     if (!CLibraryWorkFiles::For(m_szIndexFile, files))
-        return Fail("the file names are too long");
-    if (!CheckReplaceable(files.index))
-        return 0;
+        return Fail("", NAMES_TOO_LONG);
+    if (CResult replaceable = CheckReplaceable(files.index); !replaceable)
+        return replaceable;
     CIndexHeader header;
     FillIndexHeader(header);
     header.m_nDeleted = 0;
     bool bCommitted = false;
-    const int nResult = RewriteAndCommit(files, header, bCommitted, AfterFailedCommit::StayOnNewFiles);
+    const CResult result = RewriteAndCommit(files, header, bCommitted, AfterFailedCommit::StayOnNewFiles);
     m_bLastRewriteCommitted = bCommitted;
     if (bCommitted)
         m_nDeleted = 0;
-    return nResult;
+    return result;
 }
 
-int CMatDatabase::Save()
+CResult CMatDatabase::Save()
 {
-    m_strLastFailure.clear();
-    int nResult = 0;
+    m_lastResult = CResult();
+    CResult result;
     if (m_nDeleted > COMPACT_THRESHOLD)
-        nResult = Compact();
+        result = Compact();
     else
     {
         CIndexHeader header;
         FillIndexHeader(header);
-        nResult = SyncDataFile() && WriteIndexFile(m_szIndexFile, header) ? 1 : 0;
+        result = SyncDataFile();
+        if (result)
+            result = WriteIndexFile(m_szIndexFile, header);
         // A rewrite that never finished is superseded by the index just
         // written, which matches the data file in place.
         CLibraryWorkFiles files;
-        if (nResult && CLibraryWorkFiles::For(m_szIndexFile, files))
+        if (result && CLibraryWorkFiles::For(m_szIndexFile, files))
             for (const std::string* pLeftover : {&files.commit, &files.tempIndex, &files.tempData})
                 if (FileFacts::IsPlainFile(*pLeftover))
-                    CFileSystem::Current().Remove(pLeftover->c_str());
+                    GetFileSystem().Remove(pLeftover->c_str());
     }
-    if (nResult)
+    if (result)
         EndAppending();
-    return nResult;
+    return result;
 }
 
 void CMatDatabase::Reset()

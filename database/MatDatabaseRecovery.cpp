@@ -48,6 +48,7 @@
 #include "database/RecoveryRecord.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,29 +56,29 @@
 namespace
 {
 // True when a plain file was there and is gone.
-bool RemoveLeftover(const std::string& path)
+bool RemoveLeftover(CFileSystem& fileSystem, const std::string& path)
 {
-    return FileFacts::IsPlainFile(path) && CFileSystem::Current().Remove(path.c_str());
+    return FileFacts::IsPlainFile(path) && fileSystem.Remove(path.c_str());
 }
 
 // Puts back the record that an interrupted rewrite in place may have torn
 // and removes its journal, or removes a journal that was never whole;
 // false while a journal stays. A data file that is gone needs nothing put
 // back.
-bool ResolveJournal(const std::string& journalPath, const std::string& dataFile, std::string& note)
+bool ResolveJournal(CFileSystem& fileSystem, const std::string& journalPath, const std::string& dataFile,
+                    std::string& note)
 {
     if (!FileFacts::IsPlainFile(journalPath))
         return !FileFacts::Exists(journalPath);
     CRecordJournal journal;
-    const bool bWhole = journal.Read(journalPath);
+    const bool bWhole = journal.Read(fileSystem, journalPath);
     if (bWhole && FileFacts::IsRegularFile(dataFile))
     {
-        CBinaryFile file(dataFile.c_str(), CBinaryFile::Mode::Update);
+        CBinaryFile file(fileSystem, dataFile.c_str(), CBinaryFile::Mode::Update);
         const bool bPutBack = file.IsOpen() && journal.RollBack(file);
         if (!file.Close() || !bPutBack)
             return false;
     }
-    CFileSystem& fileSystem = CFileSystem::Current();
     if (!fileSystem.Remove(journalPath.c_str()))
         return false;
     fileSystem.SyncFolderOf(journalPath);
@@ -127,22 +128,22 @@ private:
     char m_szCheckIn[DataFormat::NAME_SIZE] = {};
 };
 
-bool IsCommitProven(const CLibraryWorkFiles& files)
+bool IsCommitProven(CFileSystem& fileSystem, const CLibraryWorkFiles& files)
 {
     if (!FileFacts::IsPlainFile(files.tempIndex) || !FileFacts::IsPlainFile(files.commit))
         return false;
     CRecoveryRecord record;
     CFileFingerprint index;
     CFileFingerprint data;
-    return record.Read(files.commit, CRecoveryRecord::Kind::Commit) &&
-           CFileFingerprint::Of(files.tempIndex.c_str(), index) && index == record.GetIndex() &&
-           CFileFingerprint::Of(files.data.c_str(), data) && data == record.GetData();
+    return record.Read(fileSystem, files.commit, CRecoveryRecord::Kind::Commit) &&
+           CFileFingerprint::Of(fileSystem, files.tempIndex.c_str(), index) && index == record.GetIndex() &&
+           CFileFingerprint::Of(fileSystem, files.data.c_str(), data) && data == record.GetData();
 }
 
 // Cuts the data file back to its length before the appends, durably.
-bool CutBack(const std::string& dataFile, std::int64_t nSize)
+bool CutBack(CFileSystem& fileSystem, const std::string& dataFile, std::int64_t nSize)
 {
-    CBinaryFile file(dataFile.c_str(), CBinaryFile::Mode::Update);
+    CBinaryFile file(fileSystem, dataFile.c_str(), CBinaryFile::Mode::Update);
     if (!file.IsOpen())
         return false;
     const std::int64_t nNow = file.GetSize();
@@ -152,23 +153,23 @@ bool CutBack(const std::string& dataFile, std::int64_t nSize)
 
 // Resolves an append marker; false when it has to stay (nothing could be
 // decided or the cut failed).
-bool ResolveAppendMarker(const CLibraryWorkFiles& files, bool& bIndexReplaced)
+bool ResolveAppendMarker(CFileSystem& fileSystem, const CLibraryWorkFiles& files, bool& bIndexReplaced)
 {
     bIndexReplaced = false;
     if (!FileFacts::IsPlainFile(files.append))
         return true;
     CRecoveryRecord marker;
     // A marker cut short was never flushed, so nothing was appended after it.
-    if (marker.Read(files.append, CRecoveryRecord::Kind::Append))
+    if (marker.Read(fileSystem, files.append, CRecoveryRecord::Kind::Append))
     {
         CFileFingerprint index;
-        if (!CFileFingerprint::Of(files.index.c_str(), index))
+        if (!CFileFingerprint::Of(fileSystem, files.index.c_str(), index))
             return false;
         bIndexReplaced = !(index == marker.GetIndex());
-        if (!bIndexReplaced && !CutBack(files.data, marker.GetData().nSize))
+        if (!bIndexReplaced && !CutBack(fileSystem, files.data, marker.GetData().nSize))
             return false;
     }
-    return CFileSystem::Current().Remove(files.append.c_str());
+    return fileSystem.Remove(files.append.c_str());
 }
 }  // namespace
 
@@ -178,18 +179,17 @@ void CMatDatabase::RecoverLeftovers(bool bRepair, char* pszIndexToRead)
     CLibraryWorkFiles files;
     if (!CLibraryWorkFiles::For(m_szIndexFile, files))
         return;
-    CFileSystem& fileSystem = CFileSystem::Current();
     // A torn record first: the commit proof below holds the data file to
     // the bytes it had before the rewrite in place, as readers see them.
     std::string note;
-    if (bRepair && ResolveJournal(files.journal, files.data, note) && !note.empty())
+    if (bRepair && ResolveJournal(GetFileSystem(), files.journal, files.data, note) && !note.empty())
         m_recoveryNotes.push_back(note);
-    if (IsCommitProven(files))
+    if (IsCommitProven(GetFileSystem(), files))
     {
-        if (bRepair && fileSystem.Rename(files.tempIndex.c_str(), files.index.c_str()) &&
-            fileSystem.SyncFolderOf(files.index))
+        if (bRepair && GetFileSystem().Rename(files.tempIndex.c_str(), files.index.c_str()) &&
+            GetFileSystem().SyncFolderOf(files.index))
         {
-            RemoveLeftover(files.commit);
+            RemoveLeftover(GetFileSystem(), files.commit);
             m_recoveryNotes.push_back(files.index + ": the rewrite interrupted after its commit point was completed");
         }
         else if (!bRepair || FileFacts::IsPlainFile(files.tempIndex))
@@ -202,16 +202,16 @@ void CMatDatabase::RecoverLeftovers(bool bRepair, char* pszIndexToRead)
     {
         // Never committed: the commit record goes first, then the pair.
         for (const std::string* pLeftover : {&files.commit, &files.tempIndex, &files.tempData})
-            NoteRemoved(*pLeftover, RemoveLeftover(*pLeftover));
+            NoteRemoved(*pLeftover, RemoveLeftover(GetFileSystem(), *pLeftover));
     }
     if (!bRepair)
         return;
     // Index files whose writing a crash interrupted are never complete.
     for (const std::string* pLeftover : {&files.saving, &files.oldSaving})
-        NoteRemoved(*pLeftover, RemoveLeftover(*pLeftover));
+        NoteRemoved(*pLeftover, RemoveLeftover(GetFileSystem(), *pLeftover));
     bool bIndexReplaced = false;
     const bool bHadMarker = FileFacts::IsPlainFile(files.append);
-    if (ResolveAppendMarker(files, bIndexReplaced) && bHadMarker && !bIndexReplaced)
+    if (ResolveAppendMarker(GetFileSystem(), files, bIndexReplaced) && bHadMarker && !bIndexReplaced)
         m_recoveryNotes.push_back(files.data + ": records appended by a write that was never saved were cut off");
 }
 
@@ -221,86 +221,88 @@ void CMatDatabase::NoteRemoved(const std::string& leftover, bool bRemoved)
         m_recoveryNotes.push_back(leftover + ": removed, left by a write that did not finish");
 }
 
-int CMatDatabase::StampedWrite(CMaterial& entry, CBinaryFile& file, const char* pszCheckIn)
+CResult CMatDatabase::StampedWrite(CMaterial& entry, CBinaryFile& file, const char* pszCheckIn)
 {
     // A new record is appended: until an index names it nothing refers to it.
     if (!entry.HasData() || entry.m_nOffset < 0)
-        return entry.WriteData(file, pszCheckIn);
-    if (!ResolveEarlierJournal())
-        return 0;
+        return entry.WriteData(file, pszCheckIn) ? CResult() : Fail(file, "the record cannot be written");
+    if (CResult resolved = ResolveEarlierJournal(); !resolved)
+        return resolved;
     const std::string journalPath = CRecordJournal::PathFor(m_szDataFile);
     const std::int64_t nSize = file.GetSize();
     const std::int64_t nOffset = entry.m_nOffset;
     std::vector<unsigned char> old(
         static_cast<std::size_t>(std::clamp<std::int64_t>(nSize - nOffset, 0, DataFormat::DATA_RECORD_SIZE)));
     if (nSize < 0 || (!old.empty() && file.ReadAt(nOffset, old.data(), old.size()) != old.size()))
-        return Fail(std::string(m_szDataFile) + ": read error");
-    CFileSystem& fileSystem = CFileSystem::Current();
+        return Fail(file, "read error");
     const CRecordJournal journal(nOffset, nSize, std::move(old));
     // The journal is on the disk, name and all, before the record changes.
-    if (!journal.Write(journalPath) || !fileSystem.SyncFolderOf(journalPath))
+    if (!journal.Write(GetFileSystem(), journalPath) || !GetFileSystem().SyncFolderOf(journalPath))
     {
-        fileSystem.Remove(journalPath.c_str());
-        return Fail(journalPath + ": cannot be written; the record is as it was");
+        const CResult failed = FailWithErrno(journalPath, "cannot be written; the record is as it was");
+        GetFileSystem().Remove(journalPath.c_str());
+        return failed;
     }
     const CEntrySnapshot before(entry);
-    if (entry.WriteData(file, pszCheckIn) && file.Sync() && fileSystem.Remove(journalPath.c_str()))
+    if (entry.WriteData(file, pszCheckIn) && file.Sync() && GetFileSystem().Remove(journalPath.c_str()))
     {
         // Without this flush a crash could bring the journal back, and with
         // it the old record; the new one is whole either way.
-        fileSystem.SyncFolderOf(journalPath);
-        return 1;
+        GetFileSystem().SyncFolderOf(journalPath);
+        return CResult();
     }
     // Not written whole, or the journal cannot go: the old bytes go back.
+    const int nSystemError = file.HasFailed() ? file.GetSystemError() : (errno != 0 ? errno : EIO);
     before.Restore(entry);
-    if (journal.RollBack(file) && fileSystem.Remove(journalPath.c_str()))
-        return Fail(std::string(m_szDataFile) + ": the record cannot be rewritten; it is as it was");
-    return Fail(std::string(m_szDataFile) + ": the record cannot be rewritten; the next open for writing "
-                "puts it back as it was, and readers see it so meanwhile");
+    if (journal.RollBack(file) && GetFileSystem().Remove(journalPath.c_str()))
+        return Fail(m_szDataFile, "the record cannot be rewritten; it is as it was", nSystemError);
+    return Fail(m_szDataFile,
+                "the record cannot be rewritten; the next open for writing puts it back as it was, and readers see it so meanwhile",
+                nSystemError);
 }
 
-int CMatDatabase::ResolveEarlierJournal()
+CResult CMatDatabase::ResolveEarlierJournal()
 {
     const std::string journalPath = CRecordJournal::PathFor(m_szDataFile);
     if (!FileFacts::Exists(journalPath))
-        return 1;
+        return CResult();
     if (FileFacts::IsTakenByOther(journalPath))
-        return Fail(journalPath + ": the name of the temporary file is taken");
+        return Fail(journalPath, "the name of the temporary file is taken");
     // Only the library's writer may put back what another write left.
     std::string note;
-    if (m_bRecoveryAllowed && ResolveJournal(journalPath, FileFacts::ResolvedTarget(m_szDataFile), note))
-        return 1;
-    return Fail(journalPath + ": a rewrite of a record did not finish; the library's writer puts it back "
-                "when it opens the library");
+    if (m_bRecoveryAllowed && ResolveJournal(GetFileSystem(), journalPath, FileFacts::ResolvedTarget(m_szDataFile), note))
+        return CResult();
+    return Fail(journalPath, "a rewrite of a record did not finish; the library's writer puts it back "
+                             "when it opens the library");
 }
 
-int CMatDatabase::BeginAppending()
+CResult CMatDatabase::BeginAppending()
 {
     CLibraryWorkFiles files;
     if (!CLibraryWorkFiles::For(m_szIndexFile, files))
-        return Fail("the file names are too long");
+        return Fail("", "the file names are too long");
     if (FileFacts::IsTakenByOther(files.append))
-        return Fail(files.append + ": the name of the temporary file is taken");
+        return Fail(files.append, "the name of the temporary file is taken");
     CFileFingerprint index;
-    if (!CFileFingerprint::Of(files.index.c_str(), index))
-        return Fail(files.index + ": read error");
+    if (!CFileFingerprint::Of(GetFileSystem(), files.index.c_str(), index))
+        return FailWithErrno(files.index, "read error");
     CFileFingerprint data;
     {
-        CBinaryFile file(files.data.c_str(), CBinaryFile::Mode::Read);
+        CBinaryFile file(GetFileSystem(), files.data.c_str(), CBinaryFile::Mode::Read);
         data.nSize = file.GetSize();
+        if (data.nSize < 0)
+            return Fail(file, "cannot be opened");
     }
-    if (data.nSize < 0)
-        return Fail(files.data + ": cannot be opened");
-    CFileSystem& fileSystem = CFileSystem::Current();
     // The marker is durable before the first record that it may cut off.
-    if (!CRecoveryRecord(CRecoveryRecord::Kind::Append, data, index).Write(files.append) ||
-        !fileSystem.SyncFolderOf(files.append))
+    if (!CRecoveryRecord(CRecoveryRecord::Kind::Append, data, index).Write(GetFileSystem(), files.append) ||
+        !GetFileSystem().SyncFolderOf(files.append))
     {
-        fileSystem.Remove(files.append.c_str());
-        return Fail(files.append + ": cannot be written");
+        const CResult failed = FailWithErrno(files.append, "cannot be written");
+        GetFileSystem().Remove(files.append.c_str());
+        return failed;
     }
     m_bAppending = true;
-    return 1;
+    return CResult();
 }
 
 CMatDatabase::RollBack CMatDatabase::RollBackAppends()
@@ -308,7 +310,7 @@ CMatDatabase::RollBack CMatDatabase::RollBackAppends()
     m_bAppending = false;
     CLibraryWorkFiles files;
     bool bIndexReplaced = false;
-    if (!CLibraryWorkFiles::For(m_szIndexFile, files) || !ResolveAppendMarker(files, bIndexReplaced))
+    if (!CLibraryWorkFiles::For(m_szIndexFile, files) || !ResolveAppendMarker(GetFileSystem(), files, bIndexReplaced))
         return RollBack::Failed;
     return bIndexReplaced ? RollBack::IndexReplaced : RollBack::Restored;
 }
@@ -320,12 +322,12 @@ void CMatDatabase::EndAppending()
     m_bAppending = false;
     CLibraryWorkFiles files;
     if (CLibraryWorkFiles::For(m_szIndexFile, files))
-        RemoveLeftover(files.append);
+        RemoveLeftover(GetFileSystem(), files.append);
 }
 
-int CMatDatabase::PutBackRecords(const std::map<std::int32_t, std::vector<unsigned char>>& records)
+CResult CMatDatabase::PutBackRecords(const std::map<std::int32_t, std::vector<unsigned char>>& records)
 {
-    m_strLastFailure.clear();
+    m_lastResult = CResult();
     // Only the records the index names go back; the others are unused.
     std::map<std::int32_t, std::vector<CMaterial*>> users;
     WalkCategories(m_pRoot, [&](CMatCategory* pCategory) {
@@ -335,13 +337,14 @@ int CMatDatabase::PutBackRecords(const std::map<std::int32_t, std::vector<unsign
         return true;
     });
     if (users.empty())
-        return 1;
-    if (!BeginAppending())
-        return 0;
+        return CResult();
+    if (CResult begun = BeginAppending(); !begun)
+        return begun;
     const CLocationSnapshot before(m_pRoot);
     bool bWritten = false;
+    CResult appended;
     {
-        CBinaryFile file(m_szDataFile, CBinaryFile::Mode::Update);
+        CBinaryFile file(GetFileSystem(), m_szDataFile, CBinaryFile::Mode::Update);
         bWritten = file.IsOpen() && file.SeekToEnd();
         for (const auto& [nOffset, entries] : users)
         {
@@ -355,107 +358,105 @@ int CMatDatabase::PutBackRecords(const std::map<std::int32_t, std::vector<unsign
                 pEntry->m_nOffset = static_cast<std::int32_t>(nPosition);
         }
         bWritten = file.Close() && bWritten;
+        if (!bWritten)
+            appended = file.Failure("the saved records cannot be appended");
     }
     NoteDataWritten();
     // Saved as it was read: the records left behind wait for a compaction,
     // as an import's updated ones do, and closing never starts one.
-    if (bWritten && Save())
-        return 1;
-    const std::string reason =
-        bWritten ? m_strLastFailure : std::string(m_szDataFile) + ": the saved records cannot be appended";
+    const CResult saved = appended ? Save() : appended;
+    if (saved)
+        return saved;
     before.Restore();
     RollBackAppends();
-    return Fail(reason.empty() ? std::string(m_szIndexFile) + ": cannot be written" : reason);
+    return Fail(saved);
 }
 
-int CMatDatabase::RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexHeader& header,
-                                   bool& bCommitted, AfterFailedCommit afterFailedCommit)
+CResult CMatDatabase::RewriteAndCommit(const CLibraryWorkFiles& files, const CIndexHeader& header,
+                                       bool& bCommitted, AfterFailedCommit afterFailedCommit)
 {
     bCommitted = false;
     const std::string taken = files.FirstTaken();
     if (!taken.empty())
-        return Fail(taken + ": the name of the temporary file is taken");
+        return Fail(taken, "the name of the temporary file is taken");
     const CLocationSnapshot before(m_pRoot);
     m_rewriteNotes.clear();
     CRecordCopyMap copies;
     std::optional<CFileFingerprint> dataWritten;
-    if (!CopyRecordsTo(files.tempData.c_str(), files.data, copies, dataWritten))
+    if (CResult copied = CopyRecordsTo(files.tempData.c_str(), files.data, copies, dataWritten); !copied)
     {
-        CFileSystem::Current().Remove(files.tempData.c_str());
-        return 0;
+        GetFileSystem().Remove(files.tempData.c_str());
+        return copied;
     }
     copies.Apply(m_pRoot);
-    const int nResult = CommitPair(files, header, bCommitted, dataWritten);
-    if (!nResult && (!bCommitted || afterFailedCommit == AfterFailedCommit::KeepOwnFiles))
+    const CResult result = CommitPair(files, header, bCommitted, dataWritten);
+    if (!result && (!bCommitted || afterFailedCommit == AfterFailedCommit::KeepOwnFiles))
         before.Restore();
-    return nResult;
+    return result;
 }
 
-int CMatDatabase::CommitPair(const CLibraryWorkFiles& files, const CIndexHeader& header, bool& bCommitted,
-                             const std::optional<CFileFingerprint>& dataWritten)
+CResult CMatDatabase::CommitPair(const CLibraryWorkFiles& files, const CIndexHeader& header, bool& bCommitted,
+                                 const std::optional<CFileFingerprint>& dataWritten)
 {
     bCommitted = false;
-    CFileSystem& fileSystem = CFileSystem::Current();
-    const auto abandon = [&](const std::string& reason) {
+    const auto abandon = [&](const CResult& failed) {
         // The commit record first: without it the pair is never taken.
-        fileSystem.Remove(files.commit.c_str());
-        fileSystem.Remove(files.tempIndex.c_str());
-        fileSystem.Remove(files.tempData.c_str());
-        return reason.empty() ? 0 : Fail(reason);
+        GetFileSystem().Remove(files.commit.c_str());
+        GetFileSystem().Remove(files.tempIndex.c_str());
+        GetFileSystem().Remove(files.tempData.c_str());
+        return failed;
     };
-    if (!WriteIndexBytes(files.tempIndex, header, files.index))
-        return abandon("");
+    if (CResult written = WriteIndexBytes(files.tempIndex, header, files.index); !written)
+        return abandon(written);
     CFileFingerprint data = dataWritten.value_or(CFileFingerprint{});
     CFileFingerprint index;
-    if ((!dataWritten && !CFileFingerprint::Of(files.tempData.c_str(), data)) ||
-        !CFileFingerprint::Of(files.tempIndex.c_str(), index) ||
-        !CRecoveryRecord(CRecoveryRecord::Kind::Commit, data, index).Write(files.commit))
-        return abandon(files.commit + ": the commit record cannot be written");
+    if ((!dataWritten && !CFileFingerprint::Of(GetFileSystem(), files.tempData.c_str(), data)) ||
+        !CFileFingerprint::Of(GetFileSystem(), files.tempIndex.c_str(), index) ||
+        !CRecoveryRecord(CRecoveryRecord::Kind::Commit, data, index).Write(GetFileSystem(), files.commit))
+        return abandon(FailWithErrno(files.commit, "the commit record cannot be written"));
     // A journal beside the data file replaced would be laid over the new
     // one: its record goes back into the old file first.
     std::string note;
-    if (!ResolveJournal(files.journal, files.data, note))
-        return abandon(files.journal + ": a rewrite of a record in " + files.data + " did not finish");
+    if (!ResolveJournal(GetFileSystem(), files.journal, files.data, note))
+        return abandon(FailWithErrno(files.journal, "a rewrite of a record in " + files.data + " did not finish"));
     // The pair and the record are durable before the commit depends on them.
-    if (!fileSystem.SyncFolderOf(files.commit))
-        return abandon(files.commit + ": the folder cannot be flushed to disk");
-    if (!fileSystem.Rename(files.tempData.c_str(), files.data.c_str()))
-        return abandon(files.data + ": the new data file cannot replace the old one");
+    if (!GetFileSystem().SyncFolderOf(files.commit))
+        return abandon(FailWithErrno(files.commit, "the folder cannot be flushed to disk"));
+    if (!GetFileSystem().Rename(files.tempData.c_str(), files.data.c_str()))
+        return abandon(FailWithErrno(files.data, "the new data file cannot replace the old one"));
     bCommitted = true;
-    const std::string waits = files.index + ": the new index waits as " + files.tempIndex +
-                              "; the next open completes it";
     // The commit is durable before the index rename, which relies on it.
-    if (!fileSystem.SyncFolderOf(files.data) ||
-        !fileSystem.Rename(files.tempIndex.c_str(), files.index.c_str()))
-        return Fail(waits);
+    if (!GetFileSystem().SyncFolderOf(files.data) ||
+        !GetFileSystem().Rename(files.tempIndex.c_str(), files.index.c_str()))
+        return FailWithErrno(files.index, "the new index waits as " + files.tempIndex + "; the next open completes it");
     // The new index is durable before the record that proves it goes.
-    if (fileSystem.SyncFolderOf(files.index))
-        fileSystem.Remove(files.commit.c_str());
-    return 1;
+    if (GetFileSystem().SyncFolderOf(files.index))
+        GetFileSystem().Remove(files.commit.c_str());
+    return CResult();
 }
 
-int CMatDatabase::CommitNewLibrary(const char* pszBasePath, bool& bCommitted,
-                                   const std::optional<CFileFingerprint>& dataWritten)
+CResult CMatDatabase::CommitNewLibrary(const char* pszBasePath, bool& bCommitted,
+                                       const std::optional<CFileFingerprint>& dataWritten)
 {
-    m_strLastFailure.clear();
+    m_lastResult = CResult();
     bCommitted = false;
     char szDataFile[DataFormat::PATH_SIZE];
     char szIndexFile[DataFormat::PATH_SIZE];
     CLibraryWorkFiles files;
     if (!MakeFileNames(pszBasePath, szDataFile, szIndexFile) || !CLibraryWorkFiles::For(szIndexFile, files))
-        return Fail("the file names are too long");
+        return Fail("", "the file names are too long");
     if (files.tempData != m_szDataFile)
-        return Fail(std::string(m_szDataFile) + ": not the pending data file of " + files.index);
+        return Fail(m_szDataFile, "not the pending data file of " + files.index);
     const std::string taken = files.FirstTaken();
     if (!taken.empty())
-        return Fail(taken + ": the name of the temporary file is taken");
+        return Fail(taken, "the name of the temporary file is taken");
     CIndexHeader header;
     FillIndexHeader(header);
-    const int nResult = CommitPair(files, header, bCommitted, dataWritten);
+    const CResult result = CommitPair(files, header, bCommitted, dataWritten);
     if (bCommitted)
     {
         std::memcpy(m_szDataFile, szDataFile, sizeof szDataFile);
         std::memcpy(m_szIndexFile, szIndexFile, sizeof szIndexFile);
     }
-    return nResult;
+    return result;
 }

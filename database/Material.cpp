@@ -236,7 +236,7 @@ CMaterial* CMaterial::CloneMaterial() const
         CMatDatabase* pDatabase = GetDatabase();
         if (pDatabase == nullptr)
             return nullptr;
-        CBinaryFile file(pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
+        CBinaryFile file(pDatabase->GetFileSystem(), pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
         if (file.IsOpen())
             pCopy->LoadData(file);
         pCopy->SetType(m_szType);  // the copy keeps the name it was made from

@@ -39,6 +39,14 @@ int OpenFlags(CFileSystem::Access access)
     return O_RDONLY;
 }
 #endif
+
+// Leaves the reason of a failed call in errno, as the other calls do.
+bool Succeeded(const std::error_code& error)
+{
+    if (error)
+        errno = error.value();
+    return !error;
+}
 }  // namespace
 
 #ifdef _WIN32
@@ -239,11 +247,12 @@ bool CRealFileSystem::Rename(const char* pszFrom, const char* pszTo)
 {
     std::error_code error;
     std::filesystem::rename(pszFrom, pszTo, error);
-    return !error;
+    return Succeeded(error);
 }
 
 bool CRealFileSystem::Remove(const char* pszPath)
 {
     std::error_code error;
-    return std::filesystem::remove(pszPath, error) && !error;
+    const bool bRemoved = std::filesystem::remove(pszPath, error);
+    return Succeeded(error) && bRemoved;
 }

@@ -50,7 +50,7 @@ std::string CRecordJournal::PathFor(const char* pszDataFile)
     return FileFacts::ResolvedTarget(pszDataFile) + JOURNAL_SUFFIX;
 }
 
-bool CRecordJournal::Write(const std::string& path) const
+bool CRecordJournal::Write(CFileSystem& fileSystem, const std::string& path) const
 {
     std::vector<unsigned char> bytes(HEADER_SIZE + m_bytes.size());
     Fields fields{JOURNAL_MAGIC, static_cast<std::uint64_t>(m_nOffset), static_cast<std::uint64_t>(m_nDataSize),
@@ -59,14 +59,14 @@ bool CRecordJournal::Write(const std::string& path) const
     std::copy(m_bytes.begin(), m_bytes.end(), bytes.begin() + HEADER_SIZE);
     fields[FIELD_COUNT - 1] = CheckOf(bytes.data(), m_bytes.data(), m_bytes.size());
     Encode(fields, bytes.data());
-    CBinaryFile file(path.c_str(), CBinaryFile::Mode::Write);
+    CBinaryFile file(fileSystem, path.c_str(), CBinaryFile::Mode::Write);
     const bool bWritten = file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.Sync();
     return file.Close() && bWritten;
 }
 
-bool CRecordJournal::Read(const std::string& path)
+bool CRecordJournal::Read(CFileSystem& fileSystem, const std::string& path)
 {
-    CBinaryFile file(path.c_str(), CBinaryFile::Mode::Read);
+    CBinaryFile file(fileSystem, path.c_str(), CBinaryFile::Mode::Read);
     unsigned char header[HEADER_SIZE];
     if (!file.IsOpen() || file.Read(header, sizeof header) != sizeof header)
         return false;

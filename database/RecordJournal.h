@@ -6,6 +6,7 @@
 #include <vector>
 
 class CBinaryFile;
+class CFileSystem;
 
 // The bytes one record of a data file held before it is overwritten where
 // it stands, kept in "<data>$journal" beside the data file (a link's
@@ -26,9 +27,9 @@ public:
     static std::string PathFor(const char* pszDataFile);
 
     // Creates the file, writes the journal and flushes it (not its folder).
-    bool Write(const std::string& path) const;
+    bool Write(CFileSystem& fileSystem, const std::string& path) const;
     // False when there is no whole journal at the path.
-    bool Read(const std::string& path);
+    bool Read(CFileSystem& fileSystem, const std::string& path);
 
     // Puts the old bytes back into a data file opened for update, cuts off
     // what the write added at the end and flushes the file.

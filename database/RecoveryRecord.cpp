@@ -41,7 +41,7 @@ std::uint64_t CheckOf(const unsigned char* pBytes)
 }
 }  // namespace
 
-bool CRecoveryRecord::Write(const std::string& path) const
+bool CRecoveryRecord::Write(CFileSystem& fileSystem, const std::string& path) const
 {
     Fields fields{MagicOf(m_kind),
                   static_cast<std::uint64_t>(m_data.nSize), m_data.nHash,
@@ -50,14 +50,14 @@ bool CRecoveryRecord::Write(const std::string& path) const
     Encode(fields, bytes);
     fields[FIELD_COUNT - 1] = CheckOf(bytes);
     Encode(fields, bytes);
-    CBinaryFile file(path.c_str(), CBinaryFile::Mode::Write);
+    CBinaryFile file(fileSystem, path.c_str(), CBinaryFile::Mode::Write);
     const bool bWritten = file.IsOpen() && file.Write(bytes, sizeof bytes) && file.Sync();
     return file.Close() && bWritten;
 }
 
-bool CRecoveryRecord::Read(const std::string& path, Kind kind)
+bool CRecoveryRecord::Read(CFileSystem& fileSystem, const std::string& path, Kind kind)
 {
-    CBinaryFile file(path.c_str(), CBinaryFile::Mode::Read);
+    CBinaryFile file(fileSystem, path.c_str(), CBinaryFile::Mode::Read);
     unsigned char bytes[RECORD_SIZE + 1];
     if (!file.IsOpen() || file.Read(bytes, sizeof bytes) != RECORD_SIZE || file.HasFailed())
         return false;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CFileSystem;
+
 // A small file beside a library that an interrupted write leaves for the
 // next writer, naming what the library's two files were or are to be.
 //   Commit: written and flushed before a rewrite's new data file replaces
@@ -25,9 +27,9 @@ public:
     }
 
     // Creates the file, writes the record and flushes it to disk.
-    bool Write(const std::string& path) const;
+    bool Write(CFileSystem& fileSystem, const std::string& path) const;
     // False when there is no whole record of this kind at the path.
-    bool Read(const std::string& path, Kind kind);
+    bool Read(CFileSystem& fileSystem, const std::string& path, Kind kind);
 
     const CFileFingerprint& GetData() const { return m_data; }
     const CFileFingerprint& GetIndex() const { return m_index; }

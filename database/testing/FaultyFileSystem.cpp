@@ -54,7 +54,7 @@ bool CFaultyFileSystem::Fails(Op op, const char* pszPath)
     const bool bFails = m_bStopped || m_failAll[nKind] || nCount == m_failNth[nKind] ||
                         m_nTotal == m_nFailOnlyAt || PathFails(pszPath);
     if (bFails)
-        errno = EIO;
+        errno = m_nSystemError;
     return bFails;
 }
 
@@ -87,7 +87,10 @@ std::int64_t CFaultyFileSystem::WriteAt(Handle hFile, const void* pBuffer, std::
     if (m_nWriteBudget >= 0)
     {
         if (m_nWriteBudget == 0)
+        {
+            errno = ENOSPC;
             return -1;
+        }
         nBytes = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(nBytes), m_nWriteBudget));
     }
     const std::int64_t nWritten = m_real.WriteAt(hFile, pBuffer, nBytes, nPosition);

@@ -4,6 +4,7 @@
 #include "database/RealFileSystem.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,7 +13,10 @@
 // A file system for tests: passes every operation to the real one, counts
 // them, and fails the ones a test has chosen. "Stopping" at an operation
 // fails it and every operation after it, as if the program had died there;
-// the files stay as the last completed operation left them.
+// the files stay as the last completed operation left them. A failed
+// operation sets errno as the system would: EIO unless a test chose another
+// reason (ENOSPC, EACCES, ...); a write past the written-bytes limit says the
+// disk is full. One thread at a time.
 class CFaultyFileSystem : public CFileSystem
 {
 public:
@@ -33,6 +37,8 @@ public:
     void ShortenReads(std::size_t nBytes);
     // Fails the operations on files whose path contains the text.
     void FailPathsContaining(const std::string& text);
+    // The errno that the failed operations set from now on.
+    void FailWith(int nSystemError) { m_nSystemError = nSystemError; }
 
     int GetCount(Op op) const { return m_counts[static_cast<int>(op)]; }
     int GetTotal() const { return m_nTotal; }
@@ -70,6 +76,7 @@ private:
     int m_nTotal = 0;
     int m_nStopAt = 0;
     int m_nFailOnlyAt = 0;
+    int m_nSystemError = EIO;
     bool m_bStopped = false;
     std::int64_t m_nWriteBudget = -1;
     std::size_t m_nReadLimit = 0;

@@ -276,7 +276,7 @@ TEST_F(RewriteInPlaceTest, AJournalLeftBehindIsReadThroughAndPutBackByTheWriter)
     const auto leaveTornRecord = [&](bool bWholeJournal) {
         CCrashSimulator::Materialize(saved, Work());
         ASSERT_TRUE(CRecordJournal(nOffset, static_cast<std::int64_t>(saved.at("lib.mat").size()), record)
-                        .Write(journalPath));
+                        .Write(CFileSystem::Current(), journalPath));
         if (!bWholeJournal)
             std::filesystem::resize_file(journalPath, std::filesystem::file_size(journalPath) - 1);
         Bytes data = saved.at("lib.mat");
@@ -344,7 +344,7 @@ TEST_F(RewriteInPlaceTest, ASaveAsOverALibraryWithAJournalLeavesNoJournalOverThe
     std::filesystem::copy_file(Base() + ".idx", target + ".idx");
     const Bytes stale(DataFormat::DATA_RECORD_SIZE, 0x5A);
     ASSERT_TRUE(CRecordJournal(0, DataFormat::DATA_RECORD_SIZE * 6, stale)
-                    .Write(CRecordJournal::PathFor((target + ".mat").c_str())));
+                    .Write(CFileSystem::Current(), CRecordJournal::PathFor((target + ".mat").c_str())));
     auto db = OpenForWriting();
     const CLibraryContent content = ContentOf(*db);
     ASSERT_EQ(db->SaveAs(target.c_str()), 1);

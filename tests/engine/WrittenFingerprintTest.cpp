@@ -45,7 +45,7 @@ TEST_F(WrittenFingerprintTest, BytesWrittenInAnyPiecesGiveTheFingerprintOfTheFil
         const std::string path = PathOf("f.mat");
         const std::optional<CFileFingerprint> written = WriteInPieces(path, c.nBuffer, c.nTotal, c.nPiece);
         CFileFingerprint read;
-        ASSERT_TRUE(CFileFingerprint::Of(path.c_str(), read));
+        ASSERT_TRUE(CFileFingerprint::Of(CFileSystem::Current(), path.c_str(), read));
         ASSERT_TRUE(written.has_value());
         EXPECT_EQ(*written, read);
     }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+// What an engine operation came to: success, or what failed, on which file,
+// and the system's reason (an errno value, 0 when the failure was not the
+// system's, such as a file that is not a library). Converts to bool like the
+// 1 and 0 it replaces, so that a caller that only asks whether it worked
+// needs no change. Any thread; a result is a plain value.
+class CResult
+{
+public:
+    // Success.
+    CResult() = default;
+    static CResult Failure(std::string file, std::string what, int nSystemError = 0);
+
+    operator bool() const noexcept { return !m_bFailed; }
+    bool Failed() const noexcept { return m_bFailed; }
+
+    const std::string& GetFile() const { return m_file; }
+    const std::string& GetWhat() const { return m_what; }
+    int GetSystemError() const { return m_nSystemError; }
+    // The system's words for the error ("No space left on device"), or "".
+    std::string GetSystemReason() const;
+    // "FILE: WHAT", without the system's reason.
+    std::string GetFailure() const;
+    // "FILE: WHAT: REASON", the reason left out where there is none; "" on
+    // success.
+    std::string Describe() const;
+
+private:
+    bool m_bFailed = false;
+    int m_nSystemError = 0;
+    std::string m_file;
+    std::string m_what;
+};
