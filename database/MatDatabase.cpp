@@ -335,7 +335,10 @@ CMaterial* CMatDatabase::Rename(CMaterial* pEntry, const char* pszType, const ch
                                 const char* pszCheckIn, const CRecordStamp* pKept)
 {
     if (pEntry == nullptr || !Owns(pEntry->m_pCategory))
+    {
+        Fail("", "the material is not in this library");
         return nullptr;
+    }
     char szNewType[DataFormat::NAME_SIZE];
     ByteCodec::CopyText(szNewType, pszType);
     if (std::strcmp(szNewType, pEntry->m_szType) == 0)

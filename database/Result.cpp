@@ -31,3 +31,22 @@ std::string CResult::Describe() const
     const std::string reason = GetSystemReason();
     return reason.empty() ? GetFailure() : GetFailure() + ": " + reason;
 }
+
+std::string CResult::DescribeFor(const std::string& knownFile) const
+{
+    if (knownFile.empty() || m_file != knownFile)
+        return Describe();
+    const std::string reason = GetSystemReason();
+    return reason.empty() ? m_what : m_what + ": " + reason;
+}
+
+std::string CResult::Explain(const std::string& message, const std::string& knownFile) const
+{
+    return m_bFailed ? message + "\n" + DescribeFor(knownFile) : message;
+}
+
+std::string CResult::EndWithReason(const std::string& message) const
+{
+    const std::string reason = GetSystemReason();
+    return reason.empty() ? message : message + "\n" + reason;
+}

@@ -27,6 +27,15 @@ public:
     // "FILE: WHAT: REASON", the reason left out where there is none; "" on
     // success.
     std::string Describe() const;
+    // The same without the file where it is the one given ("WHAT: REASON").
+    std::string DescribeFor(const std::string& knownFile) const;
+    // A message followed on a line of its own by this failure's
+    // description (its file left out where it is knownFile); the message
+    // alone on success.
+    std::string Explain(const std::string& message, const std::string& knownFile = std::string()) const;
+    // A message that names the failure already, followed on a line of its
+    // own by the system's reason where there is one.
+    std::string EndWithReason(const std::string& message) const;
 
 private:
     bool m_bFailed = false;

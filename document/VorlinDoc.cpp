@@ -181,14 +181,13 @@ bool CVorlinDoc::ReadDatabase(const std::string& path)
     const bool editing = keepLock || (named && lock.Take(index.get()));
     database->SetRecoveryAllowed(editing);  // only the library's one writer recovers it
     const auto mode = editing ? CMatDatabase::OpenMode::Upgrade : CMatDatabase::OpenMode::ReadOnly;
-    if (!named || !database->Open(index.get(), mode) || database->GetRoot() == nullptr)
+    const CResult opened = named ? database->Open(index.get(), mode) : CResult();
+    if (!named || !opened || database->GetRoot() == nullptr)
     {
         // The document keeps what it held; nothing is shown from a library
         // that has no tree.
         const std::string file = named ? index.get() : path;
-        std::string reason = database->GetLastFailure();
-        if (reason.starts_with(file + ": "))
-            reason.erase(0, file.size() + 2);
+        const std::string reason = opened.DescribeFor(file);
         fw::ShowMessageBox(msg::OPEN_FAILED + file + (reason.empty() ? std::string() : "\n(" + reason + ")"));
         return false;
     }
@@ -293,9 +292,9 @@ int CVorlinDoc::SaveDatabaseAs()
     }
     if (IsUntitled())
     {
-        if (!m_pDatabase->CreateFiles(path.c_str()))
+        if (const CResult created = m_pDatabase->CreateFiles(path.c_str()); !created)
         {
-            fw::ShowMessageBox(msg::CREATE_FILES_FAILED);
+            fw::ShowMessageBox(created.Explain(msg::CREATE_FILES_FAILED));
             return 0;
         }
     }
@@ -312,15 +311,14 @@ int CVorlinDoc::SaveDatabaseAs()
     else
     {
         KeepHistoryRecords(); // the records go into another data file
-        if (!m_pDatabase->SaveAs(path.c_str()))
+        if (const CResult saved = m_pDatabase->SaveAs(path.c_str()); !saved)
         {
             // Past its commit point the copy is whole at the new name, and the
             // database, like this window, stays with its own files and lock.
             if (m_pDatabase->IsLastRewriteCommitted())
-                fw::ShowMessageBox(msg::SAVE_AS_FAILED + ("\n" + m_pDatabase->GetLastFailure()) +
-                                   msg::SAVE_AS_KEPT_OLD + m_pszIndexFile.get());
+                fw::ShowMessageBox(saved.Explain(msg::SAVE_AS_FAILED) + msg::SAVE_AS_KEPT_OLD + m_pszIndexFile.get());
             else
-                fw::ShowMessageBox(msg::SAVE_AS_FAILED);
+                fw::ShowMessageBox(saved.Explain(msg::SAVE_AS_FAILED));
             return 0;
         }
     }
@@ -356,10 +354,10 @@ bool CVorlinDoc::SaveDatabase()
     }
     if (m_pDatabase->SaveCompacts())
         KeepHistoryRecords();
-    if (!m_pDatabase->Save())
+    if (const CResult saved = m_pDatabase->Save(); !saved)
     {
         // The changes are still only in memory: closing must still ask.
-        fw::ShowMessageBox(msg::SAVE_FAILED);
+        fw::ShowMessageBox(saved.Explain(msg::SAVE_FAILED));
         return false;
     }
     m_bChanged = 0;
@@ -375,9 +373,9 @@ void CVorlinDoc::UpdateDatabase()
         return;
     // The content stays as it is, and so does its history.
     KeepHistoryRecords();
-    if (!m_pDatabase->Compact())
+    if (const CResult compacted = m_pDatabase->Compact(); !compacted)
     {
-        fw::ShowMessageBox(msg::UPDATE_FAILED);
+        fw::ShowMessageBox(compacted.Explain(msg::UPDATE_FAILED));
         return;
     }
     const std::string index = m_pDatabase->GetIndexFile();

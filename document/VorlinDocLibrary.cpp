@@ -223,8 +223,9 @@ void CVorlinDoc::StoreValues(CMaterial& material)
     const std::vector<unsigned char> after = LoadedBlock(material);
     const std::vector<unsigned char> before = after.empty() ? after : StoredBlock(*m_pDatabase, material);
     const CRecordStamp beforeStamp = StampOf(material);
-    if (!m_pDatabase->WriteMaterialData(&material))
-        fw::ShowMessageBox(msg::EDIT_WRITE_FAILED + std::string(m_pDatabase->GetDataFile()));
+    if (const CResult written = m_pDatabase->WriteMaterialData(&material); !written)
+        fw::ShowMessageBox(written.Explain(msg::EDIT_WRITE_FAILED + std::string(m_pDatabase->GetDataFile()),
+                                           m_pDatabase->GetDataFile()));
     else if (!before.empty() && material.GetShared() != nullptr)
     {
         auto step = std::make_unique<CValuesStep>(msg::STEP_EDIT_VALUES, material.GetType(),
@@ -257,7 +258,7 @@ bool CVorlinDoc::RenameMaterial(CMaterial& material, const std::string& type, co
     CTypeRenameStep::Side before{material.GetType(), material.GetDescription(), StampOf(material)};
     const bool renamed = m_pDatabase->RenameMaterial(&material, type.c_str(), description.c_str()) != nullptr;
     if (!renamed)
-        fw::ShowMessageBox(msg::RENAME_FAILED);
+        fw::ShowMessageBox(m_pDatabase->GetLastResult().Explain(msg::RENAME_FAILED));
     // A rename whose record could not be rewritten has still renamed every sharer.
     if (before.strType != material.GetType())
         RecordStep(std::make_unique<CTypeRenameStep>(msg::STEP_RENAME, material, std::move(before)));

@@ -41,18 +41,17 @@ std::unique_ptr<CMatDatabase> OpenLibrary(const std::string& strLibrary, bool bR
 
     auto pDatabase = std::make_unique<CMatDatabase>(strLibrary.c_str());
     pDatabase->SetRecoveryAllowed(bRecover);
-    if (!pDatabase->Open(strLibrary.c_str(), CMatDatabase::OpenMode::ReadOnly))
+    if (const CResult opened = pDatabase->Open(strLibrary.c_str(), CMatDatabase::OpenMode::ReadOnly); !opened)
     {
         if (pDatabase->m_nVersion > DATABASE_VERSION)
             throw CCommandError(strIndexFile + ": format version " +
                                 std::to_string(pDatabase->m_nVersion) +
                                 " is newer than this program's " +
                                 std::to_string(DATABASE_VERSION));
-        const std::string& strFailure = pDatabase->GetLastFailure();
-        const bool bNotAnIndex = strFailure.empty() || strFailure.ends_with("not a library index file") ||
-                                 strFailure.ends_with("cannot be opened");
-        throw CCommandError(bNotAnIndex ? strIndexFile + ": not a library index (its header cannot be read)"
-                                        : strFailure);
+        const std::string& what = opened.GetWhat();
+        const bool bNotAnIndex = what.ends_with("not a library index file") || what == "cannot be opened";
+        throw CCommandError(opened.EndWithReason(bNotAnIndex ? strIndexFile + ": not a library index (its header cannot be read)"
+                                                             : opened.GetFailure()));
     }
     // What the writer's open repaired of an interrupted write.
     for (const std::string& strNote : pDatabase->GetRecoveryNotes())

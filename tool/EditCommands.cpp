@@ -91,9 +91,9 @@ CMatData& FindType(const CMatDatabase& database, const std::string& strLibrary, 
 void SaveIndex(CMatDatabase& database, const std::string& strDone, std::ostream& out)
 {
     const bool bCompacts = database.m_nDeleted > COMPACT_THRESHOLD;
-    if (!database.Save())
-        throw CCommandError(std::string(database.GetIndexFile()) + ": " + database.GetLastFailure() + "; " +
-                            strDone);
+    if (const CResult saved = database.Save(); !saved)
+        throw CCommandError(
+            saved.EndWithReason(std::string(database.GetIndexFile()) + ": " + saved.GetFailure() + "; " + strDone));
     if (bCompacts)
         out << "saved with a compaction: more than " << COMPACT_THRESHOLD
             << " materials had been deleted since the last one\n";
@@ -125,10 +125,10 @@ void SetValues(CMatDatabase& database, CMatData& record, const std::vector<CAssi
         after[assignment.nProperty] = assignment.dValue;
         entry.SetValue(PROPERTIES[assignment.nProperty].nRow, assignment.dValue);
     }
-    if (!database.WriteMaterialData(&entry))
+    if (const CResult written = database.WriteMaterialData(&entry); !written)
     {
         entry.FreeData();
-        throw CCommandError(args.strLibrary + ": " + database.GetLastFailure() + "; nothing was changed");
+        throw CCommandError(written.EndWithReason(args.strLibrary + ": " + written.GetFailure() + "; nothing was changed"));
     }
     const CValueConverter converter(STORAGE_SYSTEM, args.nSystem);
     const CValues shownBefore = converter.Convert(before);
@@ -212,7 +212,10 @@ void RunRename(const CRenameArgs& args, std::ostream& out)
     const int nEntries = record.GetMemberCount();
     CMaterial* pEntry = record.GetFirst();
     if (pDatabase->RenameMaterial(pEntry, args.strNewType.c_str(), pEntry->GetDescription()) == nullptr)
-        throw CCommandError(args.strLibrary + ": " + pDatabase->GetLastFailure() + "; nothing was renamed");
+    {
+        const CResult& failure = pDatabase->GetLastResult();
+        throw CCommandError(failure.EndWithReason(args.strLibrary + ": " + failure.GetFailure() + "; nothing was renamed"));
+    }
     SaveIndex(*pDatabase,
               "the record bears the new name, the index the old one: the library shows the old name "
               "until it is saved, and check reports the difference",

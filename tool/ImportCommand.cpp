@@ -111,22 +111,22 @@ void RunImport(const CImportArgs& args, std::ostream& out)
     }
     // Until the new index is saved, a crash or a failure leaves the library
     // as it was: the records appended are cut off again.
-    if (!pDatabase->BeginAppending())
-        throw CCommandError(args.strLibrary + ": nothing was imported: " + pDatabase->GetLastFailure() +
-                            "; the library is as it was");
+    if (const CResult begun = pDatabase->BeginAppending(); !begun)
+        throw CCommandError(begun.EndWithReason(args.strLibrary + ": nothing was imported: " + begun.GetFailure() +
+                                                "; the library is as it was"));
     if (!plan.Apply())
         throw CCommandError(args.strLibrary + ": a material record could not be written; " +
                             "nothing was imported" + RollBackText(*pDatabase));
-    if (!pDatabase->Save())
+    if (const CResult saved = pDatabase->Save(); !saved)
     {
         // A new index renamed into place but not flushed holds the import.
         const CMatDatabase::RollBack rollBack = pDatabase->RollBackAppends();
         if (rollBack == CMatDatabase::RollBack::IndexReplaced)
-            throw CCommandError(args.strLibrary + ": " + pDatabase->GetLastFailure() +
-                                "; the new index holds the import, but a power loss may still undo it: "
-                                "check the library with vorlin-tool check");
-        throw CCommandError(args.strLibrary + ": the index file could not be saved; nothing was imported" +
-                            RollBackText(rollBack, *pDatabase));
+            throw CCommandError(saved.EndWithReason(args.strLibrary + ": " + saved.GetFailure() +
+                                                    "; the new index holds the import, but a power loss may still undo it: "
+                                                    "check the library with vorlin-tool check"));
+        throw CCommandError(saved.EndWithReason(args.strLibrary + ": the index file could not be saved; nothing was imported" +
+                                                RollBackText(rollBack, *pDatabase)));
     }
     Summarize(args, plan.Counts(), out);
 }

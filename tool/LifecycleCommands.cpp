@@ -74,15 +74,16 @@ void RunCompact(const CCompactArgs& args)
     const std::int64_t nSizeBefore = FileSizeOrZero(strDataFile.c_str());
     CMatDatabase database(args.strLibrary.c_str());
     database.SetRecoveryAllowed(true);  // compact is the library's writer
-    if (!database.Open(args.strLibrary.c_str(), CMatDatabase::OpenMode::Upgrade))
-        throw CCommandError(strIndexFile + ": the library cannot be opened: " + database.GetLastFailure());
+    if (const CResult opened = database.Open(args.strLibrary.c_str(), CMatDatabase::OpenMode::Upgrade); !opened)
+        throw CCommandError(opened.EndWithReason(strIndexFile + ": the library cannot be opened: " + opened.GetFailure()));
     for (const std::string& strNote : database.GetRecoveryNotes())
         std::cerr << "note: " << strNote << '\n';
     if (database.m_nVersion < DATABASE_VERSION)
-        throw CCommandError(strIndexFile + ": the upgrade from version " +
-                            std::to_string(database.m_nVersion) + " failed: " + database.GetLastFailure());
-    if (!database.Compact())
-        throw CCommandError(args.strLibrary + ": compaction failed: " + database.GetLastFailure());
+        throw CCommandError(database.GetLastResult().EndWithReason(strIndexFile + ": the upgrade from version " +
+                                                                   std::to_string(database.m_nVersion) + " failed: " +
+                                                                   database.GetLastFailure()));
+    if (const CResult compacted = database.Compact(); !compacted)
+        throw CCommandError(compacted.EndWithReason(args.strLibrary + ": compaction failed: " + compacted.GetFailure()));
     for (const std::string& strNote : database.GetRewriteNotes())
         std::cerr << strNote << '\n';
     const std::int64_t nSizeAfter = FileSizeOrZero(strDataFile.c_str());

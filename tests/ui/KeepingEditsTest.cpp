@@ -87,7 +87,7 @@ TEST_F(KeepingEditsTest, YesWithAFailingSaveShowsTheMessageAndKeepsTheWindowOpen
     std::filesystem::permissions(index, std::filesystem::perms::owner_read); // write-protected
 
     m_host.ExpectDialog("Update Confirm").Press(ID_OK);
-    m_host.ExpectMessage(msg::SAVE_FAILED);
+    m_host.ExpectMessage(msg::SAVE_FAILED + ("\n" + index + ": the index file is write-protected"));
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
     EXPECT_EQ(DocumentCount(*m_pApp), 1u);
     EXPECT_TRUE(document->IsChanged());

@@ -109,7 +109,7 @@ TEST_F(LibraryDocumentTest, AnIndexFileThatCannotBeReadIsNamedAndLeavesNoDocumen
     {
         std::string path;
         std::string reason;
-    } cases[] = {{missing, "cannot be opened"}, {garbage, "too short; not a library index file"}, {newer, "the library was written by a newer version"}};
+    } cases[] = {{missing, "cannot be opened: No such file or directory"}, {garbage, "too short; not a library index file"}, {newer, "the library was written by a newer version"}};
     for (const auto& [path, reason] : cases)
     {
         SCOPED_TRACE(path);
@@ -220,7 +220,8 @@ TEST_F(LibraryDocumentTest, AFailedWriteKeepsTheLibraryChangedSoThatClosingStill
     document->SetChanged();
 
     m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(Folder() + "/no/such/folder/copy.idx");
-    m_host.ExpectMessage("Failed in saving a new database file.");
+    m_host.ExpectMessage("Failed in saving a new database file.\n" + Folder() +
+                         "/no/such/folder/copy.mat$: cannot be created: No such file or directory");
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE_AS));
     EXPECT_TRUE(document->IsChanged());
     EXPECT_STREQ(document->GetIndexFileName(), index.c_str()) << "the names stay";
@@ -261,7 +262,10 @@ TEST_F(LibraryDocumentTest, DatabaseUpdateCompactsTheFilesAndReadsThemBack)
     CVorlinDoc* untitled = NewDocument();
     untitled->SetChanged();
     DatabaseCommand(Tree(*untitled), ID_TREE_DATABASE_UPDATE,
-                    [this] { m_host.ExpectMessage("Failed in updating the existing database file."); });
+                    [this] {
+                        m_host.ExpectMessage("Failed in updating the existing database file.\n"
+                                             "Untitled.mat: cannot be opened as a file: No such file or directory");
+                    });
     EXPECT_TRUE(untitled->IsChanged());
 }
 

@@ -226,7 +226,7 @@ TEST_F(LibraryLockTest, SaveAsFailingAfterItsCommitPointKeepsTheWindowOnItsLibra
     const std::string copy = Folder() + "/copy.idx";
     m_host.ExpectFileDialog(fw::FileDialog::Save).Choose(copy);
     m_host.ExpectMessage(std::string(msg::SAVE_AS_FAILED) + "\n" + copy + ": the new index waits as " + copy +
-                         "$; the next open completes it" + msg::SAVE_AS_KEPT_OLD + index);
+                         "$; the next open completes it: Input/output error" + msg::SAVE_AS_KEPT_OLD + index);
     {
         CFaultyFileSystem faulty;
         faulty.FailNth(CFileSystem::Op::Rename, 2);  // the data file's rename is the first

@@ -419,7 +419,7 @@ TEST_F(MaterialListTest, AFailedWriteIsReportedAndKeepsTheValuesEnteredUntilAWri
 
     ScriptedHost host;
     host.ExpectPropertySheet("A36").Type(IDC_DENSITY, "7800").Press(ID_OK);
-    host.ExpectMessage(msg::EDIT_WRITE_FAILED + dataFile);
+    host.ExpectMessage(msg::EDIT_WRITE_FAILED + dataFile + "\ncannot be opened for writing: Is a directory");
     DoubleClickRow(RowOf("A36"));
     EXPECT_TRUE(m_pDoc->IsChanged());
     ASSERT_NE(a36->HasData(), nullptr);
@@ -572,7 +572,7 @@ TEST_F(MaterialListTest, ARenameTheDataFileRefusesIsReportedAndTheListRefilled)
     ScriptedHost host;
     host.ExpectDialog("Material Type").Type(IDC_MAT_TYPE, "Omega").Press(ID_OK);
     host.ExpectDialog("Confirmation of Shortcut Rename").Press(ID_OK);
-    host.ExpectMessage(msg::RENAME_FAILED);
+    host.ExpectMessage(msg::RENAME_FAILED + ("\n" + m_strBase + ".mat: cannot be opened for writing: No such file or directory"));
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, RowPoint(RowOf("Zeta")));
     List()->RenameMaterial();
     EXPECT_EQ(List()->GetItemCount(), 4);
