@@ -48,8 +48,8 @@ std::unique_ptr<CMatDatabase> OpenLibrary(const std::string& strLibrary, bool bR
                                 std::to_string(pDatabase->m_nVersion) +
                                 " is newer than this program's " +
                                 std::to_string(DATABASE_VERSION));
-        const std::string& what = opened.GetWhat();
-        const bool bNotAnIndex = what.ends_with("not a library index file") || what == "cannot be opened";
+        // A file the system would not open says why; it may well be an index.
+        const bool bNotAnIndex = opened.GetWhat().ends_with("not a library index file");
         throw CCommandError(opened.EndWithReason(bNotAnIndex ? strIndexFile + ": not a library index (its header cannot be read)"
                                                              : opened.GetFailure()));
     }

@@ -15,9 +15,11 @@
 #include "formats/CommandError.h"
 #include "tool/EditCommands.h"
 
+#include <cerrno>
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 namespace
 {
@@ -195,6 +197,40 @@ TEST_F(EditCommandsTest, AFileSystemThatTakesNoWriteChangesNothing)
         EXPECT_NE(failure.find("nothing was"), std::string::npos) << failure;
         EXPECT_EQ(Bytes(), before) << failure;
     }
+}
+
+// A write the system refuses ends the command's message with the system's
+// reason, on a line of its own, whichever operation it refused.
+TEST_F(EditCommandsTest, ARefusedWriteEndsTheMessageWithTheSystemsReason)
+{
+    BuildLibrary();
+    const std::string before = Bytes();
+    CSetArgs set;
+    set.strLibrary = Library();
+    set.strType = "Steel";
+    set.assignments = {"poisson_ratio=0.25"};
+    CRenameArgs rename;
+    rename.strLibrary = Library();
+    rename.strType = "Steel";
+    rename.strNewType = "S235";
+    const struct
+    {
+        int nError;
+        CFileSystem::Op op;
+    } cases[] = {{ENOSPC, CFileSystem::Op::Write}, {EIO, CFileSystem::Op::Sync}, {EACCES, CFileSystem::Op::Open}};
+    for (const auto& c : cases)
+        for (int nCommand = 0; nCommand < 2; ++nCommand)
+        {
+            CFaultyFileSystem faulty;
+            faulty.FailWith(c.nError);
+            faulty.FailAll(c.op);
+            const std::string failure =
+                nCommand == 0 ? RunInProcess(RunSet, set, faulty) : RunInProcess(RunRename, rename, faulty);
+            const std::string reason = "\n" + std::generic_category().message(c.nError);
+            ASSERT_GE(failure.size(), reason.size()) << failure;
+            EXPECT_EQ(failure.substr(failure.size() - reason.size()), reason) << failure;
+            EXPECT_EQ(Bytes(), before) << failure;
+        }
 }
 
 // Power lost at any point of set (values and description) and rename, with

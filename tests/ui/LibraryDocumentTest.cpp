@@ -8,9 +8,11 @@
 #include "database/MatCategory.h"
 #include "database/MatDatabase.h"
 #include "database/Material.h"
+#include "database/testing/FaultyFileSystem.h"
 #include "document/VorlinDoc.h"
 #include "framework/ChildFrame.h"
 #include "res/KeepingMessages.h"
+#include "res/Messages.h"
 #include "res/ResourceIds.h"
 #include "views/MatListView.h"
 #include "views/MatTreeView.h"
@@ -22,6 +24,7 @@
 #include <QSplitter>
 #include <QTreeWidget>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -239,6 +242,39 @@ TEST_F(LibraryDocumentTest, AFailedWriteKeepsTheLibraryChangedSoThatClosingStill
     m_host.ExpectDialog("Update Confirm").Press(ID_CANCEL);
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
     EXPECT_EQ(DocumentCount(*m_pApp), 0u);
+}
+
+// A save the system refuses says so on its first line as ever, and why on
+// the next: the file, what failed and the system's reason.
+TEST_F(LibraryDocumentTest, AFailedSaveNamesTheSystemsReason)
+{
+    const std::string index = WriteSampleLibrary(Folder() + "/steel");
+    CVorlinDoc* document = Open(index);
+    ASSERT_NE(document, nullptr);
+    const struct
+    {
+        int nError;
+        CFileSystem::Op op;
+        std::string failure;
+    } cases[] = {{ENOSPC, CFileSystem::Op::Write, "cannot be written: No space left on device"},
+                 {EIO, CFileSystem::Op::Sync, "cannot be written: Input/output error"},
+                 {EACCES, CFileSystem::Op::Open, "cannot be created: Permission denied"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.failure);
+        document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
+        document->SetChanged();
+        m_host.ExpectMessage(msg::SAVE_FAILED + ("\n" + index + ".saving: " + c.failure));
+        {
+            CFaultyFileSystem faulty;
+            faulty.FailWith(c.nError);
+            faulty.FailAll(c.op);
+            CScopedFileSystem scoped(faulty);
+            ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_SAVE));
+        }
+        EXPECT_TRUE(document->IsChanged());
+        EXPECT_TRUE(m_host.Done());
+    }
 }
 
 TEST_F(LibraryDocumentTest, DatabaseUpdateCompactsTheFilesAndReadsThemBack)
