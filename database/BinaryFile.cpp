@@ -86,8 +86,8 @@ void CBinaryFile::ReadThroughJournal(const char* pszPath)
     // Only a data file has a journal: its name ends in ".mat".
     if (!std::string_view(pszPath).ends_with(".mat"))
         return;
-    const std::string journalPath = CRecordJournal::PathFor(pszPath);
-    if (!FileFacts::IsPlainFile(journalPath))
+    const std::string journalPath = CRecordJournal::PathFor(*m_pFileSystem, pszPath);
+    if (!FileFacts::IsPlainFile(*m_pFileSystem, journalPath))
         return;
     auto pJournal = std::make_shared<CRecordJournal>();
     if (!pJournal->Read(*m_pFileSystem, journalPath))

@@ -1,84 +1,73 @@
 #include "database/FileFacts.h"
 
-#include <system_error>
+#include "database/FileSystem.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include <filesystem>
 
 namespace FileFacts
 {
-bool Exists(const std::string& path)
+bool Exists(CFileSystem& fileSystem, const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error)) && !error;
+    const CPathStatus status = fileSystem.Status(path.c_str());
+    return status.bLink || status.kind != CPathStatus::Kind::Missing;
 }
 
-bool IsRegularFile(const std::string& path)
+bool IsRegularFile(CFileSystem& fileSystem, const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && !error;
+    return fileSystem.Status(path.c_str()).kind == CPathStatus::Kind::Regular;
 }
 
-bool IsPlainFile(const std::string& path)
+bool IsPlainFile(CFileSystem& fileSystem, const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) && !error;
+    const CPathStatus status = fileSystem.Status(path.c_str());
+    return !status.bLink && status.kind == CPathStatus::Kind::Regular;
 }
 
-bool IsTakenByOther(const std::string& path)
+bool IsTakenByOther(CFileSystem& fileSystem, const std::string& path)
 {
-    return Exists(path) && !IsPlainFile(path);
+    return Exists(fileSystem, path) && !IsPlainFile(fileSystem, path);
 }
 
-bool IsSpecial(const std::string& path)
+bool IsSpecial(CFileSystem& fileSystem, const std::string& path)
 {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+    const CPathStatus::Kind kind = fileSystem.Status(path.c_str()).kind;
+    return kind == CPathStatus::Kind::Folder || kind == CPathStatus::Kind::Other;
 }
 
-bool SameFile(const char* pszA, const char* pszB)
+bool SameFile(CFileSystem& fileSystem, const char* pszA, const char* pszB)
 {
-    std::error_code error;
-    return std::filesystem::equivalent(pszA, pszB, error) && !error;
+    return fileSystem.SameFile(pszA, pszB);
 }
 
-std::string ResolvedTarget(const char* pszPath)
+std::string ResolvedTarget(CFileSystem& fileSystem, const char* pszPath)
 {
-    std::error_code error;
-    std::filesystem::path target = std::filesystem::weakly_canonical(pszPath, error);
-    return error ? std::string(pszPath) : target.string();
+    return fileSystem.ResolvedTarget(pszPath);
 }
+
+bool IsWriteProtected(CFileSystem& fileSystem, const std::string& path)
+{
+    const CPathStatus status = fileSystem.Status(path.c_str());
+    return status.kind != CPathStatus::Kind::Missing && !status.bWritable;
+}
+
+bool HasOtherLinks(CFileSystem& fileSystem, const std::string& path)
+{
+    return fileSystem.Status(path.c_str()).nLinks > 1;
+}
+
+bool Exists(const std::string& path) { return Exists(CFileSystem::Current(), path); }
+bool IsRegularFile(const std::string& path) { return IsRegularFile(CFileSystem::Current(), path); }
+bool IsPlainFile(const std::string& path) { return IsPlainFile(CFileSystem::Current(), path); }
+bool IsTakenByOther(const std::string& path) { return IsTakenByOther(CFileSystem::Current(), path); }
+bool IsSpecial(const std::string& path) { return IsSpecial(CFileSystem::Current(), path); }
+bool SameFile(const char* pszA, const char* pszB) { return SameFile(CFileSystem::Current(), pszA, pszB); }
+std::string ResolvedTarget(const char* pszPath) { return ResolvedTarget(CFileSystem::Current(), pszPath); }
+bool IsWriteProtected(const std::string& path) { return IsWriteProtected(CFileSystem::Current(), path); }
+bool HasOtherLinks(const std::string& path) { return HasOtherLinks(CFileSystem::Current(), path); }
 
 std::string FolderOf(const std::string& path)
 {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
-}
-
-bool IsWriteProtected(const std::string& path)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status))
-        return false;
-    using std::filesystem::perms;
-    const perms writable = perms::owner_write | perms::group_write | perms::others_write;
-    if ((status.permissions() & writable) == perms::none)
-        return true;
-#ifndef _WIN32
-    return ::access(path.c_str(), W_OK) != 0;
-#else
-    return false;
-#endif
-}
-
-bool HasOtherLinks(const std::string& path)
-{
-    std::error_code error;
-    const auto nLinks = std::filesystem::hard_link_count(path, error);
-    return !error && nLinks > 1;
 }
 }  // namespace FileFacts

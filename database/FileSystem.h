@@ -1,12 +1,18 @@
 #pragma once
 
+#include "database/PathStatus.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// Every file operation of the engine goes through one file system: the real
-// one, or in tests one that fails or stops a chosen operation. Positions are
-// 64-bit; a handle is -1 when there is none.
+// Every file operation of the engine goes through a file system: the real
+// one, or in tests one in memory or one that fails or stops a chosen
+// operation. Each library is handed the one it uses; Current is the
+// program's default for those given none. Positions are 64-bit; a handle is
+// -1 when there is none. A failed operation leaves its reason in errno.
+// Threads: one at a time, except ReadAt where AllowsConcurrentReads says so;
+// Current and CScopedFileSystem on the main thread only.
 class CFileSystem
 {
 public:
@@ -77,6 +83,14 @@ public:
     virtual bool Remove(const char* pszPath) = 0;
     // Makes the renames and removals inside a folder durable.
     virtual bool SyncFolder(const char* pszFolder) = 0;
+
+    // What is at a path, asked without opening it.
+    virtual CPathStatus Status(const char* pszPath) = 0;
+    // The file a path finally names (links followed, the path made whole),
+    // or the path itself where that cannot be told.
+    virtual std::string ResolvedTarget(const char* pszPath) = 0;
+    // True when two paths name one existing file, however they are spelt.
+    virtual bool SameFile(const char* pszA, const char* pszB) = 0;
 
     // Flushes the folder that holds a path.
     bool SyncFolderOf(const std::string& path);

@@ -2,17 +2,23 @@
 
 #include "database/DataFormat.h"
 #include "database/FileFacts.h"
+#include "database/FileSystem.h"
 #include "database/MatDatabase.h"
 
 bool CLibraryWorkFiles::For(const char* pszIndexFile, CLibraryWorkFiles& files)
+{
+    return For(CFileSystem::Current(), pszIndexFile, files);
+}
+
+bool CLibraryWorkFiles::For(CFileSystem& fileSystem, const char* pszIndexFile, CLibraryWorkFiles& files)
 {
     char szDataFile[DataFormat::PATH_SIZE];
     char szIndexFile[DataFormat::PATH_SIZE];
     if (pszIndexFile == nullptr || *pszIndexFile == '\0' ||
         !CMatDatabase::MakeFileNames(pszIndexFile, szDataFile, szIndexFile))
         return false;
-    files.data = FileFacts::ResolvedTarget(szDataFile);
-    files.index = FileFacts::ResolvedTarget(szIndexFile);
+    files.data = FileFacts::ResolvedTarget(fileSystem, szDataFile);
+    files.index = FileFacts::ResolvedTarget(fileSystem, szIndexFile);
     files.saving = files.index + ".saving";
     files.tempData = files.data + "$";
     files.tempIndex = files.index + "$";
@@ -29,8 +35,13 @@ bool CLibraryWorkFiles::For(const char* pszIndexFile, CLibraryWorkFiles& files)
 
 std::string CLibraryWorkFiles::FirstTaken() const
 {
+    return FirstTaken(CFileSystem::Current());
+}
+
+std::string CLibraryWorkFiles::FirstTaken(CFileSystem& fileSystem) const
+{
     for (const std::string* pName : {&saving, &tempData, &tempIndex, &commit, &append, &journal, &oldSaving})
-        if (FileFacts::IsTakenByOther(*pName))
+        if (FileFacts::IsTakenByOther(fileSystem, *pName))
             return *pName;
     return {};
 }

@@ -150,7 +150,7 @@ CResult CMatDatabase::SyncDataFile()
 {
     // Records written while editing reach the disk before an index that
     // refers to them does.
-    if (!m_bDataUnsynced || !FileFacts::Exists(m_szDataFile))
+    if (!m_bDataUnsynced || !FileFacts::Exists(GetFileSystem(), m_szDataFile))
         return CResult();
     CBinaryFile file(GetFileSystem(), m_szDataFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen() || !file.Sync() || !file.Close())
@@ -161,9 +161,9 @@ CResult CMatDatabase::SyncDataFile()
 
 CResult CMatDatabase::CheckReplaceable(const std::string& indexFile)
 {
-    if (FileFacts::IsWriteProtected(indexFile))
+    if (FileFacts::IsWriteProtected(GetFileSystem(), indexFile))
         return Fail(indexFile, "the index file is write-protected");
-    if (FileFacts::HasOtherLinks(indexFile))
+    if (FileFacts::HasOtherLinks(GetFileSystem(), indexFile))
         return Fail(indexFile, "the index file has other hard links; saving would separate them");
     return CResult();
 }
@@ -178,7 +178,7 @@ CResult CMatDatabase::WriteIndexBytes(const std::string& path, const CIndexHeade
     std::vector<unsigned char> reserved(INDEX_RESERVED_SIZE, 0);
     unsigned char headerBytes[INDEX_HEADER_SIZE];
     header.Encode(headerBytes);
-    bool bWritten = (!FileFacts::Exists(modelPath) || file.CopyAttributesFrom(modelPath.c_str())) &&
+    bool bWritten = (!FileFacts::Exists(GetFileSystem(), modelPath) || file.CopyAttributesFrom(modelPath.c_str())) &&
                     file.Write(reserved.data(), reserved.size()) &&
                     (m_pRoot == nullptr || m_pRoot->WriteIndex(file)) && file.Seek(0) &&
                     file.Write(headerBytes, sizeof headerBytes) && file.Sync();
@@ -192,11 +192,11 @@ CResult CMatDatabase::WriteIndexFile(const char* pszIndexFile, const CIndexHeade
     // disk, so that an interrupted save leaves the previous index whole. The
     // new file takes the old one's permissions; a protected or hard-linked
     // index is refused, since replacing it would silently undo either.
-    const std::string target = FileFacts::ResolvedTarget(pszIndexFile);
+    const std::string target = FileFacts::ResolvedTarget(GetFileSystem(), pszIndexFile);
     if (CResult replaceable = CheckReplaceable(target); !replaceable)
         return replaceable;
     const std::string temporary = target + ".saving";
-    if (FileFacts::IsTakenByOther(temporary))
+    if (FileFacts::IsTakenByOther(GetFileSystem(), temporary))
         return Fail(temporary, "the name of the temporary file is taken");
     CResult written = WriteIndexBytes(temporary, header, target);
     if (written && !GetFileSystem().Rename(temporary.c_str(), target.c_str()))
@@ -214,7 +214,7 @@ CResult CMatDatabase::WriteIndexFile(const char* pszIndexFile, const CIndexHeade
 
 CResult CMatDatabase::ReadFiles(const char* pszIndexFile)
 {
-    if (FileFacts::IsSpecial(pszIndexFile))
+    if (FileFacts::IsSpecial(GetFileSystem(), pszIndexFile))
         return Fail(pszIndexFile, "not a regular file");
     CBinaryFile file(GetFileSystem(), pszIndexFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen())
@@ -231,7 +231,7 @@ CResult CMatDatabase::ReadFiles(const char* pszIndexFile)
     if (!LooksLikeIndexHeader(header))
         return Fail(pszIndexFile, NOT_AN_INDEX);
     ApplyIndexHeader(header);
-    if (FileFacts::IsSpecial(m_szDataFile))
+    if (FileFacts::IsSpecial(GetFileSystem(), m_szDataFile))
         return Fail(m_szDataFile, "not a regular file");
     if (header.m_nRootFlag == 0)
         return CResult();
@@ -291,7 +291,7 @@ void CMatDatabase::NoteOpenFacts(bool bIndexCutShort, const CIndexReadCounts& co
     m_openFacts.nMaterialsRead = counts.nNamedEntries;
     m_openFacts.nCategories = counts.nCategories;
     m_openFacts.nEntries = counts.nEntries;
-    m_openFacts.bDataFileMissing = counts.bEntriesWithRecords && !FileFacts::Exists(m_szDataFile);
+    m_openFacts.bDataFileMissing = counts.bEntriesWithRecords && !FileFacts::Exists(GetFileSystem(), m_szDataFile);
 }
 
 void CMatDatabase::TakeOver(CMatDatabase& other)
@@ -367,7 +367,7 @@ CResult CMatDatabase::CreateFiles(const char* pszBasePath)
         return Fail("", NAMES_TOO_LONG);
 
     const CLocationSnapshot before(m_pRoot);
-    const bool bDataExisted = FileFacts::Exists(szDataFile);
+    const bool bDataExisted = FileFacts::Exists(GetFileSystem(), szDataFile);
     CResult created;
     {
         CBinaryFile file(GetFileSystem(), szDataFile, CBinaryFile::Mode::Write);
@@ -387,7 +387,7 @@ CResult CMatDatabase::CreateFiles(const char* pszBasePath)
     {
         before.Restore();
         // What this call created goes again, so that the names stay free.
-        if (!bDataExisted && !FileFacts::Exists(szIndexFile))
+        if (!bDataExisted && !FileFacts::Exists(GetFileSystem(), szIndexFile))
             GetFileSystem().Remove(szDataFile);
         return created;
     }
@@ -405,7 +405,7 @@ CResult CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, const std::strin
     if (!newFile.IsOpen())
         return Fail(newFile, "cannot be created");
     // The file it replaces keeps its owner, group and permissions.
-    if (FileFacts::Exists(modelPath) && !newFile.CopyAttributesFrom(modelPath.c_str()))
+    if (FileFacts::Exists(GetFileSystem(), modelPath) && !newFile.CopyAttributesFrom(modelPath.c_str()))
         return FailWithErrno(pszNewDataFile, "cannot be given the permissions of " + modelPath);
     // The records go end to end from the start: the commit record's
     // fingerprint of the new file comes from the copy, not a second read.
@@ -441,10 +441,10 @@ CResult CMatDatabase::SaveAs(const char* pszBasePath)
         return Fail("", NAMES_TOO_LONG);
     // The same pair under another spelling is saved in place: copying a
     // data file onto itself would truncate it first.
-    if (FileFacts::SameFile(szDataFile, m_szDataFile) || FileFacts::SameFile(szIndexFile, m_szIndexFile))
+    if (FileFacts::SameFile(GetFileSystem(), szDataFile, m_szDataFile) || FileFacts::SameFile(GetFileSystem(), szIndexFile, m_szIndexFile))
         return Save();
     CLibraryWorkFiles files;
-    if (!CLibraryWorkFiles::For(szIndexFile, files))
+    if (!CLibraryWorkFiles::For(GetFileSystem(), szIndexFile, files))
         return Fail("", NAMES_TOO_LONG);
     if (CResult replaceable = CheckReplaceable(files.index); !replaceable)
         return replaceable;
@@ -470,7 +470,7 @@ CResult CMatDatabase::Compact()
 {
     m_lastResult = CResult();
     CLibraryWorkFiles files;
-    if (!CLibraryWorkFiles::For(m_szIndexFile, files))
+    if (!CLibraryWorkFiles::For(GetFileSystem(), m_szIndexFile, files))
         return Fail("", NAMES_TOO_LONG);
     if (CResult replaceable = CheckReplaceable(files.index); !replaceable)
         return replaceable;
@@ -501,9 +501,9 @@ CResult CMatDatabase::Save()
         // A rewrite that never finished is superseded by the index just
         // written, which matches the data file in place.
         CLibraryWorkFiles files;
-        if (result && CLibraryWorkFiles::For(m_szIndexFile, files))
+        if (result && CLibraryWorkFiles::For(GetFileSystem(), m_szIndexFile, files))
             for (const std::string* pLeftover : {&files.commit, &files.tempIndex, &files.tempData})
-                if (FileFacts::IsPlainFile(*pLeftover))
+                if (FileFacts::IsPlainFile(GetFileSystem(), *pLeftover))
                     GetFileSystem().Remove(pLeftover->c_str());
     }
     if (result)

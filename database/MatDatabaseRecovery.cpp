@@ -58,7 +58,7 @@ namespace
 // True when a plain file was there and is gone.
 bool RemoveLeftover(CFileSystem& fileSystem, const std::string& path)
 {
-    return FileFacts::IsPlainFile(path) && fileSystem.Remove(path.c_str());
+    return FileFacts::IsPlainFile(fileSystem, path) && fileSystem.Remove(path.c_str());
 }
 
 // Puts back the record that an interrupted rewrite in place may have torn
@@ -68,11 +68,11 @@ bool RemoveLeftover(CFileSystem& fileSystem, const std::string& path)
 bool ResolveJournal(CFileSystem& fileSystem, const std::string& journalPath, const std::string& dataFile,
                     std::string& note)
 {
-    if (!FileFacts::IsPlainFile(journalPath))
-        return !FileFacts::Exists(journalPath);
+    if (!FileFacts::IsPlainFile(fileSystem, journalPath))
+        return !FileFacts::Exists(fileSystem, journalPath);
     CRecordJournal journal;
     const bool bWhole = journal.Read(fileSystem, journalPath);
-    if (bWhole && FileFacts::IsRegularFile(dataFile))
+    if (bWhole && FileFacts::IsRegularFile(fileSystem, dataFile))
     {
         CBinaryFile file(fileSystem, dataFile.c_str(), CBinaryFile::Mode::Update);
         const bool bPutBack = file.IsOpen() && journal.RollBack(file);
@@ -130,7 +130,7 @@ private:
 
 bool IsCommitProven(CFileSystem& fileSystem, const CLibraryWorkFiles& files)
 {
-    if (!FileFacts::IsPlainFile(files.tempIndex) || !FileFacts::IsPlainFile(files.commit))
+    if (!FileFacts::IsPlainFile(fileSystem, files.tempIndex) || !FileFacts::IsPlainFile(fileSystem, files.commit))
         return false;
     CRecoveryRecord record;
     CFileFingerprint index;
@@ -156,7 +156,7 @@ bool CutBack(CFileSystem& fileSystem, const std::string& dataFile, std::int64_t 
 bool ResolveAppendMarker(CFileSystem& fileSystem, const CLibraryWorkFiles& files, bool& bIndexReplaced)
 {
     bIndexReplaced = false;
-    if (!FileFacts::IsPlainFile(files.append))
+    if (!FileFacts::IsPlainFile(fileSystem, files.append))
         return true;
     CRecoveryRecord marker;
     // A marker cut short was never flushed, so nothing was appended after it.
@@ -177,7 +177,7 @@ void CMatDatabase::RecoverLeftovers(bool bRepair, char* pszIndexToRead)
 {
     m_recoveryNotes.clear();
     CLibraryWorkFiles files;
-    if (!CLibraryWorkFiles::For(m_szIndexFile, files))
+    if (!CLibraryWorkFiles::For(GetFileSystem(), m_szIndexFile, files))
         return;
     // A torn record first: the commit proof below holds the data file to
     // the bytes it had before the rewrite in place, as readers see them.
@@ -192,7 +192,7 @@ void CMatDatabase::RecoverLeftovers(bool bRepair, char* pszIndexToRead)
             RemoveLeftover(GetFileSystem(), files.commit);
             m_recoveryNotes.push_back(files.index + ": the rewrite interrupted after its commit point was completed");
         }
-        else if (!bRepair || FileFacts::IsPlainFile(files.tempIndex))
+        else if (!bRepair || FileFacts::IsPlainFile(GetFileSystem(), files.tempIndex))
         {
             std::memcpy(pszIndexToRead, files.tempIndex.c_str(), files.tempIndex.size() + 1);
             return;  // the appends, if any, wait for the rename
@@ -210,7 +210,7 @@ void CMatDatabase::RecoverLeftovers(bool bRepair, char* pszIndexToRead)
     for (const std::string* pLeftover : {&files.saving, &files.oldSaving})
         NoteRemoved(*pLeftover, RemoveLeftover(GetFileSystem(), *pLeftover));
     bool bIndexReplaced = false;
-    const bool bHadMarker = FileFacts::IsPlainFile(files.append);
+    const bool bHadMarker = FileFacts::IsPlainFile(GetFileSystem(), files.append);
     if (ResolveAppendMarker(GetFileSystem(), files, bIndexReplaced) && bHadMarker && !bIndexReplaced)
         m_recoveryNotes.push_back(files.data + ": records appended by a write that was never saved were cut off");
 }
@@ -228,7 +228,7 @@ CResult CMatDatabase::StampedWrite(CMaterial& entry, CBinaryFile& file, const ch
         return entry.WriteData(file, pszCheckIn) ? CResult() : Fail(file, "the record cannot be written");
     if (CResult resolved = ResolveEarlierJournal(); !resolved)
         return resolved;
-    const std::string journalPath = CRecordJournal::PathFor(m_szDataFile);
+    const std::string journalPath = CRecordJournal::PathFor(GetFileSystem(), m_szDataFile);
     const std::int64_t nSize = file.GetSize();
     const std::int64_t nOffset = entry.m_nOffset;
     std::vector<unsigned char> old(
@@ -263,14 +263,14 @@ CResult CMatDatabase::StampedWrite(CMaterial& entry, CBinaryFile& file, const ch
 
 CResult CMatDatabase::ResolveEarlierJournal()
 {
-    const std::string journalPath = CRecordJournal::PathFor(m_szDataFile);
-    if (!FileFacts::Exists(journalPath))
+    const std::string journalPath = CRecordJournal::PathFor(GetFileSystem(), m_szDataFile);
+    if (!FileFacts::Exists(GetFileSystem(), journalPath))
         return CResult();
-    if (FileFacts::IsTakenByOther(journalPath))
+    if (FileFacts::IsTakenByOther(GetFileSystem(), journalPath))
         return Fail(journalPath, "the name of the temporary file is taken");
     // Only the library's writer may put back what another write left.
     std::string note;
-    if (m_bRecoveryAllowed && ResolveJournal(GetFileSystem(), journalPath, FileFacts::ResolvedTarget(m_szDataFile), note))
+    if (m_bRecoveryAllowed && ResolveJournal(GetFileSystem(), journalPath, FileFacts::ResolvedTarget(GetFileSystem(), m_szDataFile), note))
         return CResult();
     return Fail(journalPath, "a rewrite of a record did not finish; the library's writer puts it back "
                              "when it opens the library");
@@ -279,9 +279,9 @@ CResult CMatDatabase::ResolveEarlierJournal()
 CResult CMatDatabase::BeginAppending()
 {
     CLibraryWorkFiles files;
-    if (!CLibraryWorkFiles::For(m_szIndexFile, files))
+    if (!CLibraryWorkFiles::For(GetFileSystem(), m_szIndexFile, files))
         return Fail("", "the file names are too long");
-    if (FileFacts::IsTakenByOther(files.append))
+    if (FileFacts::IsTakenByOther(GetFileSystem(), files.append))
         return Fail(files.append, "the name of the temporary file is taken");
     CFileFingerprint index;
     if (!CFileFingerprint::Of(GetFileSystem(), files.index.c_str(), index))
@@ -310,7 +310,7 @@ CMatDatabase::RollBack CMatDatabase::RollBackAppends()
     m_bAppending = false;
     CLibraryWorkFiles files;
     bool bIndexReplaced = false;
-    if (!CLibraryWorkFiles::For(m_szIndexFile, files) || !ResolveAppendMarker(GetFileSystem(), files, bIndexReplaced))
+    if (!CLibraryWorkFiles::For(GetFileSystem(), m_szIndexFile, files) || !ResolveAppendMarker(GetFileSystem(), files, bIndexReplaced))
         return RollBack::Failed;
     return bIndexReplaced ? RollBack::IndexReplaced : RollBack::Restored;
 }
@@ -321,7 +321,7 @@ void CMatDatabase::EndAppending()
         return;
     m_bAppending = false;
     CLibraryWorkFiles files;
-    if (CLibraryWorkFiles::For(m_szIndexFile, files))
+    if (CLibraryWorkFiles::For(GetFileSystem(), m_szIndexFile, files))
         RemoveLeftover(GetFileSystem(), files.append);
 }
 
@@ -376,7 +376,7 @@ CResult CMatDatabase::RewriteAndCommit(const CLibraryWorkFiles& files, const CIn
                                        bool& bCommitted, AfterFailedCommit afterFailedCommit)
 {
     bCommitted = false;
-    const std::string taken = files.FirstTaken();
+    const std::string taken = files.FirstTaken(GetFileSystem());
     if (!taken.empty())
         return Fail(taken, "the name of the temporary file is taken");
     const CLocationSnapshot before(m_pRoot);
@@ -443,11 +443,11 @@ CResult CMatDatabase::CommitNewLibrary(const char* pszBasePath, bool& bCommitted
     char szDataFile[DataFormat::PATH_SIZE];
     char szIndexFile[DataFormat::PATH_SIZE];
     CLibraryWorkFiles files;
-    if (!MakeFileNames(pszBasePath, szDataFile, szIndexFile) || !CLibraryWorkFiles::For(szIndexFile, files))
+    if (!MakeFileNames(pszBasePath, szDataFile, szIndexFile) || !CLibraryWorkFiles::For(GetFileSystem(), szIndexFile, files))
         return Fail("", "the file names are too long");
     if (files.tempData != m_szDataFile)
         return Fail(m_szDataFile, "not the pending data file of " + files.index);
-    const std::string taken = files.FirstTaken();
+    const std::string taken = files.FirstTaken(GetFileSystem());
     if (!taken.empty())
         return Fail(taken, "the name of the temporary file is taken");
     CIndexHeader header;

@@ -256,3 +256,39 @@ bool CRealFileSystem::Remove(const char* pszPath)
     const bool bRemoved = std::filesystem::remove(pszPath, error);
     return Succeeded(error) && bRemoved;
 }
+
+CPathStatus CRealFileSystem::Status(const char* pszPath)
+{
+    namespace fs = std::filesystem;
+    CPathStatus status;
+    std::error_code error;
+    const fs::file_status own = fs::symlink_status(pszPath, error);
+    status.bLink = !error && fs::is_symlink(own);
+    const fs::file_status named = fs::status(pszPath, error);
+    if (error || !fs::exists(named))
+        return status;
+    status.kind = fs::is_regular_file(named) ? CPathStatus::Kind::Regular
+                  : fs::is_directory(named)  ? CPathStatus::Kind::Folder
+                                             : CPathStatus::Kind::Other;
+    const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    status.bWritable = (named.permissions() & writable) != fs::perms::none;
+#ifndef _WIN32
+    status.bWritable = status.bWritable && ::access(pszPath, W_OK) == 0;
+#endif
+    const auto nLinks = fs::hard_link_count(pszPath, error);
+    status.nLinks = error ? 1 : nLinks;
+    return status;
+}
+
+std::string CRealFileSystem::ResolvedTarget(const char* pszPath)
+{
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(pszPath, error);
+    return error ? std::string(pszPath) : target.string();
+}
+
+bool CRealFileSystem::SameFile(const char* pszA, const char* pszB)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(pszA, pszB, error) && !error;
+}

@@ -2,7 +2,7 @@
 
 #include "database/FileSystem.h"
 
-// The operating system's files.
+// The operating system's files. Any thread: it keeps no state of its own.
 class CRealFileSystem : public CFileSystem
 {
 public:
@@ -22,5 +22,8 @@ public:
     bool Rename(const char* pszFrom, const char* pszTo) override;
     bool Remove(const char* pszPath) override;
     bool SyncFolder(const char* pszFolder) override;
+    CPathStatus Status(const char* pszPath) override;
+    std::string ResolvedTarget(const char* pszPath) override;
+    bool SameFile(const char* pszA, const char* pszB) override;
     bool AllowsConcurrentReads() const override;
 };

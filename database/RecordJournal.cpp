@@ -50,6 +50,11 @@ std::string CRecordJournal::PathFor(const char* pszDataFile)
     return FileFacts::ResolvedTarget(pszDataFile) + JOURNAL_SUFFIX;
 }
 
+std::string CRecordJournal::PathFor(CFileSystem& fileSystem, const char* pszDataFile)
+{
+    return FileFacts::ResolvedTarget(fileSystem, pszDataFile) + JOURNAL_SUFFIX;
+}
+
 bool CRecordJournal::Write(CFileSystem& fileSystem, const std::string& path) const
 {
     std::vector<unsigned char> bytes(HEADER_SIZE + m_bytes.size());

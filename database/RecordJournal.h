@@ -25,6 +25,7 @@ public:
 
     // "<data>$journal" beside the file a data file's name finally names.
     static std::string PathFor(const char* pszDataFile);
+    static std::string PathFor(CFileSystem& fileSystem, const char* pszDataFile);
 
     // Creates the file, writes the journal and flushes it (not its folder).
     bool Write(CFileSystem& fileSystem, const std::string& path) const;

@@ -67,6 +67,10 @@ public:
     bool Rename(const char* pszFrom, const char* pszTo) override;
     bool Remove(const char* pszPath) override;
     bool SyncFolder(const char* pszFolder) override;
+    // The questions are asked of the disk as it is; they record nothing.
+    CPathStatus Status(const char* pszPath) override { return m_real.Status(pszPath); }
+    std::string ResolvedTarget(const char* pszPath) override { return m_real.ResolvedTarget(pszPath); }
+    bool SameFile(const char* pszA, const char* pszB) override { return m_real.SameFile(pszA, pszB); }
 
     struct CEvent;
 

@@ -63,7 +63,7 @@ CFileSystem::Handle CFaultyFileSystem::Open(const char* pszPath, Access access)
     m_log.push_back("open " + std::string(pszPath));
     if (Fails(Op::Open, pszPath))
         return NO_HANDLE;
-    const Handle hFile = m_real.Open(pszPath, access);
+    const Handle hFile = m_pInner->Open(pszPath, access);
     if (hFile != NO_HANDLE)
         m_paths[hFile] = pszPath;
     return hFile;
@@ -76,7 +76,7 @@ std::int64_t CFaultyFileSystem::ReadAt(Handle hFile, void* pBuffer, std::size_t 
         return -1;
     if (m_nReadLimit > 0)
         nBytes = std::min(nBytes, m_nReadLimit);
-    return m_real.ReadAt(hFile, pBuffer, nBytes, nPosition);
+    return m_pInner->ReadAt(hFile, pBuffer, nBytes, nPosition);
 }
 
 std::int64_t CFaultyFileSystem::WriteAt(Handle hFile, const void* pBuffer, std::size_t nBytes,
@@ -93,7 +93,7 @@ std::int64_t CFaultyFileSystem::WriteAt(Handle hFile, const void* pBuffer, std::
         }
         nBytes = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(nBytes), m_nWriteBudget));
     }
-    const std::int64_t nWritten = m_real.WriteAt(hFile, pBuffer, nBytes, nPosition);
+    const std::int64_t nWritten = m_pInner->WriteAt(hFile, pBuffer, nBytes, nPosition);
     if (m_nWriteBudget >= 0 && nWritten > 0)
         m_nWriteBudget -= nWritten;
     return nWritten;
@@ -101,24 +101,24 @@ std::int64_t CFaultyFileSystem::WriteAt(Handle hFile, const void* pBuffer, std::
 
 bool CFaultyFileSystem::Seek(Handle hFile, std::int64_t nPosition)
 {
-    return !Fails(Op::Seek) && m_real.Seek(hFile, nPosition);
+    return !Fails(Op::Seek) && m_pInner->Seek(hFile, nPosition);
 }
 
 std::int64_t CFaultyFileSystem::Size(Handle hFile)
 {
-    return Fails(Op::Seek) ? -1 : m_real.Size(hFile);
+    return Fails(Op::Seek) ? -1 : m_pInner->Size(hFile);
 }
 
 bool CFaultyFileSystem::Truncate(Handle hFile, std::int64_t nSize)
 {
     m_log.push_back("truncate " + m_paths[hFile]);
-    return !Fails(Op::Truncate) && m_real.Truncate(hFile, nSize);
+    return !Fails(Op::Truncate) && m_pInner->Truncate(hFile, nSize);
 }
 
 bool CFaultyFileSystem::Sync(Handle hFile)
 {
     m_log.push_back("sync " + m_paths[hFile]);
-    return !Fails(Op::Sync) && m_real.Sync(hFile);
+    return !Fails(Op::Sync) && m_pInner->Sync(hFile);
 }
 
 bool CFaultyFileSystem::Close(Handle hFile)
@@ -126,38 +126,38 @@ bool CFaultyFileSystem::Close(Handle hFile)
     // The handle is always released; only the result is faulty.
     const bool bFails = Fails(Op::Close);
     m_paths.erase(hFile);
-    return m_real.Close(hFile) && !bFails;
+    return m_pInner->Close(hFile) && !bFails;
 }
 
 bool CFaultyFileSystem::CopyAttributes(Handle hFile, const char* pszModelPath)
 {
-    return m_bStopped ? false : m_real.CopyAttributes(hFile, pszModelPath);
+    return m_bStopped ? false : m_pInner->CopyAttributes(hFile, pszModelPath);
 }
 
 bool CFaultyFileSystem::Rename(const char* pszFrom, const char* pszTo)
 {
     m_log.push_back("rename " + std::string(pszFrom) + " " + pszTo);
-    return !Fails(Op::Rename, pszFrom) && m_real.Rename(pszFrom, pszTo);
+    return !Fails(Op::Rename, pszFrom) && m_pInner->Rename(pszFrom, pszTo);
 }
 
 bool CFaultyFileSystem::Remove(const char* pszPath)
 {
     m_log.push_back("remove " + std::string(pszPath));
-    return !Fails(Op::Remove, pszPath) && m_real.Remove(pszPath);
+    return !Fails(Op::Remove, pszPath) && m_pInner->Remove(pszPath);
 }
 
 bool CFaultyFileSystem::Reserve(Handle hFile, std::int64_t nPosition, std::int64_t nBytes)
 {
-    return !m_bStopped && m_real.Reserve(hFile, nPosition, nBytes);
+    return !m_bStopped && m_pInner->Reserve(hFile, nPosition, nBytes);
 }
 
 void CFaultyFileSystem::StartWriteBack(Handle hFile, std::int64_t nPosition, std::int64_t nBytes)
 {
     if (!m_bStopped)
-        m_real.StartWriteBack(hFile, nPosition, nBytes);
+        m_pInner->StartWriteBack(hFile, nPosition, nBytes);
 }
 
 bool CFaultyFileSystem::SyncFolder(const char* pszFolder)
 {
-    return !Fails(Op::SyncFolder) && m_real.SyncFolder(pszFolder);
+    return !Fails(Op::SyncFolder) && m_pInner->SyncFolder(pszFolder);
 }

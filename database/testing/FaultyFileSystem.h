@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-// A file system for tests: passes every operation to the real one, counts
-// them, and fails the ones a test has chosen. "Stopping" at an operation
+// A file system for tests: passes every operation to another (the real one
+// unless it is given one), counts them, and fails the ones a test has chosen. "Stopping" at an operation
 // fails it and every operation after it, as if the program had died there;
 // the files stay as the last completed operation left them. A failed
 // operation sets errno as the system would: EIO unless a test chose another
@@ -21,6 +21,12 @@ class CFaultyFileSystem : public CFileSystem
 {
 public:
     using Op = CFileSystem::Op;
+
+    CFaultyFileSystem() = default;
+    // Over another file system, which outlives it.
+    explicit CFaultyFileSystem(CFileSystem& inner) : m_pInner(&inner) {}
+    CFaultyFileSystem(const CFaultyFileSystem&) = delete;
+    CFaultyFileSystem& operator=(const CFaultyFileSystem&) = delete;
 
     // Fails the n-th (1-based) operation of a kind from now on.
     void FailNth(Op op, int nNth);
@@ -63,6 +69,10 @@ public:
     bool Rename(const char* pszFrom, const char* pszTo) override;
     bool Remove(const char* pszPath) override;
     bool SyncFolder(const char* pszFolder) override;
+    // The questions pass on uncounted; they fail nothing.
+    CPathStatus Status(const char* pszPath) override { return m_pInner->Status(pszPath); }
+    std::string ResolvedTarget(const char* pszPath) override { return m_pInner->ResolvedTarget(pszPath); }
+    bool SameFile(const char* pszA, const char* pszB) override { return m_pInner->SameFile(pszA, pszB); }
 
 private:
     // Counts an operation and tells whether it is to fail.
@@ -70,6 +80,7 @@ private:
     bool PathFails(const char* pszPath) const;
 
     CRealFileSystem m_real;
+    CFileSystem* m_pInner = &m_real;
     std::array<int, static_cast<int>(Op::Count)> m_counts{};
     std::array<int, static_cast<int>(Op::Count)> m_failNth{};
     std::array<bool, static_cast<int>(Op::Count)> m_failAll{};
