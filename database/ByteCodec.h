@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // Little-endian encoding of the file formats' integers, doubles and fixed
 // text fields, independent of the host's byte order.
 

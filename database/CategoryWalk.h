@@ -4,6 +4,8 @@
 
 #include <vector>
 
+// Threads: those of its library (see MatDatabase.h).
+
 // Visits a category and everything it owns in traversal order: the category,
 // then the subtree of its next sibling, then the subtree of its first child.
 // An explicit stack keeps long sibling chains and deep trees off the call

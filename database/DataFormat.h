@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // Layout of the data file: records of DATA_RECORD_SIZE bytes lying end to
 // end, each a header, a reserved area and one property data block.
 

@@ -4,6 +4,8 @@
 
 class CFileSystem;
 
+// Threads: any; Of reads through the file system given, as its threads allow.
+
 // The size of a file and a hash of its bytes, read through the file system
 // given: enough to tell one version of a library's file from another.
 struct CFileFingerprint

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // Layout of the index file: a header inside a reserved area of
 // INDEX_RESERVED_SIZE bytes, then the category tree in traversal order as
 // category records, each followed by the records of its materials.

@@ -6,6 +6,8 @@
 
 class CMatCategory;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // Where each entry of a tree has its record, so that a failed rewrite of the
 // files can put every entry back on the old data file.
 class CLocationSnapshot

@@ -9,6 +9,8 @@ class CMaterial;
 class CRecordCopyMap;
 struct CRecordStamp;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // A node of the first-child / next-sibling category tree with its ordered
 // material list. Owns its materials, its following siblings and its children.
 class CMatCategory

@@ -9,6 +9,8 @@
 class CMaterial;
 class CMatDataList;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // The one shared data record of a type name: every entry of that name in a
 // database is a member and points at the same data-file record.
 class CMatData

@@ -11,6 +11,8 @@ class CMatData;
 class CMaterial;
 struct CRecordStamp;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // The shared data records of one database, newest first. Owns its records.
 // Lookups by type name go through a hash index kept in step with the list.
 class CMatDataList

@@ -33,9 +33,11 @@ constexpr std::int32_t MAX_DELETED_COUNT = 1 << 30;
 // category tree and its shared data records. Every file it touches goes
 // through the file system it was given, which outlives it; one made without
 // uses the program's default one (CFileSystem::Current) at each call.
-// One thread at a time: a database and everything it owns (categories,
-// entries, records) are used by the thread that holds it; the threads an
-// open or a rewrite starts end before it returns.
+// Threads: one thread at a time makes, changes or destroys the objects of
+// any library of the process (databases, categories, entries, records),
+// since all libraries share the pools of their entries and texts; a library
+// that nothing changes may be read through its const members from several
+// threads. The threads an open or a rewrite starts end before it returns.
 class CMatDatabase
 {
 public:

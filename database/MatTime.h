@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+// Threads: any; each object is used by one thread at a time.
+
 // Broken-down local time of a record's last write, as stored in the data
 // file: nine int32 in this order. All zero until a write or a load sets it.
 struct CMatTime

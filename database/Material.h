@@ -16,6 +16,8 @@ class CMatData;
 class CMatDatabase;
 class CRecordCopyMap;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // A property data block: DATA_BLOCK_SIZE bytes, zero-filled when new.
 using DataBlock = std::unique_ptr<unsigned char[]>;
 DataBlock AllocDataBlock();

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // The eight properties of a material type as the engine names them: a key
 // for scripts, a title for people, the row of the property data block and
 // the quantity slot through which the property sheet converts the value.

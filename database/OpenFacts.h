@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+// Threads: any; each object is used by one thread at a time.
+
 // What opening a library found that the open itself did not refuse: the
 // program tells the user, so that damage is never opened silently.
 struct COpenFacts

@@ -8,6 +8,8 @@
 class CMatCategory;
 class CMatData;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // The new location of each shared record copied during one rewrite of the
 // data file. Entries keep their old offsets until the whole rewrite has
 // succeeded; Apply then moves every entry of the tree onto the new file.

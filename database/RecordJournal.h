@@ -8,6 +8,8 @@
 class CBinaryFile;
 class CFileSystem;
 
+// Threads: any; each object is used by one thread at a time.
+
 // The bytes one record of a data file held before it is overwritten where
 // it stands, kept in "<data>$journal" beside the data file (a link's
 // target): flushed, with its folder, before the first new byte is

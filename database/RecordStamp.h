@@ -5,6 +5,8 @@
 
 class CMatData;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // What a shared record's last write left in its header beside the values:
 // the time of the write and its check-in name. Kept apart from the record
 // so that a write can put an earlier one back instead of taking a new one.

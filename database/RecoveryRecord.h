@@ -6,6 +6,8 @@
 
 class CFileSystem;
 
+// Threads: any; each object is used by one thread at a time.
+
 // A small file beside a library that an interrupted write leaves for the
 // next writer, naming what the library's two files were or are to be.
 //   Commit: written and flushed before a rewrite's new data file replaces

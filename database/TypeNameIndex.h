@@ -6,6 +6,8 @@
 
 class CMatData;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // Finds shared records by type name in constant time. Open addressing with
 // linear probing over two arrays: the low 32 bits of each record's name hash
 // (its tag; 0 marks a free slot) and the record, so that a slot costs 12

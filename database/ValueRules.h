@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // Simple rules of physics and of units that the eight values of one
 // material should meet. A value that breaks one is kept as it is: the rules
 // only say what looks wrong, for the user to confirm or correct.

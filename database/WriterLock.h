@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+// Threads: one at a time for each lock; the locks of one process may be taken on any threads.
+
 // Who holds a library's writer lock, as its lock file names them.
 struct CLockHolder
 {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+// Threads: any; each object is used by one thread at a time.
+
 // The fingerprint of a file worked out from the bytes written to it, while
 // they are written: the same as CFileFingerprint::Of gives for the file
 // afterwards, without reading it back. It holds only while every write

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // The consistent unit sets a solver deck can be written in: force, length,
 // mass and time chosen so that the solver's equations need no factors.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; each object is used by one thread at a time.
+
 // File and folder names for material cards: the library's names kept as
 // they are (UTF-8 letters, digits, spaces, '.', '-', '%' and the rest)
 // but for what a file system forbids, unique in any case within a folder.

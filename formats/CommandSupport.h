@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: the main thread of the tool.
+
 // Helpers shared by the library commands: opening a library for reading,
 // file sizes, the unused-record count and JSON text.
 

@@ -5,6 +5,8 @@
 class CImportErrors;
 class CImportFileStream;
 
+// Threads: one at a time.
+
 // The rows of CSV text (UTF-8), read from the stream a row at a time, as
 // an import file, values already in the storage system. Each value column
 // converts from the unit in its header ("elastic_modulus [GPa]"), or from

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // RFC 4180 fields and records: the writer's quoting and the reader's
 // splitting of a stream into records, each with the line it starts on.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: those of its library (see MatDatabase.h).
+
 // The export formats, each writing a whole library from an export source.
 
 #include <filesystem>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // The keys of material cards that hold the library's values, in the
 // models the cards group them in, with the units the export writes.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; each object is used by one thread at a time.
+
 // The errors found in a file to import, gathered so that one run reports
 // all of them (the first MAX_SHOWN by line, the rest counted) before the
 // import is refused. Memory stays the same however many there are.

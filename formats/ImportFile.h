@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: one at a time.
+
 // The materials of a file to import, read and checked whole before anything
 // is written: values converted into the storage system, every name within
 // the limits of the library's formats.

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: those of its library (see MatDatabase.h).
+
 // What an import does to one library: which categories it creates and, for
 // each material of the file, whether it is added, joins a shared record or
 // is skipped. Planned on the open library without writing; then applied

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // Pieces that the readers of the import formats share.
 
 #include <string>

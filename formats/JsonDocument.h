@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; each object is used by one thread at a time.
+
 // A JSON text (RFC 8259) read from a stream into a tree of values for an
 // import: each value knows the line it begins on, so that an error can name
 // it, and a number keeps its text as written, so that it can be converted

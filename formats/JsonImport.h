@@ -7,6 +7,8 @@
 class CImportErrors;
 class CImportFileStream;
 
+// Threads: one at a time.
+
 // A library document as export writes it (UTF-8 JSON) as an import file:
 // every category of its tree, the empty ones too, and its materials with
 // their values converted exactly from the document's unit system (or

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: the library's thread; reading many records uses threads of its own inside one call.
+
 // The eight property values of a material type as the commands see them:
 // their keys, rows and quantity slots, read from the data file and
 // converted between the storage system and a chosen unit system.

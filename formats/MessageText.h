@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // Texts from the user or from a file as an error message shows them: a
 // name of any length is never echoed whole.
 

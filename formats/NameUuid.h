@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+// Threads: any; pure functions and constants.
+
 // A name-based UUID (RFC 4122 version 5, SHA-1) of a name in the material
 // namespace, lower-case hex with hyphens: the same name gives the same
 // UUID on every run and every machine.

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+// Threads: any; each object is used by one thread at a time.
+
 // Collects output text and hands it to a stream in large pieces: an export
 // writes hundreds of thousands of short lines.
 class COutputBuffer

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // Numbers and "number unit" texts as other programs write them.
 
 #include <string>

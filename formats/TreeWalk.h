@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: those of its library (see MatDatabase.h).
+
 // Walks a category tree in display order: a category, its materials first
 // to last, its children, then its next sibling. An explicit stack serves
 // any depth and any length of sibling chain.

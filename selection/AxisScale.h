@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+// Threads: any; pure functions and constants.
+
 // One tick of an axis: a labelled major tick, or an unlabelled minor one.
 struct CAxisTick
 {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+// Threads: any; each object is used by one thread at a time.
+
 // A unit a chart's axis or a material index shows a property in, as
 // engineers write it ("GPa", "Mg/m³", "µm/(m·K)", "ksi"), and its size in
 // SI units. Unit systems 0 to 2 take SI units, 3 and 4 the U.S. customary

@@ -6,6 +6,8 @@
 
 class CMatCategory;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // The colours a property chart gives its categories, the same on screen,
 // in a picture, in an SVG file and in every chart of a library: a
 // category's colour follows from its path (a stable hash picks one of a

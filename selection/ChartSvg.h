@@ -5,6 +5,8 @@
 class CGuideLine;
 class CPropertyChart;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // The chart as SVG, drawn from the engine's chart alone as the program's
 // chart window draws it: the two axes with their ticks and units, one
 // circle a material (its type name and values as its title, shown on

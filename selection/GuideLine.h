@@ -9,6 +9,8 @@
 class CPropertyChart;
 struct CChartPoint;
 
+// Threads: any; each object is used by one thread at a time.
+
 // A material index drawn on a property chart: on logarithmic axes of two of
 // the properties it uses, the materials of one value of the index lie on a
 // straight line whose slope follows from the powers (E^0.5/rho on density

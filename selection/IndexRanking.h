@@ -5,6 +5,8 @@
 
 #include <vector>
 
+// Threads: those of its library (see MatDatabase.h).
+
 // One material ranked by an index, with its value in the index's unit.
 struct CRankedMaterial
 {

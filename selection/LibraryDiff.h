@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+// Threads: one at a time; a diff reads its libraries' files on threads of its own inside one call.
+
 // What changed from one library to another: categories added and removed
 // (a category is known by its path), materials added, removed and moved
 // (a material is known by its type name and its category; one that keeps

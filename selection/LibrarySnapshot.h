@@ -12,6 +12,8 @@
 class CMatDatabase;
 class CMaterial;
 
+// Threads: one at a time; reading one may use threads of its own inside the call.
+
 // What a library holds, as plain values: its category tree, its material
 // entries with their texts, and the values of their shared records. Two
 // snapshots compare (CLibraryDiff) wherever they were read from: a

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+// Threads: those of its library (see MatDatabase.h).
+
 // One material of a comparison: its type, its category path and its
 // stored (SI) values.
 struct CComparedMaterial

@@ -11,6 +11,8 @@ class CMatCategory;
 class CMatDatabase;
 class CMaterial;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // One material a find turned up, with the stored values of its record.
 struct CFoundMaterial
 {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+// Threads: any; each object is used by one thread at a time.
+
 // A material index: a product of powers of a material's properties, such as
 // E^0.5/rho for a light, stiff beam or sy/rho for a light, strong tie. The
 // higher its value, the better the material for that use. Properties are

@@ -12,6 +12,8 @@
 class CMatCategory;
 class CMaterial;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // One axis of a property chart: the property, the unit it is shown in
 // (chosen for the range of the values and the unit system), and the range
 // the points are drawn in, in that unit.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+// Threads: any; each object is used by one thread at a time.
+
 // One condition of a find by property: "property op value [unit]", with op
 // one of <, <=, >, >=, = or "between a and b". Its bounds are held in the
 // storage system's SI units.

@@ -8,6 +8,8 @@
 class CMatData;
 class CMatDatabase;
 
+// Threads: those of its library (see MatDatabase.h).
+
 // The stored values (SI) of shared records, by record.
 using CRecordValues = std::unordered_map<const CMatData*, CPropertyValues>;
 

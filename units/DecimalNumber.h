@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; each object is used by one thread at a time.
+
 // A number as it is written in decimal, held exactly: its sign, its
 // significant digits and a power of ten. Converting it into another unit
 // from here rounds once, where reading it into a double first would round

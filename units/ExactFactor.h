@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // The size of a unit in SI units held exactly, as the decimal values of the
 // unit catalogue make it: a power of ten times a product of whole numbers
 // over a product of whole numbers. (in) is 254 x 10^-4, (lbm)/(in)(in)(in)

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+// Threads: any; pure functions and constants.
+
 // Bounded copies into the engine's fixed, zero-terminated text fields.
 // The destination is always terminated; text that does not fit is cut.
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+// Threads: any; pure functions and constants.
+
 // The shortest decimal text that reads back as the same double, laid out as
 // the JSON writer lays out numbers: "1.0", "200000.0", "27657.590157700004",
 // "1.0000000000000001e-07". Infinities and NaN read "inf", "-inf", "nan".

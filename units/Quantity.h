@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+// Threads: any; each object is used by one thread at a time.
+
 inline constexpr std::size_t QUANTITY_NAME_SIZE = 30;
 inline constexpr std::size_t QUANTITY_LABEL_SIZE = 202;
 // Work text for one side of a label.

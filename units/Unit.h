@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <memory>
 
+// Threads: any; each object is used by one thread at a time.
+
 inline constexpr std::size_t UNIT_LABEL_SIZE = 32;
 
 // One unit term: its label, the quantity slot it measures and its size in SI

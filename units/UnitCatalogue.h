@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+// Threads: any; pure functions and constants.
+
 // Sizes of the two temperature steps; a unit system is a Fahrenheit or a
 // Celsius system when its Temperature factor is exactly one of them.
 inline constexpr double FAHRENHEIT_STEP_FACTOR = 0.5555556;

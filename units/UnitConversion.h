@@ -4,6 +4,8 @@
 
 class CDecimalNumber;
 
+// Threads: any; pure functions and constants.
+
 // Slots that the program converts by name.
 inline constexpr int QUANTITY_DENSITY = 5;
 inline constexpr int QUANTITY_POISSONS_RATIO = 19;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; each object is used by one thread at a time.
+
 // A unit written as engineers write it ("MPa", "kg/m^3", "g/cm3",
 // "lbf*s^2/in^4", "µm/m/K", "1/°F", also the unit systems' own labels such
 // as "(kg)/(m)(m)(m)"), read into its size in SI units and its dimension.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <memory>
 
+// Threads: any; each object is used by one thread at a time.
+
 inline constexpr std::size_t UNIT_SYSTEM_NAME_SIZE = 32;
 inline constexpr int QUANTITY_COUNT = 34;
 inline constexpr int UNIT_SYSTEM_COUNT = 5;

@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+// Threads: any; each object is used by one thread at a time.
+
 // The five unit systems of the program, constructed with their names in index
 // order and filled, kept together for the whole run.
 class CUnitSystemSet

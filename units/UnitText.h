@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // The unit of a condition or a value typed by a user, read as
 // CUnitExpression reads units ("GPa", "kg/m^3", "1/°F", "(kg)/(m)(m)(m)"),
 // with a reason the user can act on when it is not one.

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // UTF-8 checks and conversions for text that comes from other programs or
 // goes to them.
 

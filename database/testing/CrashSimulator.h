@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+// Threads: one at a time.
+
 // The files of one folder: name -> bytes.
 using CFolderState = std::map<std::string, std::vector<unsigned char>>;
 
