@@ -41,7 +41,13 @@ protected:
     // A new database whose (empty) data file exists, so materials can be placed.
     std::unique_ptr<CMatDatabase> NewDatabaseWithFiles(const std::string& name = "lib")
     {
-        auto db = std::make_unique<CMatDatabase>(PathOf(name).c_str(), "Material Category");
+        return NewDatabaseWithFiles(CFileSystem::Current(), name);
+    }
+
+    // The same working through a file system, which outlives it.
+    std::unique_ptr<CMatDatabase> NewDatabaseWithFiles(CFileSystem& fileSystem, const std::string& name = "lib")
+    {
+        auto db = std::make_unique<CMatDatabase>(PathOf(name).c_str(), "Material Category", fileSystem);
         std::ofstream(db->GetDataFile(), std::ios::binary);
         return db;
     }

@@ -42,7 +42,7 @@ inline std::ostream& operator<<(std::ostream& out, const CEntryContent& entry)
 inline CLibraryContent ContentOf(CMatDatabase& db)
 {
     CLibraryContent content;
-    CBinaryFile file(db.GetDataFile(), CBinaryFile::Mode::Read);
+    CBinaryFile file(db.GetFileSystem(), db.GetDataFile(), CBinaryFile::Mode::Read);
     WalkCategories(db.GetRoot(), [&](CMatCategory* pCategory) {
         for (CMaterial* pEntry = pCategory->GetFirstMaterial(); pEntry; pEntry = pEntry->GetNext())
         {
@@ -63,12 +63,18 @@ inline CLibraryContent ContentOf(CMatDatabase& db)
 // The content of the library on disk, opened as the program opens it (which
 // also completes or discards an interrupted compaction); empty when it does
 // not open.
-inline CLibraryContent ContentOnDisk(const std::string& base,
+inline CLibraryContent ContentOnDisk(const std::string& base, CFileSystem& fileSystem,
                                      CMatDatabase::OpenMode mode = CMatDatabase::OpenMode::Upgrade)
 {
-    CMatDatabase db(base.c_str());
+    CMatDatabase db(base.c_str(), fileSystem);
     db.SetRecoveryAllowed(mode == CMatDatabase::OpenMode::Upgrade);
     if (!db.Open(base.c_str(), mode))
         return {};
     return ContentOf(db);
+}
+
+inline CLibraryContent ContentOnDisk(const std::string& base,
+                                     CMatDatabase::OpenMode mode = CMatDatabase::OpenMode::Upgrade)
+{
+    return ContentOnDisk(base, CFileSystem::Current(), mode);
 }

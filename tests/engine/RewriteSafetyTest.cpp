@@ -62,7 +62,14 @@ protected:
     std::unique_ptr<CMatDatabase> BuildLibrary(const std::string& name, int nMaterials, int nTypes,
                                                int nCategories, unsigned nSeed = 7)
     {
-        auto db = NewDatabaseWithFiles(name);
+        return BuildLibrary(CFileSystem::Current(), name, nMaterials, nTypes, nCategories, nSeed);
+    }
+
+    // The same working through a file system, which outlives it.
+    std::unique_ptr<CMatDatabase> BuildLibrary(CFileSystem& fileSystem, const std::string& name, int nMaterials,
+                                               int nTypes, int nCategories, unsigned nSeed = 7)
+    {
+        auto db = NewDatabaseWithFiles(fileSystem, name);
         std::vector<CMatCategory*> categories{db->GetRoot()};
         for (int c = 1; c < nCategories; ++c)
             categories.push_back(db->AddCategory(categories[(c - 1) / 2], ("cat-" + std::to_string(c)).c_str()));
@@ -178,28 +185,26 @@ TEST_F(RewriteSafetyTest, LargeShuffledLibraryKeepsEveryValueThroughSaveAsAndCom
 
 TEST_F(RewriteSafetyTest, ShortReadsChangeNothing)
 {
-    auto db = BuildLibrary("lib", 80, 40, 5);
-    const CLibraryContent built = ContentOf(*db);
     CFaultyFileSystem faulty;
+    auto db = BuildLibrary(faulty, "lib", 80, 40, 5);
+    const CLibraryContent built = ContentOf(*db);
     faulty.ShortenReads(7);
-    CScopedFileSystem scoped(faulty);
-    EXPECT_EQ(ContentOnDisk(PathOf("lib")), built);
+    EXPECT_EQ(ContentOnDisk(PathOf("lib"), faulty), built);
     ASSERT_EQ(db->Compact(), 1);
-    EXPECT_EQ(ContentOnDisk(PathOf("lib")), built);
+    EXPECT_EQ(ContentOnDisk(PathOf("lib"), faulty), built);
 }
 
 TEST_F(RewriteSafetyTest, RecordCutShortByAnErrorFailsTheCopy)
 {
-    auto db = BuildLibrary("lib", 20, 10, 3);
+    CFaultyFileSystem faulty;
+    auto db = BuildLibrary(faulty, "lib", 20, 10, 3);
     const auto index = ReadBytes(PathOf("lib.idx"));
     const auto data = ReadBytes(PathOf("lib.mat"));
     const std::function<int()> rewrites[] = {[&] { return db->Compact(); },
                                              [&] { return db->SaveAs(PathOf("copy").c_str()); }};
     for (const auto& rewrite : rewrites)
     {
-        CFaultyFileSystem faulty;
         faulty.FailNth(CFileSystem::Op::Read, 3);
-        CScopedFileSystem scoped(faulty);
         EXPECT_EQ(rewrite(), 0);
     }
     EXPECT_EQ(ReadBytes(PathOf("lib.idx")), index);
@@ -258,13 +263,14 @@ protected:
         BuildLibrary("template", 60, 30, 4);
     }
 
-    // The library as the template left it, opened, with the case's change.
-    std::unique_ptr<CMatDatabase> Fresh(const CStepCase& c)
+    // The library as the template left it, opened through a file system,
+    // with the case's change.
+    std::unique_ptr<CMatDatabase> Fresh(const CStepCase& c, CFileSystem& fileSystem)
     {
         std::filesystem::remove(PathOf("copy.idx"));
         std::filesystem::remove(PathOf("copy.mat"));
         CopyLibrary("template", "lib");
-        auto db = std::make_unique<CMatDatabase>(PathOf("lib").c_str());
+        auto db = std::make_unique<CMatDatabase>(PathOf("lib").c_str(), fileSystem);
         EXPECT_EQ(db->Open(PathOf("lib").c_str()), 1);
         c.prepare(*db);
         return db;
@@ -272,11 +278,11 @@ protected:
 
     int CountSteps(const CStepCase& c)
     {
-        auto db = Fresh(c);
         CFaultyFileSystem counting;
-        CScopedFileSystem scoped(counting);
+        auto db = Fresh(c, counting);
+        const int nBefore = counting.GetTotal();
         EXPECT_EQ(c.run(*db, m_folder.string()), 1) << c.pszName;
-        return counting.GetTotal();
+        return counting.GetTotal() - nBefore;
     }
 };
 
@@ -290,7 +296,8 @@ TEST_F(RewriteStepTest, EveryStepFailedOrStoppedLeavesTheOldOrTheNewLibrary)
         CLibraryContent before;
         CLibraryContent after;
         {
-            auto db = Fresh(c);
+            CFaultyFileSystem passing;
+            auto db = Fresh(c, passing);
             before = ContentOnDisk(PathOf("lib"));
             after = ContentOf(*db);
         }
@@ -300,14 +307,11 @@ TEST_F(RewriteStepTest, EveryStepFailedOrStoppedLeavesTheOldOrTheNewLibrary)
             {
                 SCOPED_TRACE(std::string(c.pszName) + " step " + std::to_string(nStep) +
                              (fault == Fault::Stop ? " stopped" : " failed"));
-                auto db = Fresh(c);
-                int nResult;
-                {
-                    CFaultyFileSystem faulty;
-                    fault == Fault::Stop ? faulty.StopAt(nStep) : faulty.FailOnlyAt(nStep);
-                    CScopedFileSystem scoped(faulty);
-                    nResult = c.run(*db, folder);
-                }
+                // Counted from the case's run on: its n-th operation fails.
+                CFaultyFileSystem faulty;
+                auto db = Fresh(c, faulty);
+                fault == Fault::Stop ? faulty.StopAt(nStep) : faulty.FailOnlyAt(nStep);
+                const int nResult = c.run(*db, folder);
                 if (fault == Fault::Stop)
                 {
                     db.reset();  // the program is gone; only the files remain
@@ -359,8 +363,7 @@ TEST_F(RewriteStepTest, EveryStepOfAnOpenFailedOrStoppedGivesTheWholeTreeOrAFail
         int nSteps = 0;
         {
             CFaultyFileSystem counting;
-            CScopedFileSystem scoped(counting);
-            CMatDatabase db(PathOf("lib").c_str());
+            CMatDatabase db(PathOf("lib").c_str(), counting);
             ASSERT_EQ(db.Open(PathOf("lib").c_str(), c.mode), 1);
             nSteps = counting.GetTotal();
         }
@@ -372,15 +375,11 @@ TEST_F(RewriteStepTest, EveryStepOfAnOpenFailedOrStoppedGivesTheWholeTreeOrAFail
                              (fault == Fault::Stop ? " stopped" : " failed"));
                 prepare();
                 const auto indexBefore = ReadBytes(PathOf("lib.idx"));
-                CMatDatabase db(PathOf("lib").c_str());
-                int nResult;
-                {
-                    CFaultyFileSystem faulty;
-                    fault == Fault::Stop ? faulty.StopAt(nStep) : faulty.FailOnlyAt(nStep);
-                    CScopedFileSystem scoped(faulty);
-                    nResult = db.Open(PathOf("lib").c_str(), c.mode);
-                }
-                if (nResult == 1 && fault == Fault::FailOne)
+                CFaultyFileSystem faulty;
+                fault == Fault::Stop ? faulty.StopAt(nStep) : faulty.FailOnlyAt(nStep);
+                CMatDatabase db(PathOf("lib").c_str(), faulty);
+                const bool bOpened = db.Open(PathOf("lib").c_str(), c.mode);
+                if (bOpened && fault == Fault::FailOne)
                 {
                     ASSERT_EQ(ContentOf(db), whole);
                 }
@@ -396,7 +395,8 @@ TEST_F(RewriteStepTest, EveryStepOfAnOpenFailedOrStoppedGivesTheWholeTreeOrAFail
 
 TEST_F(RewriteSafetyTest, RecordsReachTheDiskBeforeTheIndexThatNamesThem)
 {
-    auto db = BuildLibrary("lib", 10, 5, 2);
+    CFaultyFileSystem logging;
+    auto db = BuildLibrary(logging, "lib", 10, 5, 2);
     db->NewMaterial(db->GetRoot(), "edited", "");
     struct Case { const char* pszName; std::function<int()> run; std::string data; std::string index; };
     const std::string folder = std::filesystem::canonical(m_folder).string() + "/";
@@ -407,10 +407,10 @@ TEST_F(RewriteSafetyTest, RecordsReachTheDiskBeforeTheIndexThatNamesThem)
     };
     for (const Case& c : cases)
     {
-        CFaultyFileSystem logging;
-        CScopedFileSystem scoped(logging);
+        const std::size_t nLogged = logging.GetLog().size();
         ASSERT_EQ(c.run(), 1) << c.pszName;
-        const auto& log = logging.GetLog();
+        const std::vector<std::string> log(logging.GetLog().begin() + static_cast<std::ptrdiff_t>(nLogged),
+                                           logging.GetLog().end());
         const auto synced = std::find(log.begin(), log.end(), "sync " + c.data);
         const auto committed = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
             return line.rfind("rename ", 0) == 0 && line.size() > c.index.size() &&
@@ -424,12 +424,11 @@ TEST_F(RewriteSafetyTest, RecordsReachTheDiskBeforeTheIndexThatNamesThem)
 
 TEST_F(RewriteSafetyTest, FailedSyncFailsTheSaveAndKeepsTheOldFiles)
 {
-    auto db = BuildLibrary("lib", 10, 5, 2);
+    CFaultyFileSystem faulty;
+    auto db = BuildLibrary(faulty, "lib", 10, 5, 2);
     db->AddCategory(db->GetRoot(), "Unsaved");
     const auto index = ReadBytes(PathOf("lib.idx"));
-    CFaultyFileSystem faulty;
     faulty.FailAll(CFileSystem::Op::Sync);
-    CScopedFileSystem scoped(faulty);
     EXPECT_EQ(db->Save(), 0);
     EXPECT_EQ(db->Compact(), 0);
     EXPECT_EQ(db->SaveAs(PathOf("copy").c_str()), 0);
