@@ -37,7 +37,7 @@ public:
     // Fails only the n-th operation of any kind.
     void FailOnlyAt(int nNth);
     // Lets only so many more bytes be written; the write that crosses the
-    // limit writes the bytes that fit and then fails.
+    // limit writes the bytes that fit and then fails. -1 lifts the limit.
     void LimitWrittenBytes(std::int64_t nBytes);
     // Every read returns at most this many bytes (a legal short read).
     void ShortenReads(std::size_t nBytes);

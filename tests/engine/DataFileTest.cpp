@@ -266,8 +266,7 @@ TEST_F(DataFileTest, SoleWriterAppendsInOneWriteAndKnowsTheSize)
     const std::int64_t nBefore = SizeOf(db->GetDataFile());
     CFaultyFileSystem faulty;
     {
-        CScopedFileSystem scoped(faulty);
-        CBinaryFile file(db->GetDataFile(), CBinaryFile::Mode::Update);
+        CBinaryFile file(faulty, db->GetDataFile(), CBinaryFile::Mode::Update);
         file.AssumeSoleWriter();
         ASSERT_TRUE(file.SetBuffer(1 << 20));
         for (const char* pszType : {"A", "B", "C"})
@@ -347,8 +346,7 @@ TEST_F(DataFileTest, AFileReadAheadOnAThreadReadsAsOneReadHere)
     {
         SCOPED_TRACE(nFailPast);
         CReadsFailPastFileSystem fileSystem(nFailPast);
-        CScopedFileSystem scoped(fileSystem);
-        CBinaryFile file(path.c_str(), CBinaryFile::Mode::Read);
+        CBinaryFile file(fileSystem, path.c_str(), CBinaryFile::Mode::Read);
         ASSERT_TRUE(file.SetBuffer(64 << 10));
         file.ReadAheadOnThread();
         std::vector<unsigned char> read;

@@ -28,7 +28,14 @@ protected:
     // its own density; saved.
     std::unique_ptr<CMatDatabase> SharedLibrary(int nTypes, int nPerType, const std::string& name = "lib")
     {
-        auto db = NewDatabaseWithFiles(name);
+        return SharedLibrary(CFileSystem::Current(), nTypes, nPerType, name);
+    }
+
+    // The same working through a file system, which outlives it.
+    std::unique_ptr<CMatDatabase> SharedLibrary(CFileSystem& fileSystem, int nTypes, int nPerType,
+                                                const std::string& name = "lib")
+    {
+        auto db = NewDatabaseWithFiles(fileSystem, name);
         std::vector<CMatCategory*> categories;
         for (int c = 0; c < nPerType; ++c)
             categories.push_back(db->AddCategory(db->GetRoot(), ("cat-" + std::to_string(c)).c_str()));
@@ -38,7 +45,7 @@ protected:
             for (CMatCategory* pCategory : categories)
                 db->NewMaterial(pCategory, type.c_str(), "shared");
             CMaterial* pEntry = db->FindMaterial(categories[0], type.c_str());
-            CBinaryFile file(db->GetDataFile(), CBinaryFile::Mode::Read);
+            CBinaryFile file(db->GetFileSystem(), db->GetDataFile(), CBinaryFile::Mode::Read);
             EXPECT_EQ(pEntry->LoadData(file), 1);
             file.Close();
             pEntry->SetValue(ROW_MASS_DENSITY, 1000.0 + t);
@@ -207,7 +214,8 @@ TEST_F(LibraryFaultsTest, SpecialFilesAreRefusedWithoutBlocking)
 
 TEST_F(LibraryFaultsTest, InterruptedCompactionIsCompletedOrDiscardedOnOpen)
 {
-    auto db = SharedLibrary(3, 2);
+    CFaultyFileSystem faulty;
+    auto db = SharedLibrary(faulty, 3, 2);
     db->DeleteMaterial(db->GetRoot()->GetFirstChild()->GetFirstMaterial());
     db->NewMaterial(db->GetRoot(), "unused", "");
     db->DeleteMaterial(db->FindMaterial(db->GetRoot(), "unused"));
@@ -217,12 +225,8 @@ TEST_F(LibraryFaultsTest, InterruptedCompactionIsCompletedOrDiscardedOnOpen)
     const auto oldData = ReadBytes(PathOf("lib.mat"));
 
     // Committed: the new data file is in place, the new index still waits.
-    {
-        CFaultyFileSystem faulty;
-        faulty.FailNth(CFileSystem::Op::Rename, 2);
-        CScopedFileSystem scoped(faulty);
-        ASSERT_EQ(db->Compact(), 0);
-    }
+    faulty.FailNth(CFileSystem::Op::Rename, 2);
+    ASSERT_EQ(db->Compact(), 0);
     const auto newIndex = ReadBytes(PathOf("lib.idx$"));
     const auto newData = ReadBytes(PathOf("lib.mat"));
     ASSERT_EQ(ReadBytes(PathOf("lib.idx")), oldIndex);

@@ -14,7 +14,13 @@ protected:
     // A saved library: two shared types in two categories and one type of its own.
     std::unique_ptr<CMatDatabase> SavedLibrary(const std::string& name = "lib")
     {
-        auto db = NewDatabaseWithFiles(name);
+        return SavedLibrary(CFileSystem::Current(), name);
+    }
+
+    // The same working through a file system, which outlives it.
+    std::unique_ptr<CMatDatabase> SavedLibrary(CFileSystem& fileSystem, const std::string& name = "lib")
+    {
+        auto db = NewDatabaseWithFiles(fileSystem, name);
         CMatCategory* pMetals = db->AddCategory(db->GetRoot(), "Metals");
         db->NewMaterial(db->GetRoot(), "Steel", "root steel");
         db->NewMaterial(pMetals, "Steel", "metal steel");
@@ -26,7 +32,7 @@ protected:
 
     static void SetModulus(CMatDatabase& db, CMaterial* pEntry, double dValue)
     {
-        CBinaryFile file(db.GetDataFile(), CBinaryFile::Mode::Read);
+        CBinaryFile file(db.GetFileSystem(), db.GetDataFile(), CBinaryFile::Mode::Read);
         ASSERT_TRUE(pEntry->LoadData(file));
         pEntry->SetValue(ROW_ELASTIC_MODULUS, dValue);
         file.Close();
@@ -35,7 +41,7 @@ protected:
 
     static double ModulusOf(CMatDatabase& db, CMaterial* pEntry)
     {
-        CBinaryFile file(db.GetDataFile(), CBinaryFile::Mode::Read);
+        CBinaryFile file(db.GetFileSystem(), db.GetDataFile(), CBinaryFile::Mode::Read);
         pEntry->LoadData(file);
         const double dValue = pEntry->GetValue(ROW_ELASTIC_MODULUS);
         pEntry->FreeData();
@@ -189,19 +195,17 @@ TEST_F(LifecycleTest, SaveAsOntoItsOwnFilesSavesInPlace)
 
 TEST_F(LifecycleTest, FailedSaveAsKeepsWorkingOnTheOldFiles)
 {
-    auto db = SavedLibrary();
+    CFaultyFileSystem faulty;
+    auto db = SavedLibrary(faulty);
     CMaterial* pAl = db->FindMaterial(db->GetRoot()->GetFirstChild(), "Aluminium");
     const std::int32_t nOldOffset = pAl->m_nOffset;
     ASSERT_EQ(nOldOffset, 10000);
     // Enough for the first copied record, not the second.
     for (std::int64_t nBudget : {std::int64_t{0}, std::int64_t{15000}, std::int64_t{20000 + 100}})
     {
-        {
-            CFaultyFileSystem faulty;
-            faulty.LimitWrittenBytes(nBudget);
-            CScopedFileSystem scoped(faulty);
-            EXPECT_EQ(db->SaveAs(PathOf("elsewhere").c_str()), 0) << nBudget;
-        }
+        faulty.LimitWrittenBytes(nBudget);
+        EXPECT_EQ(db->SaveAs(PathOf("elsewhere").c_str()), 0) << nBudget;
+        faulty.LimitWrittenBytes(-1);
         EXPECT_EQ(pAl->m_nOffset, nOldOffset);
         EXPECT_EQ(std::string(db->GetDataFile()), PathOf("lib.mat"));
         EXPECT_FALSE(std::filesystem::exists(PathOf("elsewhere.idx")));
@@ -217,7 +221,8 @@ TEST_F(LifecycleTest, FailedSaveAsKeepsWorkingOnTheOldFiles)
 
 TEST_F(LifecycleTest, InterruptedSaveLeavesThePreviousIndexWhole)
 {
-    auto db = SavedLibrary();
+    CFaultyFileSystem faulty;
+    auto db = SavedLibrary(faulty);
     const auto saved = ReadBytes(PathOf("lib.idx"));
     db->AddCategory(db->GetRoot(), "Unsaved");
     db->m_nUnitSystem = 3;
@@ -227,12 +232,9 @@ TEST_F(LifecycleTest, InterruptedSaveLeavesThePreviousIndexWhole)
                                  std::int64_t{32031}, std::int64_t{32100}, nNewSize - 117,
                                  nNewSize - 1})
     {
-        {
-            CFaultyFileSystem faulty;
-            faulty.LimitWrittenBytes(nBudget);
-            CScopedFileSystem scoped(faulty);
-            EXPECT_EQ(db->Save(), 0) << nBudget;
-        }
+        faulty.LimitWrittenBytes(nBudget);
+        EXPECT_EQ(db->Save(), 0) << nBudget;
+        faulty.LimitWrittenBytes(-1);
         EXPECT_EQ(ReadBytes(PathOf("lib.idx")), saved) << nBudget;
         EXPECT_FALSE(std::filesystem::exists(PathOf("lib.idx.saving")));
     }
