@@ -67,6 +67,25 @@ protected:
         return text;
     }
 
+    // Steel's Poisson's ratio set to 0.25, and Steel renamed S235.
+    CSetArgs SetPoissonRatio() const
+    {
+        CSetArgs set;
+        set.strLibrary = Library();
+        set.strType = "Steel";
+        set.assignments = {"poisson_ratio=0.25"};
+        return set;
+    }
+
+    CRenameArgs RenameSteel() const
+    {
+        CRenameArgs rename;
+        rename.strLibrary = Library();
+        rename.strType = "Steel";
+        rename.strNewType = "S235";
+        return rename;
+    }
+
     std::string Show(const std::string& strType) const { return Run({"show", Library(), strType, "--json"}).strOut; }
 
     // The command run in this process through a file system; the failure
@@ -178,14 +197,8 @@ TEST_F(EditCommandsTest, AFileSystemThatTakesNoWriteChangesNothing)
 {
     BuildLibrary();
     const std::string before = Bytes();
-    CSetArgs set;
-    set.strLibrary = Library();
-    set.strType = "Steel";
-    set.assignments = {"poisson_ratio=0.25"};
-    CRenameArgs rename;
-    rename.strLibrary = Library();
-    rename.strType = "Steel";
-    rename.strNewType = "S235";
+    const CSetArgs set = SetPoissonRatio();
+    const CRenameArgs rename = RenameSteel();
     for (int nCommand = 0; nCommand < 2; ++nCommand)
     {
         CFaultyFileSystem readOnly;
@@ -205,14 +218,8 @@ TEST_F(EditCommandsTest, ARefusedWriteEndsTheMessageWithTheSystemsReason)
 {
     BuildLibrary();
     const std::string before = Bytes();
-    CSetArgs set;
-    set.strLibrary = Library();
-    set.strType = "Steel";
-    set.assignments = {"poisson_ratio=0.25"};
-    CRenameArgs rename;
-    rename.strLibrary = Library();
-    rename.strType = "Steel";
-    rename.strNewType = "S235";
+    const CSetArgs set = SetPoissonRatio();
+    const CRenameArgs rename = RenameSteel();
     const struct
     {
         int nError;
