@@ -20,9 +20,8 @@ std::unique_ptr<CMatDatabase> OpenSaved(const CVorlinDoc& document)
 {
     const char* pszIndex = document.GetIndexFileName();
     auto database = std::make_unique<CMatDatabase>(pszIndex);
-    if (!database->Open(pszIndex, CMatDatabase::OpenMode::ReadOnly))
-        throw CServerError(database->GetLastFailure().empty() ? std::string(pszIndex) + ": cannot be read"
-                                                              : database->GetLastFailure());
+    if (const CResult opened = database->Open(pszIndex, CMatDatabase::OpenMode::ReadOnly); !opened)
+        throw CServerError(opened.Describe());
     return database;
 }
 } // namespace

@@ -205,12 +205,13 @@ public:
     void Commit(const std::string& strLibrary, const CLibraryWorkFiles& files)
     {
         bool bCommitted = false;
-        if (m_database.CommitNewLibrary(strLibrary.c_str(), bCommitted, m_dataWritten))
+        const CResult committed = m_database.CommitNewLibrary(strLibrary.c_str(), bCommitted, m_dataWritten);
+        if (committed)
             return;
         // Past the commit point the pull still removes what it wrote.
-        if (bCommitted || m_database.GetLastFailure().empty())
-            throw CServerError(files.index + ": cannot be created");
-        throw CServerError(m_database.GetLastFailure());
+        if (bCommitted)
+            throw CServerError(committed.EndWithReason(files.index + ": cannot be created"));
+        throw CServerError(committed.Describe());
     }
 
 private:
