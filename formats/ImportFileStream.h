@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; each object is used by one thread at a time.
+
 // The text of a file to import, read a block at a time as UTF-8, so that no
 // input costs more memory than the part of it a reader looks at: a byte
 // order mark is dropped, text in another encoding is converted, and text

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; each object is used by one thread at a time.
+
 // Each type new to a library takes one record of its data file, whose
 // int32 offsets address a fixed number of them: a file that names more
 // types is refused at the material that names one too many, before the
