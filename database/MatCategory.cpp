@@ -117,40 +117,45 @@ int CMatCategory::RemoveMaterial(CMaterial* pEntry)
     return 1;
 }
 
-int CMatCategory::WriteDataTo(CBinaryFile& file)
+CResult CMatCategory::WriteDataTo(CBinaryFile& file)
 {
-    return WalkCategories(this, [&file](CMatCategory* pCategory) {
-        for (CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry; pEntry = pEntry->m_pNext)
-            if (!pEntry->WriteDataTo(file))
-                return false;
-        return true;
+    CResult result;
+    WalkCategories(this, [&](CMatCategory* pCategory) {
+        for (CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry && result; pEntry = pEntry->m_pNext)
+            result = pEntry->WriteDataTo(file);
+        return static_cast<bool>(result);
     });
+    return result;
 }
 
-int CMatCategory::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies)
+CResult CMatCategory::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies)
 {
-    return WalkCategories(this, [&](CMatCategory* pCategory) {
-        for (CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry; pEntry = pEntry->m_pNext)
-            if (!pEntry->CopyData(oldFile, newFile, copies))
-                return false;
-        return true;
+    CResult result;
+    WalkCategories(this, [&](CMatCategory* pCategory) {
+        for (CMaterial* pEntry = pCategory->m_pFirstMaterial; pEntry && result; pEntry = pEntry->m_pNext)
+            result = pEntry->CopyData(oldFile, newFile, copies);
+        return static_cast<bool>(result);
     });
+    return result;
 }
 
-int CMatCategory::WriteIndex(CBinaryFile& file) const
+CResult CMatCategory::WriteIndex(CBinaryFile& file) const
 {
     using namespace IndexFormat;
-    return WalkCategories(const_cast<CMatCategory*>(this), [&file](CMatCategory* pCategory) {
+    CResult result;
+    WalkCategories(const_cast<CMatCategory*>(this), [&](CMatCategory* pCategory) {
         unsigned char record[CATEGORY_RECORD_SIZE];
         ByteCodec::PutText(record, CATEGORY_NAME_SIZE, pCategory->m_szName);
         ByteCodec::PutInt32(record + OFFSET_HAS_NEXT, pCategory->m_pNext != nullptr);
         ByteCodec::PutInt32(record + OFFSET_HAS_CHILD, pCategory->m_pFirstChild != nullptr);
         ByteCodec::PutInt32(record + OFFSET_HAS_MATERIALS, pCategory->m_pFirstMaterial != nullptr);
         if (!file.Write(record, sizeof record))
-            return false;
-        return pCategory->m_pFirstMaterial == nullptr ||
-               pCategory->m_pFirstMaterial->WriteIndex(file) == 1;
+            result = file.Failure("cannot be written");
+        else if (pCategory->m_pFirstMaterial != nullptr)
+            result = pCategory->m_pFirstMaterial->WriteIndex(file);
+        return static_cast<bool>(result);
     });
+    return result;
 }
 
 int CMatCategory::ReadIndex(CBinaryFile& file, CMatCategory* pParent, CIndexReadCounts& counts)

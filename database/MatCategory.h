@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/DataFormat.h"
+#include "database/Result.h"
 
 class CBinaryFile;
 struct CIndexReadCounts;
@@ -33,11 +34,11 @@ public:
 
     // Data file walks over this category, its materials, its following
     // siblings and its descendants, in traversal order.
-    int WriteDataTo(CBinaryFile& file);
-    int CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies);
+    CResult WriteDataTo(CBinaryFile& file);
+    CResult CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies);
 
     // Index file records of this category and everything it owns.
-    int WriteIndex(CBinaryFile& file) const;
+    CResult WriteIndex(CBinaryFile& file) const;
     // Reading adds what it made to the counts.
     int ReadIndex(CBinaryFile& file, CMatCategory* pParent, CIndexReadCounts& counts);
 

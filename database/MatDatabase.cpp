@@ -305,11 +305,12 @@ CResult CMatDatabase::AppendRecord(CMaterial& entry, CBinaryFile& file, const CR
     const std::int32_t nOffset = entry.m_nOffset;
     stamp.ApplyTo(*entry.m_pShared);
     entry.m_nOffset = -1; // written at the end, as a new record is
-    if (entry.WriteDataTo(file))
-        return CResult();
+    const CResult written = entry.WriteDataTo(file);
+    if (written)
+        return written;
     entry.m_nOffset = nOffset;
     before.ApplyTo(*entry.m_pShared);
-    return Fail(file, "the record cannot be appended");
+    return Fail(written);
 }
 
 CMatData* CMatDatabase::FindData(const char* pszType) const
@@ -350,9 +351,10 @@ CMaterial* CMatDatabase::Rename(CMaterial* pEntry, const char* pszType, const ch
         return nullptr;
     CBinaryFile file(GetFileSystem(), m_szDataFile, CBinaryFile::Mode::Update);
     NoteDataWritten();
-    if (!file.IsOpen() || !pEntry->LoadData(file) || pEntry->m_pShared == nullptr)
+    const CResult loaded = file.IsOpen() ? pEntry->LoadData(file) : file.Failure("cannot be opened for writing");
+    if (!loaded || pEntry->m_pShared == nullptr)
     {
-        Fail(file, file.IsOpen() ? "the record cannot be read" : "cannot be opened for writing");
+        Fail(loaded ? CResult::Failure(m_szDataFile, "the entry has no shared record") : loaded);
         return nullptr;
     }
     // The description may be the entry's own, which the rename replaces.

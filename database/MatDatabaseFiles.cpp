@@ -417,9 +417,9 @@ CResult CMatDatabase::CopyRecordsTo(const char* pszNewDataFile, const std::strin
     // At most one record for each shared record.
     newFile.ExpectWrites(static_cast<std::int64_t>(m_pDataList->GetCount()) * DataFormat::DATA_RECORD_SIZE);
     oldFile.EnableReadAhead(COPY_BUFFER_SIZE);
-    if (m_pRoot != nullptr && !m_pRoot->CopyData(oldFile, newFile, copies))
-        return newFile.HasFailed() ? Fail(newFile, "a record cannot be copied into it")
-                                   : Fail(oldFile, "a record cannot be read whole or copied");
+    if (m_pRoot != nullptr)
+        if (CResult copied = m_pRoot->CopyData(oldFile, newFile, copies); !copied)
+            return Fail(copied);
     if (!newFile.Sync() || !newFile.Close())
         return Fail(newFile, "cannot be written");
     written = newFile.GetWrittenFingerprint();

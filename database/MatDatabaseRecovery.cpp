@@ -225,7 +225,10 @@ CResult CMatDatabase::StampedWrite(CMaterial& entry, CBinaryFile& file, const ch
 {
     // A new record is appended: until an index names it nothing refers to it.
     if (!entry.HasData() || entry.m_nOffset < 0)
-        return entry.WriteData(file, pszCheckIn) ? CResult() : Fail(file, "the record cannot be written");
+    {
+        const CResult written = entry.WriteData(file, pszCheckIn);
+        return written ? written : Fail(written);
+    }
     if (CResult resolved = ResolveEarlierJournal(); !resolved)
         return resolved;
     const std::string journalPath = CRecordJournal::PathFor(GetFileSystem(), m_szDataFile);

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -53,6 +55,15 @@ std::string_view FieldText(std::string_view bytes, std::size_t nMax)
 constexpr std::size_t MAX_TYPE_BYTES = IndexFormat::MAX_TYPE_BYTES;
 constexpr std::size_t MAX_STORED_DESCRIPTION_BYTES = IndexFormat::MAX_DESCRIPTION_BYTES;
 static_assert(MAX_TYPE_BYTES + MAX_STORED_DESCRIPTION_BYTES + 2 <= CTextPool::MAX_TEXT_SIZE);
+
+constexpr char RECORD_OFFSETS_FULL[] = "full: a record's offset would not fit the formats' 32 bits";
+
+// A record that could not be read whole: an error, or the file ending early.
+CResult ReadFailure(const CBinaryFile& file, std::int64_t nOffset)
+{
+    const std::string where = "the record at offset " + std::to_string(nOffset);
+    return file.HasFailed() ? file.Failure(where + " cannot be read") : file.Failure(where + " is cut short by the file's end");
+}
 }  // namespace
 
 const char CMaterial::s_szNoText[1] = {};
@@ -252,35 +263,34 @@ CMaterial* CMaterial::CloneMaterial() const
     return pCopy.release();
 }
 
-int CMaterial::WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime)
+CResult CMaterial::WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime)
 {
     if (pszCheckIn == nullptr || pTime == nullptr)
-        return 0;
+        return CResult::Failure(file.GetPath(), "a record header needs a check-in name and a time");
     unsigned char prefix[RECORD_PREFIX_SIZE];
     EncodeRecordPrefix(prefix, m_szType, pszCheckIn, *pTime);
-    return file.Write(prefix, RECORD_HEADER_SIZE) &&
-                   file.Write(prefix + RECORD_HEADER_SIZE, RECORD_RESERVED_SIZE)
-               ? 1
-               : 0;
+    if (file.Write(prefix, RECORD_HEADER_SIZE) && file.Write(prefix + RECORD_HEADER_SIZE, RECORD_RESERVED_SIZE))
+        return CResult();
+    return file.Failure("a record header cannot be written");
 }
 
-int CMaterial::ReadRecordHeader(CBinaryFile& file)
+CResult CMaterial::ReadRecordHeader(CBinaryFile& file)
 {
     // Header and reserved area come in one read; either one short fails.
     unsigned char prefix[RECORD_PREFIX_SIZE];
     if (file.Read(prefix, RECORD_PREFIX_SIZE) != RECORD_PREFIX_SIZE)
-        return 0;
+        return ReadFailure(file, file.Tell());
     TakeRecordHeader(prefix);
-    return 1;
+    return CResult();
 }
 
-int CMaterial::ReadRecordHeaderAt(CBinaryFile& file, std::int64_t nOffset)
+CResult CMaterial::ReadRecordHeaderAt(CBinaryFile& file, std::int64_t nOffset)
 {
     unsigned char prefix[RECORD_PREFIX_SIZE];
     if (file.ReadAt(nOffset, prefix, RECORD_PREFIX_SIZE) != RECORD_PREFIX_SIZE)
-        return 0;
+        return ReadFailure(file, nOffset);
     TakeRecordHeader(prefix);
-    return 1;
+    return CResult();
 }
 
 void CMaterial::TakeRecordHeader(const unsigned char* pPrefix)
@@ -293,51 +303,53 @@ void CMaterial::TakeRecordHeader(const unsigned char* pPrefix)
         m_pShared->TakeHeader(pPrefix);
 }
 
-int CMaterial::LoadData(CBinaryFile& file)
+CResult CMaterial::LoadData(CBinaryFile& file)
 {
     if (m_pData)
-        return 1;
+        return CResult();
     DataBlock pBlock = AllocDataBlock();
     if (!pBlock)
-        return 0;
+        return CResult::Failure(file.GetPath(), "no memory for a record's values", ENOMEM);
     if (m_nStoredSize >= 0)
     {
         // A stored size or offset read from a file is not trusted: the block
         // never takes more than its own size, and a negative offset is a
         // failed seek.
-        if (m_nOffset < 0 || !file.Seek(m_nOffset) || !ReadRecordHeader(file))
-            return 0;
+        if (m_nOffset < 0 || !file.Seek(m_nOffset))
+            return ReadFailure(file, m_nOffset);
+        if (CResult header = ReadRecordHeader(file); !header)
+            return header;
         const auto nWanted = std::min<std::int32_t>(m_nStoredSize, DATA_BLOCK_SIZE);
         // The end of the file may cut the block short; an error may not.
         file.Read(pBlock.get(), static_cast<std::size_t>(nWanted));
         if (file.HasFailed())
-            return 0;
+            return ReadFailure(file, m_nOffset);
     }
     m_pData = std::move(pBlock);
-    return 1;
+    return CResult();
 }
 
-int CMaterial::WriteData(CBinaryFile& file, const char* pszCheckIn)
+CResult CMaterial::WriteData(CBinaryFile& file, const char* pszCheckIn)
 {
     return WriteRecord(file, pszCheckIn ? pszCheckIn : "", WriteStamp::Fresh);
 }
 
-int CMaterial::WriteDataTo(CBinaryFile& file)
+CResult CMaterial::WriteDataTo(CBinaryFile& file)
 {
     if (m_pShared == nullptr)
-        return 0;
+        return CResult::Failure(file.GetPath(), std::string(m_szType) + ": the entry has no shared record");
     return WriteRecord(file, m_pShared->m_szCheckIn, WriteStamp::Kept);
 }
 
-int CMaterial::WriteRecord(CBinaryFile& file, const char* pszCheckIn, WriteStamp stamp)
+CResult CMaterial::WriteRecord(CBinaryFile& file, const char* pszCheckIn, WriteStamp stamp)
 {
     if (!m_pData && m_nOffset != -1)
-        return 1;  // nothing new to write; the record keeps its time stamp
+        return CResult();  // nothing new to write; the record keeps its time stamp
     if (!m_pData)
     {
         m_pData = AllocDataBlock();
         if (!m_pData)
-            return 0;
+            return CResult::Failure(file.GetPath(), "no memory for a record's values", ENOMEM);
     }
 
     std::int64_t nPosition = m_nOffset;
@@ -345,32 +357,34 @@ int CMaterial::WriteRecord(CBinaryFile& file, const char* pszCheckIn, WriteStamp
     if (bAppend)
     {
         if (!file.SeekToEnd())
-            return 0;
+            return file.Failure("its end cannot be found");
         nPosition = file.Tell();
     }
     // Offsets are int32 in both files: refuse rather than wrap.
-    if (nPosition < 0 || nPosition >= RECORD_OFFSET_LIMIT || !file.Seek(nPosition))
-        return 0;
+    if (nPosition >= RECORD_OFFSET_LIMIT)
+        return CResult::Failure(file.GetPath(), RECORD_OFFSETS_FULL);
+    if (nPosition < 0 || !file.Seek(nPosition))
+        return file.Failure("offset " + std::to_string(nPosition) + " cannot be reached");
     if (!bAppend)
         m_nStoredSize = m_nDataSize;
 
     CMatTime time = stamp == WriteStamp::Fresh ? CMatTime::Now() : m_pShared->m_tmUpdated;
-    if (!WriteRecordHeader(file, pszCheckIn, &time))
-        return 0;
+    if (CResult header = WriteRecordHeader(file, pszCheckIn, &time); !header)
+        return header;
     if (stamp == WriteStamp::Fresh && m_pShared != nullptr)
     {
         m_pShared->m_tmUpdated = time;
         ByteCodec::CopyText(m_pShared->m_szCheckIn, pszCheckIn);
     }
     if (!file.Write(m_pData.get(), static_cast<std::size_t>(m_nDataSize)))
-        return 0;
+        return file.Failure("the record cannot be written");
 
     // An appended record counts only once it is whole.
     m_nOffset = static_cast<std::int32_t>(nPosition);
     m_nStoredSize = m_nDataSize;
     ShareRecordLocation();
     FreeData();
-    return 1;
+    return CResult();
 }
 
 void CMaterial::ShareRecordLocation()
@@ -384,12 +398,12 @@ void CMaterial::ShareRecordLocation()
     }
 }
 
-int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies)
+CResult CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies)
 {
     if (m_pShared == nullptr)
-        return 0;
+        return CResult::Failure(oldFile.GetPath(), std::string(m_szType) + ": the entry has no shared record");
     if (copies.Find(m_pShared) != nullptr)
-        return 1;  // each shared record is copied once
+        return CResult();  // each shared record is copied once
 
     // The whole record is read with one call and written with one call; the
     // block goes straight from the old record into the new one.
@@ -406,23 +420,23 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
         {
             // No position to read from: carried on like a record past the end.
             copies.AddMissing(m_pShared, m_nOffset);
-            return 1;
+            return CResult();
         }
         const std::size_t nWanted =
             RECORD_PREFIX_SIZE + static_cast<std::size_t>(std::min<std::int32_t>(m_nStoredSize, DATA_BLOCK_SIZE));
         const std::size_t nRead = oldFile.ReadAt(m_nOffset, record, nWanted);
         if (oldFile.HasFailed())
-            return 0;
+            return ReadFailure(oldFile, m_nOffset);
         if (nRead == 0)
         {
             // Nothing of the record is in the file: its entries go on
             // without values rather than failing the whole library.
             copies.AddMissing(m_pShared, m_nOffset);
-            return 1;
+            return CResult();
         }
         // A record that cannot be read whole is never completed with zeros.
         if (nRead != nWanted)
-            return 0;
+            return ReadFailure(oldFile, m_nOffset);
         TakeRecordHeader(record);
         nFilled = nWanted;
     }
@@ -432,16 +446,16 @@ int CMaterial::CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyM
     // so its end is known without asking the file (which would flush it).
     const std::int64_t nPosition = copies.GetEnd();
     if (nPosition >= RECORD_OFFSET_LIMIT)
-        return 0;
+        return CResult::Failure(newFile.GetPath(), RECORD_OFFSETS_FULL);
     EncodeRecordPrefix(record, m_szType, m_pShared->m_szCheckIn, m_pShared->m_tmUpdated);
     if (!newFile.Write(record, DATA_RECORD_SIZE))
-        return 0;
+        return newFile.Failure("a record cannot be copied into it");
     copies.Add(m_pShared, {static_cast<std::int32_t>(nPosition), m_nDataSize});
     FreeData();
-    return 1;
+    return CResult();
 }
 
-int CMaterial::WriteIndex(CBinaryFile& file) const
+CResult CMaterial::WriteIndex(CBinaryFile& file) const
 {
     using IndexFormat::MATERIAL_RECORD_SIZE;
     // Records are encoded into a batch and written a batch at a time.
@@ -456,11 +470,11 @@ int CMaterial::WriteIndex(CBinaryFile& file) const
         if (++nFilled == nBatch || pEntry->m_pNext == nullptr)
         {
             if (!file.Write(batch, nFilled * MATERIAL_RECORD_SIZE))
-                return 0;
+                return file.Failure("cannot be written");
             nFilled = 0;
         }
     }
-    return 1;
+    return CResult();
 }
 
 int CMaterial::ReadIndex(CBinaryFile& file, CIndexReadCounts& counts)

@@ -2,6 +2,7 @@
 
 #include "database/DataFormat.h"
 #include "database/MatTime.h"
+#include "database/Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,17 +70,17 @@ public:
     // it: the entry takes a copy of the name it shows.
     void KeepOwnName();
 
-    // Data file records.
-    int WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime);
-    int ReadRecordHeader(CBinaryFile& file);
-    int ReadRecordHeaderAt(CBinaryFile& file, std::int64_t nOffset);
-    int LoadData(CBinaryFile& file);
-    int WriteData(CBinaryFile& file, const char* pszCheckIn = nullptr);
-    int WriteDataTo(CBinaryFile& file);
-    int CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies);
+    // Data file records; a failure names the file, what failed and why.
+    CResult WriteRecordHeader(CBinaryFile& file, const char* pszCheckIn, const CMatTime* pTime);
+    CResult ReadRecordHeader(CBinaryFile& file);
+    CResult ReadRecordHeaderAt(CBinaryFile& file, std::int64_t nOffset);
+    CResult LoadData(CBinaryFile& file);
+    CResult WriteData(CBinaryFile& file, const char* pszCheckIn = nullptr);
+    CResult WriteDataTo(CBinaryFile& file);
+    CResult CopyData(CBinaryFile& oldFile, CBinaryFile& newFile, CRecordCopyMap& copies);
 
     // Index file records: this entry and the entries that follow it.
-    int WriteIndex(CBinaryFile& file) const;
+    CResult WriteIndex(CBinaryFile& file) const;
     // Reading adds the entries it made to the counts.
     int ReadIndex(CBinaryFile& file, CIndexReadCounts& counts);
 
@@ -125,7 +126,7 @@ private:
     std::size_t TextBlockSize(const char* pBlock) const;
     void TakeRecordHeader(const unsigned char* pPrefix);
     enum class WriteStamp { Fresh, Kept };
-    int WriteRecord(CBinaryFile& file, const char* pszCheckIn, WriteStamp stamp);
+    CResult WriteRecord(CBinaryFile& file, const char* pszCheckIn, WriteStamp stamp);
     // After a record was written, every member of the shared record points at it.
     void ShareRecordLocation();
 };

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <system_error>
@@ -130,4 +131,34 @@ TEST(FailureReasonTest, EachRefusalOfTheSystemIsReportedWithItsReasonAndChangesN
             EXPECT_EQ(db.GetLastResult().Describe(), result.Describe());
             EXPECT_EQ(FilesOf(memory), before) << result.Describe();
         }
+}
+
+// A record that cannot be read whole fails a compaction with the record's
+// offset: an error of the system with its reason, a file cut short without.
+TEST(FailureReasonTest, ARecordThatCannotBeReadIsNamedByItsOffset)
+{
+    for (const bool bCutShort : {false, true})
+    {
+        SCOPED_TRACE(bCutShort ? "cut short" : "read error");
+        CMemoryFileSystem memory;
+        BuildLibrary(memory);
+        CFaultyFileSystem faulty(memory);
+        CMatDatabase db(BASE.c_str(), faulty);
+        ASSERT_TRUE(db.Open(BASE.c_str()));
+        const std::int32_t nOffset = Steel(db).m_nOffset;
+        if (bCutShort)
+        {
+            CMemoryFileSystem::Bytes data = *memory.GetFile(BASE + ".mat");
+            data.resize(data.size() - 10);
+            memory.PutFile(BASE + ".mat", data);
+        }
+        else
+            faulty.FailAll(CFileSystem::Op::Read);
+
+        const CResult result = db.Compact();
+        EXPECT_EQ(result.GetFile(), BASE + ".mat");
+        EXPECT_EQ(result.Describe(), BASE + ".mat: the record at offset " + std::to_string(nOffset) +
+                                         (bCutShort ? " is cut short by the file's end"
+                                                    : " cannot be read: Input/output error"));
+    }
 }
