@@ -96,7 +96,7 @@ public:
     // database then names the library's own files).
     // dataWritten: the data file's fingerprint as it was written, if known.
     CResult CommitNewLibrary(const char* pszBasePath, bool& bCommitted,
-                         const std::optional<CFileFingerprint>& dataWritten = std::nullopt);
+                             const std::optional<CFileFingerprint>& dataWritten = std::nullopt);
     CResult CreateFiles(const char* pszBasePath);
     CResult SaveAs(const char* pszBasePath);
     CResult Save();
@@ -171,7 +171,7 @@ public:
     // member of its shared record onto it, as an undo puts values back as
     // they were: the record left behind is never written over (it stays,
     // unused), so a crash leaves the library as saved, or as saved after.
-    // 0 without a block or a shared record; nothing changes then.
+    // A failure without a block or a shared record; nothing changes then.
     CResult AppendMaterialData(CMaterial* pEntry, const CRecordStamp& stamp);
     CMatData* FindData(const char* pszType) const;
     CMaterial* RenameMaterial(CMaterial* pEntry, const char* pszType, const char* pszDescription,
