@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -85,6 +86,25 @@ TEST(MemoryLibraryTest, ALibraryIsMadeSavedAndReadBackWithoutTheDisk)
     ASSERT_TRUE(copy.Open("/vorlin-memory-only/copy"));
     EXPECT_EQ(ModulusOf(copy, Steel(copy)), 210.0e9);
     EXPECT_EQ(memory.GetPaths().size(), 4u) << "no work file is left";
+}
+
+// The questions about paths go to the file system given: a leftover index
+// of a save that never finished is removed by the writer's open, and a work
+// file's name held by a folder stops a compaction.
+TEST(MemoryLibraryTest, WorkFilesAreFoundInTheFileSystemGiven)
+{
+    CMemoryFileSystem memory;
+    BuildLibrary(memory);
+    memory.PutFile(BASE + ".idx.saving", {1, 2, 3});
+    CMatDatabase db(BASE.c_str(), memory);
+    db.SetRecoveryAllowed(true);
+    ASSERT_TRUE(db.Open(BASE.c_str()));
+    EXPECT_FALSE(memory.GetFile(BASE + ".idx.saving").has_value());
+    EXPECT_EQ(db.GetRecoveryNotes(),
+              (std::vector<std::string>{BASE + ".idx.saving: removed, left by a write that did not finish"}));
+
+    memory.PutFile(BASE + ".mat$/inside", {});
+    EXPECT_EQ(db.Compact().Describe(), BASE + ".mat$: the name of the temporary file is taken");
 }
 
 TEST(FailureReasonTest, EachRefusalOfTheSystemIsReportedWithItsReasonAndChangesNothing)
