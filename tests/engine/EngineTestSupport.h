@@ -41,13 +41,17 @@ protected:
     // A new database whose (empty) data file exists, so materials can be placed.
     std::unique_ptr<CMatDatabase> NewDatabaseWithFiles(const std::string& name = "lib")
     {
-        return NewDatabaseWithFiles(CFileSystem::Current(), name);
+        return WithDataFile(std::make_unique<CMatDatabase>(PathOf(name).c_str(), "Material Category"));
     }
 
     // The same working through a file system, which outlives it.
     std::unique_ptr<CMatDatabase> NewDatabaseWithFiles(CFileSystem& fileSystem, const std::string& name = "lib")
     {
-        auto db = std::make_unique<CMatDatabase>(PathOf(name).c_str(), "Material Category", fileSystem);
+        return WithDataFile(std::make_unique<CMatDatabase>(PathOf(name).c_str(), "Material Category", fileSystem));
+    }
+
+    static std::unique_ptr<CMatDatabase> WithDataFile(std::unique_ptr<CMatDatabase> db)
+    {
         std::ofstream(db->GetDataFile(), std::ios::binary);
         return db;
     }

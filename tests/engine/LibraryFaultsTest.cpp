@@ -28,14 +28,18 @@ protected:
     // its own density; saved.
     std::unique_ptr<CMatDatabase> SharedLibrary(int nTypes, int nPerType, const std::string& name = "lib")
     {
-        return SharedLibrary(CFileSystem::Current(), nTypes, nPerType, name);
+        return Shared(NewDatabaseWithFiles(name), nTypes, nPerType);
     }
 
     // The same working through a file system, which outlives it.
     std::unique_ptr<CMatDatabase> SharedLibrary(CFileSystem& fileSystem, int nTypes, int nPerType,
                                                 const std::string& name = "lib")
     {
-        auto db = NewDatabaseWithFiles(fileSystem, name);
+        return Shared(NewDatabaseWithFiles(fileSystem, name), nTypes, nPerType);
+    }
+
+    static std::unique_ptr<CMatDatabase> Shared(std::unique_ptr<CMatDatabase> db, int nTypes, int nPerType)
+    {
         std::vector<CMatCategory*> categories;
         for (int c = 0; c < nPerType; ++c)
             categories.push_back(db->AddCategory(db->GetRoot(), ("cat-" + std::to_string(c)).c_str()));

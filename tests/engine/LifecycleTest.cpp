@@ -14,13 +14,17 @@ protected:
     // A saved library: two shared types in two categories and one type of its own.
     std::unique_ptr<CMatDatabase> SavedLibrary(const std::string& name = "lib")
     {
-        return SavedLibrary(CFileSystem::Current(), name);
+        return Saved(NewDatabaseWithFiles(name));
     }
 
     // The same working through a file system, which outlives it.
     std::unique_ptr<CMatDatabase> SavedLibrary(CFileSystem& fileSystem, const std::string& name = "lib")
     {
-        auto db = NewDatabaseWithFiles(fileSystem, name);
+        return Saved(NewDatabaseWithFiles(fileSystem, name));
+    }
+
+    static std::unique_ptr<CMatDatabase> Saved(std::unique_ptr<CMatDatabase> db)
+    {
         CMatCategory* pMetals = db->AddCategory(db->GetRoot(), "Metals");
         db->NewMaterial(db->GetRoot(), "Steel", "root steel");
         db->NewMaterial(pMetals, "Steel", "metal steel");

@@ -67,7 +67,7 @@ protected:
 
     static void Load(CMatDatabase& db, CMaterial& entry)
     {
-        CBinaryFile file(db.GetDataFile(), CBinaryFile::Mode::Read);
+        CBinaryFile file(db.GetFileSystem(), db.GetDataFile(), CBinaryFile::Mode::Read);
         ASSERT_EQ(entry.LoadData(file), 1);
     }
 
@@ -81,7 +81,17 @@ protected:
     // The library opened by its writer.
     std::unique_ptr<CMatDatabase> OpenForWriting() const
     {
-        auto db = std::make_unique<CMatDatabase>(Base().c_str());
+        return OpenedForWriting(std::make_unique<CMatDatabase>(Base().c_str()));
+    }
+
+    // The same working through a file system, which outlives it.
+    std::unique_ptr<CMatDatabase> OpenForWriting(CFileSystem& fileSystem) const
+    {
+        return OpenedForWriting(std::make_unique<CMatDatabase>(Base().c_str(), fileSystem));
+    }
+
+    std::unique_ptr<CMatDatabase> OpenedForWriting(std::unique_ptr<CMatDatabase> db) const
+    {
         db->SetRecoveryAllowed(true);
         EXPECT_EQ(db->Open(Base().c_str()), 1);
         return db;
@@ -212,16 +222,19 @@ TEST_F(RewriteInPlaceTest, AFailedOperationIsReportedAndLeavesTheRecordAndTheEnt
 {
     BuildLibrary();
     const CFolderState built = CCrashSimulator::ReadFolder(Work());
-    const auto rewriteThrough = [&](CFaultyFileSystem& fileSystem, int& nResult) {
+    // The rewrite's operations are counted from its start (nOperations),
+    // and the n-th of them fails (none: 0).
+    const auto rewriteThrough = [&](CFaultyFileSystem& fileSystem, int nFailing, int& nResult, int& nOperations) {
         CCrashSimulator::Materialize(built, Work());
-        auto db = OpenForWriting();
+        auto db = OpenForWriting(fileSystem);
         CMaterial& entry = Entry(*db, "type-1");
         const CMatTime before = entry.GetShared()->GetTime();
         SetValues(*db, entry, 5000.0);
-        {
-            CScopedFileSystem scoped(fileSystem);
-            nResult = db->WriteMaterialData(&entry);
-        }
+        const int nBefore = fileSystem.GetTotal();
+        if (nFailing > 0)
+            fileSystem.FailOnlyAt(nFailing);
+        nResult = db->WriteMaterialData(&entry);
+        nOperations = fileSystem.GetTotal() - nBefore;
         if (nResult == 0)
         {
             EXPECT_NE(db->GetLastFailure(), "");
@@ -233,18 +246,18 @@ TEST_F(RewriteInPlaceTest, AFailedOperationIsReportedAndLeavesTheRecordAndTheEnt
     };
     CFaultyFileSystem counting;
     int nResult = 0;
-    rewriteThrough(counting, nResult);
+    int nOperations = 0;
+    rewriteThrough(counting, 0, nResult, nOperations);
     ASSERT_EQ(nResult, 1);
     const CLibraryContent written = ContentOnDisk(Base(), CMatDatabase::OpenMode::ReadOnly);
-    const int nOperations = counting.GetTotal();
     ASSERT_GT(nOperations, 8);
     int nFailures = 0;
     for (int nFailing = 1; nFailing <= nOperations; ++nFailing)
     {
         SCOPED_TRACE("operation " + std::to_string(nFailing));
         CFaultyFileSystem faulty;
-        faulty.FailOnlyAt(nFailing);
-        const auto db = rewriteThrough(faulty, nResult);
+        int nCounted = 0;
+        const auto db = rewriteThrough(faulty, nFailing, nResult, nCounted);
         if (nResult == 1)
         {
             EXPECT_EQ(ContentOnDisk(Base(), CMatDatabase::OpenMode::ReadOnly), written);

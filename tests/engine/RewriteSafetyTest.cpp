@@ -62,14 +62,19 @@ protected:
     std::unique_ptr<CMatDatabase> BuildLibrary(const std::string& name, int nMaterials, int nTypes,
                                                int nCategories, unsigned nSeed = 7)
     {
-        return BuildLibrary(CFileSystem::Current(), name, nMaterials, nTypes, nCategories, nSeed);
+        return Filled(NewDatabaseWithFiles(name), nMaterials, nTypes, nCategories, nSeed);
     }
 
     // The same working through a file system, which outlives it.
     std::unique_ptr<CMatDatabase> BuildLibrary(CFileSystem& fileSystem, const std::string& name, int nMaterials,
                                                int nTypes, int nCategories, unsigned nSeed = 7)
     {
-        auto db = NewDatabaseWithFiles(fileSystem, name);
+        return Filled(NewDatabaseWithFiles(fileSystem, name), nMaterials, nTypes, nCategories, nSeed);
+    }
+
+    static std::unique_ptr<CMatDatabase> Filled(std::unique_ptr<CMatDatabase> db, int nMaterials, int nTypes,
+                                                int nCategories, unsigned nSeed)
+    {
         std::vector<CMatCategory*> categories{db->GetRoot()};
         for (int c = 1; c < nCategories; ++c)
             categories.push_back(db->AddCategory(categories[(c - 1) / 2], ("cat-" + std::to_string(c)).c_str()));
