@@ -6,22 +6,24 @@
 #include "formats/ImportFileStream.h"
 #include "formats/ImportTypeLimit.h"
 #include "formats/ImportSupport.h"
-#include "formats/JsonDocument.h"
+#include "formats/JsonReader.h"
 #include "formats/QuantityText.h"
 #include "units/DecimalNumber.h"
 #include "units/ExactScale.h"
 #include "units/UnitSystemSet.h"
 
 #include <array>
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace
 {
 constexpr char FORMAT_NAME[] = "vorlin-library";
 constexpr int FORMAT_VERSION = 1;
 
-using CValue = CJsonDocument::CValue;
-using Kind = CJsonDocument::Kind;
+using CValue = CJsonReader::CValue;
+using Kind = CJsonReader::Kind;
 
 // The values of one unit system into the storage system, exactly.
 using CScales = std::array<CExactScale, PROPERTY_COUNT>;
@@ -37,203 +39,6 @@ CScales ScalesFrom(int nSystem)
     return scales;
 }
 
-// A number written without a point or an exponent, within an int.
-std::optional<int> WholeNumberOf(const CValue& value)
-{
-    int nValue = 0;
-    const std::string_view text = value.text;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), nValue);
-    if (value.kind != Kind::Number || result.ec != std::errc() || result.ptr != text.data() + text.size())
-        return std::nullopt;
-    return nValue;
-}
-
-// Reads the document's values with the places that name them.
-class CJsonReader
-{
-public:
-    CJsonReader(const CJsonDocument& document, const std::string& strFile, CImportErrors& errors)
-        : m_document(document), m_strFile(strFile), m_errors(errors)
-    {
-    }
-
-    // "file:line: /path"
-    std::string Where(const CValue& value, const std::string& strPath) const
-    {
-        return m_strFile + ":" + std::to_string(value.nLine) + ": " + strPath;
-    }
-
-    const CValue& Member(const CValue& object, const std::string& strPath, const char* pszKey) const
-    {
-        const CValue* pMember = m_document.Member(object, pszKey);
-        if (pMember == nullptr)
-            RefuseImport(Where(object, strPath), std::string("missing \"") + pszKey + "\"");
-        return *pMember;
-    }
-
-    const CValue& MemberOfKind(const CValue& object, const std::string& strPath, const char* pszKey,
-                               Kind kind, const char* pszKind) const
-    {
-        const CValue& member = Member(object, strPath, pszKey);
-        if (member.kind != kind)
-            RefuseImport(Where(member, strPath + "/" + pszKey), std::string("not ") + pszKind);
-        return member;
-    }
-
-    std::string StringMember(const CValue& object, const std::string& strPath, const char* pszKey) const
-    {
-        return std::string(MemberOfKind(object, strPath, pszKey, Kind::String, "a string").text);
-    }
-
-    int WholeNumber(const CValue& value, const std::string& strPath) const
-    {
-        const std::optional<int> nValue = WholeNumberOf(value);
-        if (!nValue)
-            RefuseImport(Where(value, strPath), "not a whole number");
-        return *nValue;
-    }
-
-    std::optional<int> DocumentSystem(const CValue& document) const
-    {
-        const CValue* pSystem = m_document.Member(document, "system");
-        if (pSystem == nullptr)
-            return std::nullopt;
-        const int nSystem = WholeNumber(*pSystem, "/system");
-        CheckUnitSystem(Where(*pSystem, "/system"), nSystem);
-        const CValue* pLabels = m_document.Member(document, "labels");
-        if (pLabels == nullptr)
-            return nSystem;
-        const CValueConverter converter(STORAGE_SYSTEM, nSystem);
-        for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
-        {
-            const CValue* pLabel = m_document.Member(*pLabels, PROPERTIES[i].pszKey);
-            if (pLabel != nullptr && (pLabel->kind != Kind::String || pLabel->text != converter.Labels()[i]))
-                RefuseImport(Where(*pLabel, std::string("/labels/") + PROPERTIES[i].pszKey),
-                             "unit \"" + std::string(pLabel->text) + "\" is not that of unit system " +
-                                 std::to_string(nSystem) + " (\"" + converter.Labels()[i] + "\")");
-        }
-        return nSystem;
-    }
-
-    void CheckFormat(const CValue& document) const
-    {
-        if (document.kind != Kind::Object)
-            RefuseImport(Where(document, "/"), "not a library document (an object with \"root\")");
-        const CValue* pFormat = m_document.Member(document, "format");
-        if (pFormat != nullptr && (pFormat->kind != Kind::String || pFormat->text != FORMAT_NAME))
-            RefuseImport(Where(*pFormat, "/format"), "not a " + std::string(FORMAT_NAME) + " document");
-        const CValue* pVersion = m_document.Member(document, "version");
-        if (pVersion == nullptr)
-            return;
-        const std::optional<int> nVersion = WholeNumberOf(*pVersion);
-        if (!nVersion || *nVersion > FORMAT_VERSION)
-            RefuseImport(Where(*pVersion, "/version"), "version " + std::string(pVersion->text) +
-                                                           " is newer than this program's " +
-                                                           std::to_string(FORMAT_VERSION));
-    }
-
-    // Every category object from the root down, in the document's order,
-    // with an explicit stack, and the materials of each. A category that
-    // cannot be read is left out with what lies below it, its error noted.
-    void ReadTree(const CValue& root, const CScales& scales, CImportFile& file) const
-    {
-        std::vector<CPending> pending{{&root, "/root", {}}};
-        while (!pending.empty())
-        {
-            CPending current = std::move(pending.back());
-            pending.pop_back();
-            try
-            {
-                ReadCategory(current, scales, file, pending);
-            }
-            catch (const CCommandError& error)
-            {
-                m_errors.Add(current.pCategory->nLine, error.what());
-            }
-        }
-    }
-
-private:
-    struct CPending
-    {
-        const CValue* pCategory;
-        std::string strPath;             // JSON path of the category object
-        std::vector<std::string> names;  // category names down to its parent
-    };
-
-    void ReadCategory(const CPending& current, const CScales& scales, CImportFile& file,
-                      std::vector<CPending>& pending) const
-    {
-        const CValue& category = *current.pCategory;
-        if (category.kind != Kind::Object)
-            RefuseImport(Where(category, current.strPath), "not a category object");
-        std::vector<std::string> names = current.names;
-        names.push_back(StringMember(category, current.strPath, "name"));
-        const CValue& materials = MemberOfKind(category, current.strPath, "materials", Kind::Array, "an array");
-        const CValue& children = MemberOfKind(category, current.strPath, "children", Kind::Array, "an array");
-        const std::size_t nPath = file.paths.size();
-        file.paths.push_back(names);
-        file.pathPlaces.push_back({Where(category, current.strPath), category.nLine});
-        for (std::size_t n = 0; n < materials.nChildren; ++n)
-            ReadMaterial(m_document.Child(materials, n), current.strPath + "/materials/" + std::to_string(n),
-                         nPath, scales, file);
-        // Children go on the stack last first, so the first is read next.
-        for (std::size_t n = children.nChildren; n-- > 0;)
-            pending.push_back({&m_document.Child(children, n), current.strPath + "/children/" + std::to_string(n),
-                               names});
-    }
-
-    void ReadMaterial(const CValue& object, const std::string& strPath, std::size_t nPath,
-                      const CScales& scales, CImportFile& file) const
-    {
-        try
-        {
-            if (object.kind != Kind::Object)
-                RefuseImport(Where(object, strPath), "not a material object");
-            CImportMaterial material;
-            material.strWhere = Where(object, strPath);
-            material.nLine = object.nLine;
-            material.nPath = nPath;
-            material.strType = StringMember(object, strPath, "type");
-            material.strDescription = StringMember(object, strPath, "description");
-            ReadValues(Member(object, strPath, "values"), strPath + "/values", scales, material.values);
-            file.materials.push_back(std::move(material));
-        }
-        catch (const CCommandError& error)
-        {
-            m_errors.Add(object.nLine, error.what());
-        }
-    }
-
-    void ReadValues(const CValue& values, const std::string& strPath, const CScales& scales, CValues& out) const
-    {
-        if (values.kind != Kind::Object)
-            RefuseImport(Where(values, strPath), "not an object");
-        for (std::size_t n = 0; n < values.nChildren; ++n)
-        {
-            const std::string_view key = m_document.Key(values, n);
-            if (FindPropertyKey(key) == PROPERTY_COUNT)
-                RefuseImport(Where(m_document.Child(values, n), strPath + "/" + std::string(key)), "unknown value");
-        }
-        CDecimalNumber number;
-        for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
-        {
-            const CValue& value = Member(values, strPath, PROPERTIES[i].pszKey);
-            const std::string strWhere = Where(value, strPath + "/" + PROPERTIES[i].pszKey);
-            if (value.kind != Kind::Number || !number.Read(value.text))
-                RefuseImport(strWhere, "not a finite number (write 0 for a value not set)");
-            out[i] = scales[i].Apply(number);
-            const std::string strRange = ValueRangeReason(number, out[i]);
-            if (!strRange.empty())
-                RefuseImport(strWhere, std::string(value.text) + " " + strRange);
-        }
-    }
-
-    const CJsonDocument& m_document;
-    const std::string& m_strFile;
-    CImportErrors& m_errors;
-};
-
 // The unit system the document names, reconciled with the --system option.
 int ChooseSystem(const std::string& strWhere, std::optional<int> fileSystem, std::optional<int> optionSystem)
 {
@@ -242,6 +47,471 @@ int ChooseSystem(const std::string& strWhere, std::optional<int> fileSystem, std
                                    ", not in the " + std::to_string(*optionSystem) + " that --system names");
     return fileSystem.value_or(optionSystem.value_or(STORAGE_SYSTEM));
 }
+
+// A scalar as read, or the kind and line of a container skipped in its place.
+struct CMember
+{
+    bool bSeen = false;
+    Kind kind = Kind::Null;
+    std::uint32_t nLine = 0;
+    std::string strText;
+};
+
+CMember ReadMember(CJsonReader& reader)
+{
+    const CValue value = reader.Read();
+    reader.Skip(value);
+    return {true, value.kind, value.nLine, std::string(value.text)};
+}
+
+// A number written without a point or an exponent, within an int.
+std::optional<int> WholeNumberOf(const CMember& member)
+{
+    int nValue = 0;
+    const std::string& text = member.strText;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), nValue);
+    if (member.kind != Kind::Number || result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    return nValue;
+}
+
+// A material object as read: its members (the last of a key counts), its
+// values' members by property, and the first key of its values that no
+// property has.
+struct CMaterialMembers
+{
+    std::uint32_t nLine = 0;
+    CMember type;
+    CMember description;
+    CMember values;
+    std::array<CMember, PROPERTY_COUNT> properties;
+    std::string strUnknownKey;
+    std::optional<std::uint32_t> unknownLine;
+};
+
+// Reads a library document as it streams past: each material when its
+// object closes, each category as it opens, so that only the open
+// categories and the current material are held. The members of the
+// document and of each category may come in any order.
+class CJsonImport
+{
+public:
+    CJsonImport(CJsonReader& reader, std::optional<int> optionSystem, CImportErrors& errors)
+        : m_reader(reader), m_strFile(reader.File()), m_optionSystem(optionSystem), m_errors(errors)
+    {
+    }
+
+    CImportFile Read()
+    {
+        const CValue top = m_reader.Read();
+        if (top.kind != Kind::Object)
+            RefuseImport(Where(top.nLine, "/"), "not a library document (an object with \"root\")");
+        try
+        {
+            ReadDocumentMembers();
+        }
+        catch (const CStopReading&)
+        {
+            // The file holds more than a library can: the error is noted,
+            // nothing after it is read.
+            return TakeFile();
+        }
+        m_reader.Finish();
+        const int nSystem = CheckHeader(top.nLine);
+        if (!m_bRoot)
+            RefuseImport(Where(top.nLine, "/"), "missing \"root\"");
+        if (m_nReadSystem && nSystem != *m_nReadSystem)
+            RefuseImport(Where(m_system.nLine, "/system"),
+                         "unit system " + std::to_string(nSystem) + " is named after \"root\", whose values were "
+                         "read as unit system " + std::to_string(*m_nReadSystem) +
+                         "; name it before \"root\", as export does, or give --system " + std::to_string(nSystem));
+        return TakeFile();
+    }
+
+private:
+    // Thrown when the file names more types than a data file holds.
+    struct CStopReading
+    {
+    };
+
+    static constexpr std::size_t NO_PARENT = static_cast<std::size_t>(-1);
+
+    // A category as it opened; its name is known once it closes.
+    struct CCategory
+    {
+        std::size_t nParent;
+        std::string strName;
+        bool bKept = true;  // whole and readable
+    };
+
+    // "file:line: /path"
+    std::string Where(std::uint32_t nLine, const std::string& strPath) const
+    {
+        return m_strFile + ":" + std::to_string(nLine) + ": " + strPath;
+    }
+
+    // An error of the value being read; its message is made only when it
+    // is kept (an array of a million numbers is a million errors).
+    void NoteError(std::uint32_t nLine, const char* pszReason)
+    {
+        if (m_errors.Keeps(nLine))
+            m_errors.Add(nLine, Where(nLine, m_strPath) + ": " + pszReason);
+        else
+            m_errors.Count();
+    }
+
+    void ReadDocumentMembers()
+    {
+        while (m_reader.NextMember())
+        {
+            const std::string_view key = m_reader.Key();
+            if (key == "format")
+                m_format = ReadMember(m_reader);
+            else if (key == "version")
+                m_version = ReadMember(m_reader);
+            else if (key == "system")
+                m_system = ReadMember(m_reader);
+            else if (key == "labels")
+                ReadLabels();
+            else if (key == "root")
+                ReadRoot();
+            else
+                m_reader.Skip(m_reader.Read());
+        }
+    }
+
+    void ReadLabels()
+    {
+        m_labels = {};
+        const CValue labels = m_reader.Read();
+        m_bLabels = labels.kind == Kind::Object;
+        if (!m_bLabels)
+            return m_reader.Skip(labels);
+        while (m_reader.NextMember())
+        {
+            const std::size_t i = FindPropertyKey(m_reader.Key());
+            if (i < PROPERTY_COUNT)
+                m_labels[i] = ReadMember(m_reader);
+            else
+                m_reader.Skip(m_reader.Read());
+        }
+    }
+
+    // The header as read so far: refused when it is not that of a library
+    // document this program reads; else the unit system of its values.
+    int CheckHeader(std::uint32_t nTopLine) const
+    {
+        if (m_format.bSeen && (m_format.kind != Kind::String || m_format.strText != FORMAT_NAME))
+            RefuseImport(Where(m_format.nLine, "/format"), "not a " + std::string(FORMAT_NAME) + " document");
+        if (m_version.bSeen)
+        {
+            const std::optional<int> nVersion = WholeNumberOf(m_version);
+            if (!nVersion || *nVersion > FORMAT_VERSION)
+                RefuseImport(Where(m_version.nLine, "/version"), "version " + m_version.strText +
+                                                                     " is newer than this program's " +
+                                                                     std::to_string(FORMAT_VERSION));
+        }
+        std::optional<int> fileSystem;
+        if (m_system.bSeen)
+        {
+            fileSystem = WholeNumberOf(m_system);
+            if (!fileSystem)
+                RefuseImport(Where(m_system.nLine, "/system"), "not a whole number");
+            CheckUnitSystem(Where(m_system.nLine, "/system"), *fileSystem);
+            if (m_bLabels)
+                CheckLabels(*fileSystem);
+        }
+        return ChooseSystem(Where(m_system.bSeen ? m_system.nLine : nTopLine, "/system"), fileSystem,
+                            m_optionSystem);
+    }
+
+    void CheckLabels(int nSystem) const
+    {
+        const CValueConverter converter(STORAGE_SYSTEM, nSystem);
+        for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
+        {
+            const CMember& label = m_labels[i];
+            if (label.bSeen && (label.kind != Kind::String || label.strText != converter.Labels()[i]))
+                RefuseImport(Where(label.nLine, std::string("/labels/") + PROPERTIES[i].pszKey),
+                             "unit \"" + label.strText + "\" is not that of unit system " + std::to_string(nSystem) +
+                                 " (\"" + converter.Labels()[i] + "\")");
+        }
+    }
+
+    // The values are converted as they are read, from the unit system the
+    // header names before "root" (or --system's, or the storage system's).
+    void ReadRoot()
+    {
+        const CValue root = m_reader.Read();
+        if (m_bRoot)
+            RefuseImport(Where(root.nLine, "/root"), "a second \"root\"; a library document has one tree");
+        m_bRoot = true;
+        if (root.kind == Kind::Null)
+            return;
+        const int nSystem = CheckHeader(root.nLine);
+        m_nReadSystem = nSystem;
+        m_scales = ScalesFrom(nSystem);
+        m_strPath = "/root";
+        ReadCategory(root, NO_PARENT);
+    }
+
+    // A category that cannot be read is left out with what lies below it,
+    // its error noted. Nesting is bounded by the reader's depth, which
+    // bounds this recursion too.
+    void ReadCategory(const CValue& category, std::size_t nParent)
+    {
+        if (category.kind != Kind::Object)
+        {
+            NoteError(category.nLine, "not a category object");
+            return m_reader.Skip(category);
+        }
+        const std::size_t nCategory = m_categories.size();
+        m_categories.push_back({nParent, {}, true});
+        m_places.push_back({Where(category.nLine, m_strPath), category.nLine});
+        CMember name;
+        CMember materials;
+        CMember children;
+        std::string strTwice;
+        while (m_reader.NextMember())
+        {
+            const std::string_view key = m_reader.Key();
+            if (key == "name")
+                name = ReadMember(m_reader);
+            else if (key == "materials" || key == "children")
+            {
+                const bool bMaterials = key == "materials";
+                CMember& member = bMaterials ? materials : children;
+                if (member.bSeen)
+                    strTwice = bMaterials ? "materials" : "children";
+                const CValue value = m_reader.Read();
+                member = {true, value.kind, value.nLine, {}};
+                if (value.kind != Kind::Array)
+                    m_reader.Skip(value);
+                else if (bMaterials)
+                    ReadMaterials(nCategory);
+                else
+                    ReadChildren(nCategory);
+            }
+            else
+                m_reader.Skip(m_reader.Read());
+        }
+        try
+        {
+            if (!strTwice.empty())
+                RefuseImport(Where(category.nLine, m_strPath), "\"" + strTwice + "\" appears twice");
+            m_categories[nCategory].strName = StringOf(name, category.nLine, m_strPath, "name");
+            CheckArray(materials, category.nLine, "materials");
+            CheckArray(children, category.nLine, "children");
+        }
+        catch (const CCommandError& error)
+        {
+            m_categories[nCategory].bKept = false;
+            m_errors.Add(category.nLine, error.what());
+        }
+    }
+
+    void ReadMaterials(std::size_t nCategory)
+    {
+        const std::size_t nPathLength = m_strPath.size();
+        for (std::size_t n = 0; m_reader.NextElement(); ++n)
+        {
+            m_strPath.resize(nPathLength);
+            m_strPath += "/materials/" + std::to_string(n);
+            ReadMaterial(nCategory);
+        }
+        m_strPath.resize(nPathLength);
+    }
+
+    void ReadChildren(std::size_t nCategory)
+    {
+        const std::size_t nPathLength = m_strPath.size();
+        for (std::size_t n = 0; m_reader.NextElement(); ++n)
+        {
+            m_strPath.resize(nPathLength);
+            m_strPath += "/children/" + std::to_string(n);
+            ReadCategory(m_reader.Read(), nCategory);
+        }
+        m_strPath.resize(nPathLength);
+    }
+
+    // The member's string, or the error of one missing or of another kind.
+    std::string StringOf(const CMember& member, std::uint32_t nObjectLine, const std::string& strPath,
+                         const char* pszKey) const
+    {
+        if (!member.bSeen)
+            RefuseImport(Where(nObjectLine, strPath), std::string("missing \"") + pszKey + "\"");
+        if (member.kind != Kind::String)
+            RefuseImport(Where(member.nLine, strPath + "/" + pszKey), "not a string");
+        return member.strText;
+    }
+
+    void CheckArray(const CMember& member, std::uint32_t nObjectLine, const char* pszKey) const
+    {
+        if (!member.bSeen)
+            RefuseImport(Where(nObjectLine, m_strPath), std::string("missing \"") + pszKey + "\"");
+        if (member.kind != Kind::Array)
+            RefuseImport(Where(member.nLine, m_strPath + "/" + pszKey), "not an array");
+    }
+
+    void ReadMaterial(std::size_t nCategory)
+    {
+        const CValue object = m_reader.Read();
+        if (object.kind != Kind::Object)
+        {
+            NoteError(object.nLine, "not a material object");
+            return m_reader.Skip(object);
+        }
+        CMaterialMembers members;
+        members.nLine = object.nLine;
+        while (m_reader.NextMember())
+        {
+            const std::string_view key = m_reader.Key();
+            if (key == "type")
+                members.type = ReadMember(m_reader);
+            else if (key == "description")
+                members.description = ReadMember(m_reader);
+            else if (key == "values")
+                ReadValueMembers(members);
+            else
+                m_reader.Skip(m_reader.Read());
+        }
+        try
+        {
+            m_file.materials.push_back(MaterialOf(members, nCategory));
+        }
+        catch (const CCommandError& error)
+        {
+            m_errors.Add(object.nLine, error.what());
+            return;
+        }
+        CountType();
+    }
+
+    void ReadValueMembers(CMaterialMembers& members)
+    {
+        const CValue values = m_reader.Read();
+        members.values = {true, values.kind, values.nLine, {}};
+        members.properties = {};
+        members.unknownLine.reset();
+        if (values.kind != Kind::Object)
+            return m_reader.Skip(values);
+        while (m_reader.NextMember())
+        {
+            const std::size_t i = FindPropertyKey(m_reader.Key());
+            if (i < PROPERTY_COUNT)
+            {
+                members.properties[i] = ReadMember(m_reader);
+                continue;
+            }
+            const CValue value = m_reader.Read();
+            if (!members.unknownLine)
+            {
+                members.strUnknownKey = m_reader.Key();
+                members.unknownLine = value.nLine;
+            }
+            m_reader.Skip(value);
+        }
+    }
+
+    CImportMaterial MaterialOf(const CMaterialMembers& members, std::size_t nCategory)
+    {
+        CImportMaterial material;
+        material.strWhere = Where(members.nLine, m_strPath);
+        material.nLine = members.nLine;
+        material.nPath = nCategory;
+        material.strType = StringOf(members.type, members.nLine, m_strPath, "type");
+        material.strDescription = StringOf(members.description, members.nLine, m_strPath, "description");
+        const std::string strValuesPath = m_strPath + "/values";
+        if (!members.values.bSeen)
+            RefuseImport(material.strWhere, "missing \"values\"");
+        if (members.values.kind != Kind::Object)
+            RefuseImport(Where(members.values.nLine, strValuesPath), "not an object");
+        if (members.unknownLine)
+            RefuseImport(Where(*members.unknownLine, strValuesPath + "/" + members.strUnknownKey), "unknown value");
+        for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
+        {
+            const CMember& value = members.properties[i];
+            if (!value.bSeen)
+                RefuseImport(Where(members.values.nLine, strValuesPath),
+                             std::string("missing \"") + PROPERTIES[i].pszKey + "\"");
+            const std::string strWhere = Where(value.nLine, strValuesPath + "/" + PROPERTIES[i].pszKey);
+            if (value.kind != Kind::Number || !m_number.Read(value.strText))
+                RefuseImport(strWhere, "not a finite number (write 0 for a value not set)");
+            material.values[i] = m_scales[i].Apply(m_number);
+            const std::string strRange = ValueRangeReason(m_number, material.values[i]);
+            if (!strRange.empty())
+                RefuseImport(strWhere, value.strText + " " + strRange);
+        }
+        return material;
+    }
+
+    // A type one too many is the last thing read.
+    void CountType()
+    {
+        try
+        {
+            m_typeLimit.Count(m_file.materials);
+        }
+        catch (const CCommandError& error)
+        {
+            m_errors.Add(m_file.materials.back().nLine, error.what());
+            throw CStopReading();
+        }
+    }
+
+    // The categories that were read whole, below others that were, each
+    // with its names from the root down, and their materials in the order
+    // of the tree: a category's own, then those below it.
+    CImportFile TakeFile()
+    {
+        std::vector<std::size_t> newIndex(m_categories.size(), NO_PARENT);
+        for (std::size_t n = 0; n < m_categories.size(); ++n)
+        {
+            const CCategory& category = m_categories[n];
+            const bool bParentKept = category.nParent == NO_PARENT || newIndex[category.nParent] != NO_PARENT;
+            if (!category.bKept || !bParentKept)
+                continue;
+            newIndex[n] = m_file.paths.size();
+            std::vector<std::string> names;
+            if (category.nParent != NO_PARENT)
+                names = m_file.paths[newIndex[category.nParent]];
+            names.push_back(category.strName);
+            m_file.paths.push_back(std::move(names));
+            m_file.pathPlaces.push_back(std::move(m_places[n]));
+        }
+        std::erase_if(m_file.materials,
+                      [&](const CImportMaterial& material) { return newIndex[material.nPath] == NO_PARENT; });
+        for (CImportMaterial& material : m_file.materials)
+            material.nPath = newIndex[material.nPath];
+        // Categories are numbered as they open, so the order of the tree is
+        // that of the numbers; "children" before "materials" needs the sort.
+        const auto byPath = [](const CImportMaterial& a, const CImportMaterial& b) { return a.nPath < b.nPath; };
+        if (!std::is_sorted(m_file.materials.begin(), m_file.materials.end(), byPath))
+            std::stable_sort(m_file.materials.begin(), m_file.materials.end(), byPath);
+        return std::move(m_file);
+    }
+
+    CJsonReader& m_reader;
+    const std::string& m_strFile;
+    const std::optional<int> m_optionSystem;
+    CImportErrors& m_errors;
+    CMember m_format;
+    CMember m_version;
+    CMember m_system;
+    std::array<CMember, PROPERTY_COUNT> m_labels;
+    bool m_bLabels = false;
+    bool m_bRoot = false;
+    // The unit system the values were read in, which a "system" after
+    // "root" cannot change.
+    std::optional<int> m_nReadSystem;
+    CScales m_scales;
+    CDecimalNumber m_number;
+    std::string m_strPath;  // JSON path of the value being read
+    std::vector<CCategory> m_categories;
+    std::vector<CImportPlace> m_places;  // parallel to m_categories
+    CImportTypeLimit m_typeLimit;
+    CImportFile m_file;
+};
 }  // namespace
 
 CImportFile ParseJsonImport(CImportFileStream& input, std::optional<int> optionSystem, CImportErrors& errors)
@@ -249,32 +519,8 @@ CImportFile ParseJsonImport(CImportFileStream& input, std::optional<int> optionS
     // A category sits two levels below its parent (its object in the
     // parent's "children"), a material's values three below its category.
     const std::size_t nMaxLevels = (DataFormat::PATH_SIZE - sizeof IMPORT_PATH_PREFIX) / 2;
-    const CJsonDocument document(input, 2 * nMaxLevels + 3,
-                                 ", more than a library's category tree of at most " + std::to_string(nMaxLevels) +
-                                     " levels needs");
-    const std::string& strFile = input.File();
-    const CJsonReader reader(document, strFile, errors);
-    const CValue& top = document.Root();
-    reader.CheckFormat(top);
-    const CValue* pSystem = document.Member(top, "system");
-    const int nSystem = ChooseSystem(reader.Where(pSystem ? *pSystem : top, "/system"),
-                                     reader.DocumentSystem(top), optionSystem);
-    CImportFile file;
-    const CValue& root = reader.Member(top, "/", "root");
-    if (root.kind != Kind::Null)
-        reader.ReadTree(root, ScalesFrom(nSystem), file);
-    CImportTypeLimit typeLimit;
-    for (std::size_t nRead = 1; nRead <= file.materials.size(); ++nRead)
-    {
-        try
-        {
-            typeLimit.Count(std::span(file.materials).first(nRead));
-        }
-        catch (const CCommandError& error)
-        {
-            errors.Add(file.materials[nRead - 1].nLine, error.what());
-            break;
-        }
-    }
-    return file;
+    CJsonReader reader(input, 2 * nMaxLevels + 3,
+                       ", more than a library's category tree of at most " + std::to_string(nMaxLevels) +
+                           " levels needs");
+    return CJsonImport(reader, optionSystem, errors).Read();
 }

@@ -12,6 +12,7 @@
 #include "ToolTestFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <functional>
@@ -80,6 +81,9 @@ TEST_F(ImportLimitsTest, HostileInputIsRefusedEarlyWithItsPlaceAndItsLimit)
     std::string strLetters = HEADER;
     for (int n = 0; n < 1000000; ++n)
         strLetters += "a\n";
+    std::string strZeros = "[";
+    for (int n = 0; n < 1000000; ++n)
+        strZeros += "0,\n";
     const CHostileCase cases[] = {
         {"endless zeros as CSV", "/dev/zero", "", "csv", ":1: the row is longer than 1048576 bytes (1 MiB)"},
         {"endless zeros as JSON", "/dev/zero", "", "json", ":1: not valid JSON: a value cannot begin with the byte 0x00"},
@@ -96,6 +100,8 @@ TEST_F(ImportLimitsTest, HostileInputIsRefusedEarlyWithItsPlaceAndItsLimit)
          ":1: a string longer than 1048576 bytes (1 MiB)"},
         {"a number of 2 MiB", "a.json", R"({"root":)" + std::string(2 * MIB, '1') + "}", "json",
          ":1: a number longer than 1048576 bytes (1 MiB)"},
+        {"a million zeros, no library document, never closed", "a.json", strZeros, "json",
+         ":1: /: not a library document (an object with \"root\")"},
         {"a folder read as CSV, whose read fails", m_folder.string(), "", "csv", ": cannot be read: Is a directory"},
         {"more types than a data file holds", "a.csv", strManyTypes, "csv",
          ":214750: the file names more than 214748 types, the most records a library's data file can hold"},
@@ -182,6 +188,50 @@ std::string AtBlockEnd(const std::string& strStart, const std::string& strFiller
     return strText + strPart;
 }
 }  // namespace
+
+// A document's members in any order, as tools that sort keys write them
+// ("children" before "materials" before "name", "root" before "system"),
+// with members the import does not take, read as the export's order is.
+// A unit system named only after "root" must be the one the values were
+// read in, or be given as --system.
+TEST_F(ImportLimitsTest, JsonMembersInAnyOrderReadAsTheExportsOrder)
+{
+    using Ordered = nlohmann::ordered_json;
+    const auto material = [](const char* pszType, double dModulus) {
+        Ordered values = Ordered::object();
+        for (const char* pszKey : {"elastic_modulus", "thermal_expansion", "poisson_ratio", "tensile_yield",
+                                   "compressive_yield", "tensile_ultimate", "compressive_ultimate", "mass_density"})
+            values[pszKey] = 0;
+        values["elastic_modulus"] = dModulus;
+        return Ordered{{"type", pszType}, {"description", "d"}, {"values", values},
+                       {"members", {"~\\R\\A\\", {{"deep", {1, {{"x", Ordered::array()}}}}}}}};
+    };
+    const auto category = [](const char* pszName, Ordered materials, Ordered children) {
+        return Ordered{{"name", pszName}, {"materials", materials}, {"children", children}};
+    };
+    const Ordered tree = category(
+        "R", {material("T", 1)},
+        {category("A", {material("U", 2), material("V", 3)}, {category("B", {material("W", 4)}, Ordered::array())}),
+         category("C", Ordered::array(), Ordered::array())});
+    const auto document = [&](int nSystem) {
+        return Ordered{{"format", "vorlin-library"}, {"version", 1}, {"system", nSystem}, {"root", tree}};
+    };
+    CImportOptions options;
+    const auto read = [&](const std::string& strText) {
+        return Outcome([&] { return ParseImportText(strText, "a.json", ImportFormat::Json, options); });
+    };
+    const std::string strInOrder = read(document(0).dump());
+    ASSERT_FALSE(strInOrder.starts_with("refused")) << strInOrder;
+    EXPECT_EQ(read(nlohmann::json(document(0)).dump()), strInOrder);
+
+    // Megapascal named after the values: refused unless --system says so.
+    const std::string strSorted = nlohmann::json(document(2)).dump();
+    EXPECT_EQ(read(strSorted), "refused: a.json:1: /system: unit system 2 is named after \"root\", whose values "
+                               "were read as unit system 0; name it before \"root\", as export does, or give "
+                               "--system 2");
+    options.nSystem = 2;
+    EXPECT_EQ(read(strSorted), read(document(2).dump()));
+}
 
 // Every way a block's end can cut a row or a value: inside a CRLF, between
 // a quote and the quote that doubles it, inside a UTF-8 character, a

@@ -1,10 +1,11 @@
 // The import's JSON reader: values with their lines and texts as written,
-// errors with their lines, any depth of nesting, and the same verdict as
-// the JSON library on every text of a seeded mutation loop.
+// read one at a time, errors with their lines, any depth of nesting, and
+// the same verdict as the JSON library on every text of a seeded mutation
+// loop.
 
 #include "formats/CommandError.h"
 #include "formats/ImportFileStream.h"
-#include "formats/JsonDocument.h"
+#include "formats/JsonReader.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,14 +15,60 @@
 
 namespace
 {
-using Kind = CJsonDocument::Kind;
+using Kind = CJsonReader::Kind;
+
+// Reads the whole text, skipping every value.
+void ReadThrough(const std::string& strText, std::size_t nMaxDepth = CJsonReader::ANY_DEPTH,
+                 const std::string& strDepthReason = "")
+{
+    CImportFileStream input(strText, "a.json", "");
+    CJsonReader reader(input, nMaxDepth, strDepthReason);
+    reader.Skip(reader.Read());
+    reader.Finish();
+}
+
+// Each value of the text as "kind:text@line", containers by their brackets
+// and an object's keys before their values.
+std::string EventsOf(const std::string& strText)
+{
+    CImportFileStream input(strText, "a.json", "");
+    CJsonReader reader(input);
+    std::string strEvents;
+    const auto value = [&](const CJsonReader::CValue& read) {
+        const char* const kinds[] = {"null", "bool", "num", "str", "[", "{"};
+        strEvents += std::string(kinds[static_cast<int>(read.kind)]) + ":" + std::string(read.text) + "@" +
+                     std::to_string(read.nLine) + " ";
+    };
+    std::vector<bool> open;  // true for an object
+    value(reader.Read());
+    if (strEvents.starts_with("[") || strEvents.starts_with("{"))
+        open.push_back(strEvents[0] == '{');
+    while (!open.empty())
+    {
+        const bool bMore = open.back() ? reader.NextMember() : reader.NextElement();
+        if (!bMore)
+        {
+            strEvents += open.back() ? "} " : "] ";
+            open.pop_back();
+            continue;
+        }
+        if (open.back())
+            strEvents += std::string(reader.Key()) + "= ";
+        const CJsonReader::CValue read = reader.Read();
+        value(read);
+        if (read.kind == Kind::Array || read.kind == Kind::Object)
+            open.push_back(read.kind == Kind::Object);
+    }
+    reader.Finish();
+    return strEvents;
+}
 
 // The error a text is refused with, or "" when it reads.
 std::string ErrorOf(const std::string& strText)
 {
     try
     {
-        CJsonDocument document(strText, "a.json");
+        ReadThrough(strText);
         return "";
     }
     catch (const CCommandError& error)
@@ -50,42 +97,28 @@ bool LibraryAccepts(const std::string& strText)
 }
 }  // namespace
 
-TEST(JsonDocument, KeepsEachValueWithItsLineAndItsTextAsWritten)
+TEST(JsonReader, ReadsEachValueWithItsLineAndItsTextAsWritten)
 {
     const std::string strText =
         "{\"a\": [1, -0, 2.50e-3,\r\n true, false, null],\n"
         "\"s\": \"x\\n\\u00e4\\ud83d\\ude00\\/\",\r"
-        "\"o\": {}, \"a\": \"again\"}";
-    const CJsonDocument document(strText, "a.json");
-    const CJsonDocument::CValue& root = document.Root();
-    ASSERT_EQ(root.kind, Kind::Object);
-    ASSERT_EQ(root.nChildren, 4u);
-    EXPECT_EQ(document.Key(root, 1), "s");
-    const CJsonDocument::CValue& array = document.Child(root, 0);
-    ASSERT_EQ(array.kind, Kind::Array);
-    ASSERT_EQ(array.nChildren, 6u);
-    const std::pair<Kind, const char*> elements[] = {{Kind::Number, "1"},      {Kind::Number, "-0"},
-                                                     {Kind::Number, "2.50e-3"}, {Kind::Boolean, "true"},
-                                                     {Kind::Boolean, "false"},  {Kind::Null, "null"}};
-    for (std::size_t n = 0; n < 6; ++n)
-    {
-        EXPECT_EQ(document.Child(array, n).kind, elements[n].first) << n;
-        EXPECT_EQ(document.Child(array, n).text, elements[n].second) << n;
-        EXPECT_EQ(document.Child(array, n).nLine, n < 3 ? 1u : 2u) << n;
-    }
-    const CJsonDocument::CValue& string = document.Child(root, 1);
-    EXPECT_EQ(string.text, "x\n\xC3\xA4\xF0\x9F\x98\x80/");
-    EXPECT_EQ(string.nLine, 3u);
-    EXPECT_EQ(document.Child(root, 2).nLine, 4u);  // after a CR alone
-    EXPECT_EQ(document.Child(root, 2).nChildren, 0u);
-    // The last of two members of one key counts.
-    ASSERT_NE(document.Member(root, "a"), nullptr);
-    EXPECT_EQ(document.Member(root, "a")->text, "again");
-    EXPECT_EQ(document.Member(root, "none"), nullptr);
-    EXPECT_EQ(document.Member(array, "a"), nullptr);
+        "\"o\": {}, \"e\": [], \"k\\u00e4\": {\"in\": [[]]}}";
+    EXPECT_EQ(EventsOf(strText), "{:@1 a= [:@1 num:1@1 num:-0@1 num:2.50e-3@1 bool:true@2 bool:false@2 "
+                                 "null:null@2 ] s= str:x\n\xC3\xA4\xF0\x9F\x98\x80/@3 o= {:@4 } e= [:@4 ] "
+                                 "k\xC3\xA4= {:@4 in= [:@4 [:@4 ] ] } } ");
+    // A value skipped whole, the reading going on after it.
+    CImportFileStream input("[[1, {\"a\": [2]}], \"after\"]", "a.json", "");
+    CJsonReader reader(input);
+    reader.Read();
+    ASSERT_TRUE(reader.NextElement());
+    reader.Skip(reader.Read());
+    ASSERT_TRUE(reader.NextElement());
+    EXPECT_EQ(reader.Read().text, "after");
+    EXPECT_FALSE(reader.NextElement());
+    reader.Finish();
 }
 
-TEST(JsonDocument, RefusesWhatIsNotJsonNamingTheLine)
+TEST(JsonReader, RefusesWhatIsNotJsonNamingTheLine)
 {
     const std::pair<std::string, const char*> cases[] = {
         {"", "a.json:1: not valid JSON: a value is missing"},
@@ -114,12 +147,11 @@ TEST(JsonDocument, RefusesWhatIsNotJsonNamingTheLine)
         EXPECT_NE(ErrorOf(pszText).find(pszError), std::string::npos) << pszText << ": " << ErrorOf(pszText);
 }
 
-TEST(JsonDocument, ReadsAnyDepthOfNesting)
+TEST(JsonReader, ReadsAnyDepthOfNesting)
 {
     constexpr std::size_t DEPTH = 1000000;
     const std::string strDeep = std::string(DEPTH, '[') + std::string(DEPTH, ']');
-    const CJsonDocument document(strDeep, "a.json");
-    EXPECT_EQ(document.Root().nChildren, 1u);
+    EXPECT_EQ(ErrorOf(strDeep), "");
     EXPECT_NE(ErrorOf(std::string(DEPTH, '[')).find("a value is missing at the end"), std::string::npos);
     EXPECT_NE(ErrorOf(std::string(DEPTH, '[') + "1").find("the text ends inside an array"), std::string::npos);
     EXPECT_NE(ErrorOf(std::string(DEPTH, '{')).find("must begin with its key"), std::string::npos);
@@ -127,12 +159,9 @@ TEST(JsonDocument, ReadsAnyDepthOfNesting)
 
 // A reader may set the depth it takes; deeper nesting is refused where it
 // goes past that depth, with the reason the reader gives.
-TEST(JsonDocument, RefusesNestingDeeperThanItsReaderTakes)
+TEST(JsonReader, RefusesNestingDeeperThanItsReaderTakes)
 {
-    const auto read = [](const std::string& strText) {
-        CImportFileStream input(strText, "a.json", "");
-        const CJsonDocument document(input, 3, "; the reason");
-    };
+    const auto read = [](const std::string& strText) { ReadThrough(strText, 3, "; the reason"); };
     EXPECT_NO_THROW(read("[{\"a\":[]},\n[[1]]]"));
     try
     {
@@ -145,7 +174,7 @@ TEST(JsonDocument, RefusesNestingDeeperThanItsReaderTakes)
     }
 }
 
-TEST(JsonDocument, AgreesWithTheJsonLibraryOnMutatedDocuments)
+TEST(JsonReader, AgreesWithTheJsonLibraryOnMutatedDocuments)
 {
     const std::string strValid =
         R"({"format":"vorlin-library","version":1,"root":{"name":"R \u00e4\"","materials":[)"
