@@ -7,6 +7,15 @@
 #   bad-rows.csv          10 MB of rows whose values are words
 #   deep.json             categories nested 8,000 deep
 #   long-string.json      one string of 100 MB
+#   zeros.json            100 MB of [0,0,...], a document that is no library's
+#   zeros-inside.json     a library document whose root's "materials" is
+#                         100 MB of 0,0,... (each one an error, counted)
+#   lib100000.json        the export of the 100,000-material benchmark
+#                         library, which imports (its library changes), and
+#                         its CSV export beside it: their peaks against the
+#                         library's own (run with it named, as it takes
+#                         $VORLIN_BENCH_DIR/lib100000, generated there by
+#                         vorlin_sqlite_peer when missing)
 #
 # Peak memory is the largest resident size (/usr/bin/time %M); the library's
 # own is that of importing nothing into it, shown first. The inputs are
@@ -17,7 +26,7 @@ set -eu
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [INPUT ...]" >&2; exit 2; }
 TOOL=$1/vorlin-tool
 shift
-WANTED=${*:-"zero.csv zero.json letters.csv bad-rows.csv deep.json long-string.json"}
+WANTED=${*:-"zero.csv zero.json letters.csv bad-rows.csv deep.json long-string.json zeros.json zeros-inside.json"}
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 HEADER='path,type,description,elastic_modulus,thermal_expansion,poisson_ratio,tensile_yield,compressive_yield,tensile_ultimate,compressive_ultimate,mass_density'
@@ -41,6 +50,10 @@ with open(folder + "/deep.json", "w") as f:
     f.write('}')
 with open(folder + "/long-string.json", "w") as f:
     f.write('{"root":{"name":"' + "n" * (100 * 1000 * 1000) + '","materials":[],"children":[]}}')
+with open(folder + "/zeros.json", "w") as f:
+    f.write("[" + "0," * (50 * 1000 * 1000) + "0]")
+with open(folder + "/zeros-inside.json", "w") as f:
+    f.write('{"root":{"name":"Material Category","materials":[' + "0," * (50 * 1000 * 1000) + '0],"children":[]}}')
 with open(folder + "/empty.csv", "w") as f:
     f.write(header + "\n")
 PY
@@ -69,3 +82,23 @@ run "letters.csv" "$SCRATCH/letters.csv"
 run "bad-rows.csv" "$SCRATCH/bad-rows.csv"
 run "deep.json" "$SCRATCH/deep.json"
 run "long-string.json" "$SCRATCH/long-string.json"
+run "zeros.json" "$SCRATCH/zeros.json"
+run "zeros-inside.json" "$SCRATCH/zeros-inside.json"
+case " $WANTED " in
+  *" lib100000.json "*)
+    VORLIN_BENCH_DIR=${VORLIN_BENCH_DIR:-/tmp/vorlin-bench}
+    SOURCE=$VORLIN_BENCH_DIR/lib100000
+    if [ ! -f "$SOURCE.idx" ] || [ ! -f "$SOURCE.mat" ]; then
+      mkdir -p "$VORLIN_BENCH_DIR"
+      VORLIN_BENCH_DIR=$VORLIN_BENCH_DIR "$(dirname "$TOOL")/vorlin_sqlite_peer" --generate 100000 >/dev/null
+    fi
+    # Exported through links, so that nothing is written beside the source.
+    ln -s "$SOURCE.idx" "$SCRATCH/source.idx"
+    ln -s "$SOURCE.mat" "$SCRATCH/source.mat"
+    "$TOOL" export "$SCRATCH/source" --output "$SCRATCH/lib100000.json"
+    "$TOOL" export "$SCRATCH/source" --format csv --output "$SCRATCH/lib100000.csv"
+    run "lib100000.json" "$SCRATCH/lib100000.json"
+    WANTED="$WANTED lib100000.csv"
+    run "lib100000.csv" "$SCRATCH/lib100000.csv"
+    ;;
+esac
