@@ -276,7 +276,11 @@ private:
         {
             const std::string_view key = m_reader.Key();
             if (key == "name")
+            {
+                // Named at once, for the path of a material one type too many.
                 name = ReadMember(m_reader);
+                m_categories[nCategory].strName = name.strText;
+            }
             else if (key == "materials" || key == "children")
             {
                 const bool bMaterials = key == "materials";
