@@ -120,7 +120,9 @@ public:
         const int nSystem = CheckHeader(top.nLine);
         if (!m_bRoot)
             RefuseImport(Where(top.nLine, "/"), "missing \"root\"");
-        if (m_nReadSystem && nSystem != *m_nReadSystem)
+        if (m_bKeepingTexts)
+            ConvertKept(nSystem);
+        else if (m_nReadSystem && nSystem != *m_nReadSystem)
             RefuseImport(Where(m_system.nLine, "/system"),
                          "unit system " + std::to_string(nSystem) + " is named after \"root\", whose values were "
                          "read as unit system " + std::to_string(*m_nReadSystem) +
@@ -239,7 +241,8 @@ private:
     }
 
     // The values are converted as they are read, from the unit system the
-    // header names before "root" (or --system's, or the storage system's).
+    // header names before "root" or --system's; else their texts are kept
+    // until the document's end, within a bound.
     void ReadRoot()
     {
         const CValue root = m_reader.Read();
@@ -248,9 +251,14 @@ private:
         m_bRoot = true;
         if (root.kind == Kind::Null)
             return;
+        // Without a unit system named so far, one may follow the tree.
         const int nSystem = CheckHeader(root.nLine);
-        m_nReadSystem = nSystem;
-        m_scales = ScalesFrom(nSystem);
+        m_bKeepingTexts = !m_system.bSeen && !m_optionSystem;
+        if (!m_bKeepingTexts)
+        {
+            m_nReadSystem = nSystem;
+            m_scales = ScalesFrom(nSystem);
+        }
         m_strPath = "/root";
         ReadCategory(root, NO_PARENT);
     }
@@ -388,6 +396,8 @@ private:
             m_errors.Add(object.nLine, error.what());
             return;
         }
+        if (m_bKeepingTexts)
+            KeepTexts(members);
         CountType();
     }
 
@@ -441,12 +451,75 @@ private:
             const std::string strWhere = Where(value.nLine, strValuesPath + "/" + PROPERTIES[i].pszKey);
             if (value.kind != Kind::Number || !m_number.Read(value.strText))
                 RefuseImport(strWhere, "not a finite number (write 0 for a value not set)");
-            material.values[i] = m_scales[i].Apply(m_number);
-            const std::string strRange = ValueRangeReason(m_number, material.values[i]);
-            if (!strRange.empty())
-                RefuseImport(strWhere, value.strText + " " + strRange);
+            if (!m_bKeepingTexts)
+                ConvertValue(m_scales, i, value.strText, strWhere, material.values[i]);
         }
         return material;
+    }
+
+    void ConvertValue(const CScales& scales, std::size_t i, std::string_view text, const std::string& strWhere,
+                      double& dValue)
+    {
+        m_number.Read(text);
+        dValue = scales[i].Apply(m_number);
+        const std::string strRange = ValueRangeReason(m_number, dValue);
+        if (!strRange.empty())
+            RefuseImport(strWhere, std::string(text) + " " + strRange);
+    }
+
+    // The values' texts of the material just read, to be converted once
+    // the unit system is known; past the bound, what is kept is converted
+    // into the storage system, which a later "system" must then name.
+    void KeepTexts(const CMaterialMembers& members)
+    {
+        CKeptValues kept{m_file.materials.size() - 1, m_keptTexts.size(), {}};
+        for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
+        {
+            kept.lines[i] = members.properties[i].nLine;
+            m_keptTexts += members.properties[i].strText;
+            m_keptTexts += '\0';
+        }
+        m_kept.push_back(kept);
+        if (m_keptTexts.size() > MAX_KEPT_TEXT_BYTES)
+            ConvertKept(STORAGE_SYSTEM);
+    }
+
+    // A material whose value does not fit is left out, its error noted.
+    void ConvertKept(int nSystem)
+    {
+        m_scales = ScalesFrom(nSystem);
+        std::vector<bool> refused(m_file.materials.size(), false);
+        for (const CKeptValues& kept : m_kept)
+        {
+            CImportMaterial& material = m_file.materials[kept.nMaterial];
+            const std::string strValuesPath =
+                material.strWhere.substr(Where(static_cast<std::uint32_t>(material.nLine), "").size()) + "/values";
+            const char* pText = m_keptTexts.data() + kept.nOffset;
+            try
+            {
+                for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
+                {
+                    const std::string_view text(pText);
+                    pText += text.size() + 1;
+                    ConvertValue(m_scales, i, text,
+                                 Where(kept.lines[i], strValuesPath + "/" + PROPERTIES[i].pszKey),
+                                 material.values[i]);
+                }
+            }
+            catch (const CCommandError& error)
+            {
+                m_errors.Add(material.nLine, error.what());
+                refused[kept.nMaterial] = true;
+            }
+        }
+        // Each is tested in its own place, before any is moved over it.
+        const CImportMaterial* pFirst = m_file.materials.data();
+        std::erase_if(m_file.materials,
+                      [&](const CImportMaterial& material) { return refused[&material - pFirst]; });
+        m_bKeepingTexts = false;
+        m_nReadSystem = nSystem;
+        std::vector<CKeptValues>().swap(m_kept);
+        std::string().swap(m_keptTexts);
     }
 
     // A type one too many is the last thing read.
@@ -508,6 +581,16 @@ private:
     // The unit system the values were read in, which a "system" after
     // "root" cannot change.
     std::optional<int> m_nReadSystem;
+    struct CKeptValues
+    {
+        std::size_t nMaterial;  // in m_file.materials
+        std::size_t nOffset;    // of its first text in m_keptTexts
+        std::array<std::uint32_t, PROPERTY_COUNT> lines;
+    };
+    static constexpr std::size_t MAX_KEPT_TEXT_BYTES = std::size_t{32} << 20;
+    bool m_bKeepingTexts = false;
+    std::string m_keptTexts;  // each value's text and a zero byte
+    std::vector<CKeptValues> m_kept;
     CScales m_scales;
     CDecimalNumber m_number;
     std::string m_strPath;  // JSON path of the value being read

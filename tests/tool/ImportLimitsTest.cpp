@@ -191,9 +191,8 @@ std::string AtBlockEnd(const std::string& strStart, const std::string& strFiller
 
 // A document's members in any order, as tools that sort keys write them
 // ("children" before "materials" before "name", "root" before "system"),
-// with members the import does not take, read as the export's order is.
-// A unit system named only after "root" must be the one the values were
-// read in, or be given as --system.
+// with members the import does not take, read as the export's order is,
+// in the unit system the document names after its tree too.
 TEST_F(ImportLimitsTest, JsonMembersInAnyOrderReadAsTheExportsOrder)
 {
     using Ordered = nlohmann::ordered_json;
@@ -224,13 +223,26 @@ TEST_F(ImportLimitsTest, JsonMembersInAnyOrderReadAsTheExportsOrder)
     ASSERT_FALSE(strInOrder.starts_with("refused")) << strInOrder;
     EXPECT_EQ(read(nlohmann::json(document(0)).dump()), strInOrder);
 
-    // Megapascal named after the values: refused unless --system says so.
-    const std::string strSorted = nlohmann::json(document(2)).dump();
-    EXPECT_EQ(read(strSorted), "refused: a.json:1: /system: unit system 2 is named after \"root\", whose values "
-                               "were read as unit system 0; name it before \"root\", as export does, or give "
-                               "--system 2");
+    // Megapascal named after the values, as given beforehand by --system.
+    const std::string strMegapascal = read(document(2).dump());
+    EXPECT_NE(strMegapascal, strInOrder);
+    EXPECT_EQ(read(nlohmann::json(document(2)).dump()), strMegapascal);
     options.nSystem = 2;
-    EXPECT_EQ(read(strSorted), read(document(2).dump()));
+    EXPECT_EQ(read(nlohmann::json(document(2)).dump()), strMegapascal);
+    options.nSystem.reset();
+    // A value converted in the unit system named after it: beyond a double
+    // in inches, not in SI.
+    EXPECT_EQ(read(R"({"root":{"name":"R","materials":[{"type":"T","description":"d","values":{)"
+                   R"("elastic_modulus":2.7e304,"thermal_expansion":0,"poisson_ratio":0,"tensile_yield":0,)"
+                   R"("compressive_yield":0,"tensile_ultimate":0,"compressive_ultimate":0,"mass_density":0}}],)"
+                   R"("children":[]},"system":4})"),
+              "refused: a.json:1: /root/materials/0/values/elastic_modulus: 2.7e304 is too large for a double in SI "
+              "units");
+    std::string strTwice = document(0).dump();
+    strTwice.insert(strTwice.size() - 1, ",\"system\":2");
+    EXPECT_EQ(read(strTwice), "refused: a.json:1: /system: unit system 2 is named after \"root\", whose values "
+                              "were read as unit system 0; name it before \"root\", as export does, or give "
+                              "--system 2");
 }
 
 // Every way a block's end can cut a row or a value: inside a CRLF, between
