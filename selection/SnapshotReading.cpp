@@ -19,12 +19,15 @@ namespace
 constexpr unsigned MAX_READING_THREADS = 8;
 
 // Where each record of an open library goes in the snapshot: a table of
-// open addressing, since a large library has very many records and a node
-// for each cost more than the rest of the snapshot.
+// open addressing keyed by the record's number in its list. The numbers of
+// a library's records mostly run without gaps, from the list's tail, so
+// that each record has a slot of its own and records that lie close in the
+// tree lie close in the table; a node for each, or slots spread by a hash,
+// cost more than the rest of the snapshot.
 class CRecordPlaces
 {
 public:
-    explicit CRecordPlaces(std::size_t nRecords)
+    CRecordPlaces(std::size_t nRecords, std::uint64_t nFirstNumber) : m_nFirstNumber(nFirstNumber)
     {
         std::size_t nSize = 16;
         while (nSize < 2 * nRecords)
@@ -65,7 +68,7 @@ private:
     std::size_t SlotOf(const CMatData* pRecord) const
     {
         const std::size_t nMask = m_slots.size() - 1;
-        std::size_t n = (reinterpret_cast<std::uintptr_t>(pRecord) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & nMask;
+        std::size_t n = static_cast<std::size_t>(pRecord->m_nSequence - m_nFirstNumber) & nMask;
         while (m_slots[n].pRecord != nullptr && m_slots[n].pRecord != pRecord)
             n = (n + 1) & nMask;
         return n;
@@ -80,6 +83,7 @@ private:
                 m_slots[SlotOf(slot.pRecord)] = slot;
     }
 
+    std::uint64_t m_nFirstNumber;
     std::vector<CSlot> m_slots;
     std::size_t m_nUsed = 0;
 };
@@ -89,7 +93,7 @@ private:
 CRecordPlaces ListRecords(const CMatDatabase& database, CLibrarySnapshot& snapshot, CRecordValueReader& reader)
 {
     const CMatDataList* pList = database.GetDataList();
-    CRecordPlaces places(pList ? pList->GetCount() : 0);
+    CRecordPlaces places(pList ? pList->GetCount() : 0, pList && pList->m_pTail ? pList->m_pTail->m_nSequence : 0);
     snapshot.m_records.reserve(pList ? pList->GetCount() : 0);
     for (const CMatData* pRecord = pList ? pList->GetHead() : nullptr; pRecord; pRecord = pRecord->m_pNext)
     {

@@ -202,6 +202,48 @@ TEST_F(LibrarySnapshotTest, HoldsTheTreeAndEachSharedRecordOnce)
     EXPECT_EQ(strPath.substr(strPath.size() - 21), "\\level-19-of-a-long-\\");
 }
 
+// A library whose records were placed and taken out again numbers them
+// with gaps: each entry still gets its own record's values, an entry of a
+// shared record its fellow member's, and no record is listed twice.
+TEST_F(LibrarySnapshotTest, RecordsNumberedWithGapsKeepTheirOwnValues)
+{
+    constexpr int nKept = 8;
+    constexpr int nGap = 16;  // as many slots as the snapshot's table of 8 records has
+    auto db = NewDatabaseWithFiles();
+    CMatCategory* pOther = db->AddCategory(db->GetRoot(), "Other");
+    std::vector<CMaterial*> placed;
+    for (int i = 0; i < nKept * nGap; ++i)
+        placed.push_back(db->NewMaterial(db->GetRoot(), ("type-" + std::to_string(i)).c_str(), ""));
+    CBinaryFile file(db->GetDataFile(), CBinaryFile::Mode::Read);
+    for (int i = 0; i < nKept * nGap; ++i)
+    {
+        if (i % nGap != nGap - 1)
+        {
+            ASSERT_EQ(db->DeleteMaterial(placed[static_cast<std::size_t>(i)]), 1);
+            continue;
+        }
+        CMaterial* pKept = placed[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(pKept->LoadData(file));
+        pKept->SetValue(ROW_MASS_DENSITY, 1000.0 + i);
+        ASSERT_EQ(db->WriteMaterialData(pKept), 1);
+        db->NewMaterial(pOther, pKept->GetType(), "");
+    }
+    file.Close();
+
+    CLibrarySnapshot snapshot;
+    std::string strFailure;
+    ASSERT_EQ(CLibrarySnapshot::Read(*db, snapshot, strFailure), 1) << strFailure;
+    ASSERT_EQ(snapshot.m_entries.size(), std::size_t{2 * nKept});
+    EXPECT_EQ(snapshot.m_records.size(), std::size_t{nKept});
+    int nWrong = 0;
+    for (const CLibrarySnapshot::CEntry& entry : snapshot.m_entries)
+    {
+        const int i = std::stoi(std::string(entry.strType.substr(5)));
+        nWrong += snapshot.m_records[static_cast<std::size_t>(entry.nRecord)][PROP_MASS_DENSITY] != 1000.0 + i;
+    }
+    EXPECT_EQ(nWrong, 0);
+}
+
 // A read that fails fails the snapshot, with the data file named; reads
 // that come back short are no end of the file.
 TEST_F(LibrarySnapshotTest, AFailedReadIsAnErrorAndAShortReadIsNone)
