@@ -27,7 +27,8 @@ public:
         std::string strName;
     };
 
-    // The texts are the snapshot's own (KeepText).
+    // The texts are the snapshot's own (KeepText), or those of the open
+    // library it was read from (CSnapshotReading::Texts::OfLibrary).
     struct CEntry
     {
         std::int32_t nCategory = 0;
