@@ -10,6 +10,20 @@ namespace
 {
 constexpr std::int32_t NONE = -1;
 
+// The type names of entries this far ahead are fetched while the current
+// ones are compared: the texts of an open library lie apart from its
+// entries, and waiting for each cost more than the rest of the pairing.
+constexpr std::size_t TEXT_AHEAD = 8;
+
+void Prefetch(const void* pAddress)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(pAddress);
+#else
+    (void)pAddress;
+#endif
+}
+
 // A snapshot's categories and entries in tree order (a category, its
 // entries, then its subcategories), with the paths of its categories.
 struct CTreeOrder
@@ -215,8 +229,14 @@ private:
                 continue;
             std::size_t nOld = m_oldOrder.entriesBegin[c];
             std::size_t nNew = m_newOrder.entriesBegin[nPartner];
-            for (; nOld < m_oldOrder.entriesEnd[c] && nNew < m_newOrder.entriesEnd[nPartner]; ++nOld, ++nNew)
+            const std::size_t nOldEnd = m_oldOrder.entriesEnd[c];
+            const std::size_t nNewEnd = m_newOrder.entriesEnd[nPartner];
+            for (; nOld < nOldEnd && nNew < nNewEnd; ++nOld, ++nNew)
             {
+                if (nOld + TEXT_AHEAD < nOldEnd)
+                    Prefetch(m_old.m_entries[m_oldOrder.entries[nOld + TEXT_AHEAD]].strType.data());
+                if (nNew + TEXT_AHEAD < nNewEnd)
+                    Prefetch(m_new.m_entries[m_newOrder.entries[nNew + TEXT_AHEAD]].strType.data());
                 const std::int32_t eOld = m_oldOrder.entries[nOld];
                 const std::int32_t eNew = m_newOrder.entries[nNew];
                 if (m_old.m_entries[eOld].strType != m_new.m_entries[eNew].strType)
