@@ -219,9 +219,10 @@ private:
 
     // Two categories that pair up mostly hold the same entries in the same
     // order: those pair at once, first to first, as the search by name
-    // below would pair them, without it.
-    void PairEntriesInPlace(std::vector<bool>& bOldPaired)
+    // below would pair them, without it. The number of pairs.
+    std::size_t PairEntriesInPlace(std::vector<bool>& bOldPaired)
     {
+        std::size_t nPaired = 0;
         for (std::size_t c = 0; c < m_categoryPartner.size(); ++c)
         {
             const std::int32_t nPartner = m_categoryPartner[c];
@@ -243,8 +244,10 @@ private:
                     break;
                 m_partnerOfNew[eNew] = eOld;
                 bOldPaired[eOld] = true;
+                ++nPaired;
             }
         }
+        return nPaired;
     }
 
     // Entries pair up by category path and type name; of the rest, one of
@@ -252,7 +255,10 @@ private:
     void PairEntries()
     {
         std::vector<bool> bOldPaired(m_old.m_entries.size(), false);
-        PairEntriesInPlace(bOldPaired);
+        const std::size_t nPaired = PairEntriesInPlace(bOldPaired);
+        // Nothing was added, removed or moved: the search by name would find nothing.
+        if (nPaired == m_old.m_entries.size() && nPaired == m_new.m_entries.size())
+            return;
         CWaiting<CEntryKey, CEntryKeyHash> placed(m_new.m_entries.size());
         for (auto e = m_newOrder.entries.rbegin(); e != m_newOrder.entries.rend(); ++e)
             if (m_partnerOfNew[*e] == NONE)
