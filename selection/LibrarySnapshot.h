@@ -27,8 +27,7 @@ public:
         std::string strName;
     };
 
-    // The texts are the snapshot's own (KeepText), or those of the open
-    // library it was read from (CSnapshotReading::Texts::OfLibrary).
+    // The texts are the snapshot's own (KeepText).
     struct CEntry
     {
         std::int32_t nCategory = 0;

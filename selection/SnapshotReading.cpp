@@ -109,13 +109,9 @@ CRecordPlaces ListRecords(const CMatDatabase& database, CLibrarySnapshot& snapsh
 
 // The tree in the order of the index file, each entry with the place of
 // its record; the entries outside every listed record go to alone.
-void ReadTree(const CMatDatabase& database, const CRecordPlaces& places, CSnapshotReading::Texts texts,
-              CLibrarySnapshot& snapshot, std::vector<std::size_t>& alone)
+void ReadTree(const CMatDatabase& database, const CRecordPlaces& places, CLibrarySnapshot& snapshot,
+              std::vector<std::size_t>& alone)
 {
-    const bool bKeep = texts == CSnapshotReading::Texts::Kept;
-    const auto text = [&](const char* pszText) {
-        return bKeep ? snapshot.KeepText(pszText) : std::string_view(pszText);
-    };
     std::unordered_map<const CMatCategory*, std::int32_t> categoryIndex;
     categoryIndex.reserve(static_cast<std::size_t>(database.GetOpenFacts().nCategories));
     snapshot.m_categories.reserve(static_cast<std::size_t>(database.GetOpenFacts().nCategories));
@@ -130,15 +126,15 @@ void ReadTree(const CMatDatabase& database, const CRecordPlaces& places, CSnapsh
             const std::int32_t nRecord = places.Find(pEntry->GetShared());
             if (nRecord < 0)
                 alone.push_back(snapshot.m_entries.size());
-            snapshot.m_entries.push_back(
-                {nCategory, text(pEntry->GetType()), text(pEntry->GetDescription()), nRecord, pEntry});
+            snapshot.m_entries.push_back({nCategory, snapshot.KeepText(pEntry->GetType()),
+                                          snapshot.KeepText(pEntry->GetDescription()), nRecord, pEntry});
         }
         return true;
     });
 }
 }  // namespace
 
-CSnapshotReading::CSnapshotReading(const CMatDatabase& database, CLibrarySnapshot& snapshot, Texts texts)
+CSnapshotReading::CSnapshotReading(const CMatDatabase& database, CLibrarySnapshot& snapshot)
     : m_snapshot(snapshot), m_strDataFile(database.GetDataFile())
 {
     m_snapshot = CLibrarySnapshot();
@@ -156,7 +152,7 @@ CSnapshotReading::CSnapshotReading(const CMatDatabase& database, CLibrarySnapsho
         // there, each value by one thread: the engine stays with the caller.
         m_values = std::thread([this] { ReadValues(); });
     }
-    ReadTree(database, places, texts, m_snapshot, m_alone);
+    ReadTree(database, places, m_snapshot, m_alone);
 }
 
 CSnapshotReading::~CSnapshotReading()

@@ -19,16 +19,7 @@ class CMatDatabase;
 class CSnapshotReading
 {
 public:
-    // Whose texts the entries show: copies of the snapshot's own, or the
-    // library's, which must then stay open and unchanged as long as the
-    // snapshot is read.
-    enum class Texts
-    {
-        Kept,
-        OfLibrary
-    };
-
-    CSnapshotReading(const CMatDatabase& database, CLibrarySnapshot& snapshot, Texts texts = Texts::Kept);
+    CSnapshotReading(const CMatDatabase& database, CLibrarySnapshot& snapshot);
     // Waits for the values when Finish was not called.
     ~CSnapshotReading();
     CSnapshotReading(const CSnapshotReading&) = delete;

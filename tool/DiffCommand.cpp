@@ -150,9 +150,8 @@ void WriteJson(const CLibraryDiff& diff, const CShownValues& shown)
 COpenedSnapshot OpenLibrarySnapshot(const std::string& strLibrary)
 {
     COpenedSnapshot opened{OpenLibraryForReading(strLibrary), {}};
-    CSnapshotReading reading(*opened.pDatabase, opened.snapshot, CSnapshotReading::Texts::OfLibrary);
     std::string strFailure;
-    if (!reading.Finish(strFailure))
+    if (!CLibrarySnapshot::Read(*opened.pDatabase, opened.snapshot, strFailure))
         throw CCommandError(strFailure);
     return opened;
 }
@@ -161,9 +160,9 @@ CLibraryDiff DiffLibraryFiles(const std::string& strOld, const std::string& strN
                               std::pair<COpenedSnapshot, COpenedSnapshot>& opened)
 {
     opened.first.pDatabase = OpenLibraryForReading(strOld);
-    CSnapshotReading oldReading(*opened.first.pDatabase, opened.first.snapshot, CSnapshotReading::Texts::OfLibrary);
+    CSnapshotReading oldReading(*opened.first.pDatabase, opened.first.snapshot);
     opened.second.pDatabase = OpenLibraryForReading(strNew);
-    CSnapshotReading newReading(*opened.second.pDatabase, opened.second.snapshot, CSnapshotReading::Texts::OfLibrary);
+    CSnapshotReading newReading(*opened.second.pDatabase, opened.second.snapshot);
     return CLibraryDiff::Compare(opened.first.snapshot, opened.second.snapshot, [&oldReading, &newReading] {
         std::string strFailure;
         if (!oldReading.Finish(strFailure) || !newReading.Finish(strFailure))

@@ -44,8 +44,7 @@ struct CServerDiffRequest
 // CCommandError when they do not fit together.
 CServerDiffRequest ServerDiffRequestOf(const CDiffArgs& args);
 
-// A library file opened for reading, and its snapshot, whose texts are the
-// library's: the library stays open as long as the snapshot is read.
+// A library file opened for reading, and its snapshot.
 struct COpenedSnapshot
 {
     std::unique_ptr<CMatDatabase> pDatabase;

@@ -10,7 +10,6 @@
 #include "database/Material.h"
 #include "selection/LibraryDiff.h"
 #include "selection/LibrarySnapshot.h"
-#include "selection/SnapshotReading.h"
 
 #include <cmath>
 #include <limits>
@@ -243,31 +242,6 @@ TEST_F(LibrarySnapshotTest, RecordsNumberedWithGapsKeepTheirOwnValues)
         nWrong += snapshot.m_records[static_cast<std::size_t>(entry.nRecord)][PROP_MASS_DENSITY] != 1000.0 + i;
     }
     EXPECT_EQ(nWrong, 0);
-}
-
-// The entries of a snapshot show copies of the library's texts, or, when
-// asked, the library's own; both read the same.
-TEST_F(LibrarySnapshotTest, EntriesShowCopiesOrTheLibrarysOwnTexts)
-{
-    auto db = NewDatabaseWithFiles();
-    db->NewMaterial(db->GetRoot(), "Steel", "rolled");
-    db->NewMaterial(db->AddCategory(db->GetRoot(), "Metals"), "Steel", "");
-
-    for (const auto texts : {CSnapshotReading::Texts::Kept, CSnapshotReading::Texts::OfLibrary})
-    {
-        CLibrarySnapshot snapshot;
-        CSnapshotReading reading(*db, snapshot, texts);
-        std::string strFailure;
-        ASSERT_EQ(reading.Finish(strFailure), 1) << strFailure;
-        ASSERT_EQ(snapshot.m_entries.size(), 2u);
-        for (const CLibrarySnapshot::CEntry& entry : snapshot.m_entries)
-        {
-            EXPECT_EQ(entry.strType, entry.pSource->GetType());
-            EXPECT_EQ(entry.strDescription, entry.pSource->GetDescription());
-            const bool bLibrarys = entry.strType.data() == entry.pSource->GetType();
-            EXPECT_EQ(bLibrarys, texts == CSnapshotReading::Texts::OfLibrary);
-        }
-    }
 }
 
 // A read that fails fails the snapshot, with the data file named; reads
