@@ -11,8 +11,8 @@ namespace
 constexpr std::int32_t NONE = -1;
 
 // The type names of entries this far ahead are fetched while the current
-// ones are compared: the texts of an open library lie apart from its
-// entries, and waiting for each cost more than the rest of the pairing.
+// ones are compared: the texts lie apart from the entries, and tree order
+// is not the order they were kept in.
 constexpr std::size_t TEXT_AHEAD = 8;
 
 void Prefetch(const void* pAddress)
