@@ -10,8 +10,13 @@ CFileSystem* g_pInstalled = nullptr;
 
 CFileSystem& CFileSystem::Current()
 {
+    return g_pInstalled != nullptr ? *g_pInstalled : Real();
+}
+
+CFileSystem& CFileSystem::Real()
+{
     static CRealFileSystem real;
-    return g_pInstalled != nullptr ? *g_pInstalled : real;
+    return real;
 }
 
 bool CFileSystem::SyncFolderOf(const std::string& path)

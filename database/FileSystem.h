@@ -39,6 +39,7 @@ public:
         Remove,
         SyncFolder,
         Truncate,
+        Lock,
         Count
     };
 
@@ -92,6 +93,29 @@ public:
     // True when two paths name one existing file, however they are spelt.
     virtual bool SameFile(const char* pszA, const char* pszB) = 0;
 
+    // Advisory locks of an open file, for a lock between processes: never
+    // waited for, and let go of when the handle is closed.
+    enum class LockKind
+    {
+        Shared,    // refused while another holds it exclusive
+        Exclusive  // refused while another holds it at all
+    };
+    enum class LockOutcome
+    {
+        Locked,
+        Busy,         // another holds a lock that conflicts
+        Unsupported,  // this file system keeps no such locks
+        Failed
+    };
+    // Opens a file to lock, never through a link and never blocking: to
+    // write (created when missing, never truncated) or to read (existing).
+    // A link fails with ELOOP, anything else but a regular file with EINVAL.
+    virtual Handle OpenLockFile(const char* pszPath, bool bWrite) = 0;
+    virtual LockOutcome TryLock(Handle hFile, LockKind kind) = 0;
+    // True while the path names the open file itself (not a link to it):
+    // the file was neither removed nor replaced since it was opened.
+    virtual bool IsOpenFileAt(Handle hFile, const char* pszPath) = 0;
+
     // Flushes the folder that holds a path.
     bool SyncFolderOf(const std::string& path);
 
@@ -100,6 +124,8 @@ public:
 
     // The file system that the engine uses now.
     static CFileSystem& Current();
+    // The operating system's, whatever a test installed.
+    static CFileSystem& Real();
 
 protected:
     friend class CScopedFileSystem;

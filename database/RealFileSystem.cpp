@@ -5,9 +5,17 @@
 #include <system_error>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,6 +116,40 @@ bool CRealFileSystem::SyncFolder(const char* /*pszFolder*/)
     return true;  // renames are durable once they return
 }
 
+// A range far past the text, so that a lock file's text stays readable
+// while it is locked.
+constexpr DWORD LOCK_OFFSET_HIGH = 0x40000000;
+
+CFileSystem::Handle CRealFileSystem::OpenLockFile(const char* pszPath, bool bWrite)
+{
+    // Links and folders are refused by name before a lock file is opened;
+    // a file that another user may not write is not taken over here, where
+    // the folder's rules decide who may open it.
+    if (!bWrite)
+    {
+        errno = EACCES;
+        return NO_HANDLE;
+    }
+    int nFile = -1;
+    _sopen_s(&nFile, pszPath, _O_RDWR | _O_CREAT | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    return nFile < 0 ? NO_HANDLE : nFile;
+}
+
+CFileSystem::LockOutcome CRealFileSystem::TryLock(Handle hFile, LockKind kind)
+{
+    OVERLAPPED position{};
+    position.OffsetHigh = LOCK_OFFSET_HIGH;
+    const DWORD nFlags = LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (LockFileEx(reinterpret_cast<HANDLE>(_get_osfhandle(static_cast<int>(hFile))), nFlags, 0, 1, 0, &position))
+        return LockOutcome::Locked;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? LockOutcome::Busy : LockOutcome::Failed;
+}
+
+bool CRealFileSystem::IsOpenFileAt(Handle /*hFile*/, const char* /*pszPath*/)
+{
+    return true;  // an open file there cannot be removed or replaced
+}
+
 #else
 
 CFileSystem::Handle CRealFileSystem::Open(const char* pszPath, Access access)
@@ -197,6 +239,53 @@ bool CRealFileSystem::SyncFolder(const char* pszFolder)
     const bool bSynced = ::fsync(fd) == 0;
     ::close(fd);
     return bSynced;
+}
+
+CFileSystem::Handle CRealFileSystem::OpenLockFile(const char* pszPath, bool bWrite)
+{
+    // Never through a link, never blocking on a pipe; refused unless it is
+    // a regular file once open.
+    const int nFlags = (bWrite ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::open(pszPath, nFlags, 0666);
+    if (fd < 0)
+        return NO_HANDLE;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        ::close(fd);
+        errno = EINVAL;
+        return NO_HANDLE;
+    }
+    return fd;
+}
+
+CFileSystem::LockOutcome CRealFileSystem::TryLock(Handle hFile, LockKind kind)
+{
+    struct flock lock{};
+    lock.l_type = kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+    // A lock of the open file, not of the process: closing another
+    // descriptor of the file in this process does not let go of it.
+    const int nCommand = F_OFD_SETLK;
+#else
+    const int nCommand = F_SETLK;
+#endif
+    if (::fcntl(static_cast<int>(hFile), nCommand, &lock) == 0)
+        return LockOutcome::Locked;
+    if (errno == EAGAIN || errno == EACCES)
+        return LockOutcome::Busy;
+    if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
+        return LockOutcome::Unsupported;
+    return LockOutcome::Failed;
+}
+
+bool CRealFileSystem::IsOpenFileAt(Handle hFile, const char* pszPath)
+{
+    struct stat open;
+    struct stat named;
+    return ::fstat(static_cast<int>(hFile), &open) == 0 && ::lstat(pszPath, &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 #endif

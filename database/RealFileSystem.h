@@ -22,6 +22,9 @@ public:
     bool Rename(const char* pszFrom, const char* pszTo) override;
     bool Remove(const char* pszPath) override;
     bool SyncFolder(const char* pszFolder) override;
+    Handle OpenLockFile(const char* pszPath, bool bWrite) override;
+    LockOutcome TryLock(Handle hFile, LockKind kind) override;
+    bool IsOpenFileAt(Handle hFile, const char* pszPath) override;
     CPathStatus Status(const char* pszPath) override;
     std::string ResolvedTarget(const char* pszPath) override;
     bool SameFile(const char* pszA, const char* pszB) override;

@@ -1,12 +1,7 @@
-// The writer lock works on the lock file directly, not through the file
-// system seam: it needs what the seam does not offer (creating without
-// truncating and without following a link, a lock on the open file, the
-// identity of the file behind a name), and the lock file holds nothing of
-// the library, so losing it in a crash is the same as letting go of it.
-
 #include "database/WriterLock.h"
 
 #include "database/FileFacts.h"
+#include "database/RealFileSystem.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +9,7 @@
 #include <ctime>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -22,17 +18,11 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <fcntl.h>
-#include <io.h>
 #include <process.h>
-#include <share.h>
-#include <sys/stat.h>
 #include <windows.h>
 #else
-#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -44,20 +34,14 @@ constexpr char TAKEOVER_SUFFIX[] = ".takeover";
 constexpr int MAX_ATTEMPTS = 8;
 constexpr std::size_t MAX_LOCK_TEXT = 4096;
 constexpr std::size_t MAX_FIELD = 255;
+constexpr char NOT_A_FILE[] = ": not a regular file; it is left alone";
 
-// Lock files this process holds: a second lock on one of them from this
-// process is refused here, whatever the platform's locks do within one
-// process.
+// Lock files this process holds, each on its file system: a second lock
+// on one of them from this process is refused here, whatever the
+// platform's locks do within one process.
+using HeldLock = std::pair<const CFileSystem*, std::string>;
 std::mutex g_heldMutex;
-std::set<std::string> g_held;
-
-enum class LockOutcome
-{
-    Locked,
-    Busy,
-    Unsupported,  // the file system has no such locks: the text decides
-    Error
-};
+std::set<HeldLock> g_held;
 
 std::string Sanitized(const std::string& text)
 {
@@ -68,105 +52,12 @@ std::string Sanitized(const std::string& text)
     return clean;
 }
 
-std::string ErrorText()
+std::string ErrorText(int nError = errno)
 {
-    return std::strerror(errno);
+    return std::strerror(nError);
 }
 
 #ifdef _WIN32
-// A range far past the text, so that the text stays readable while locked.
-constexpr DWORD LOCK_OFFSET_HIGH = 0x40000000;
-
-HANDLE OsHandle(int nFile)
-{
-    return reinterpret_cast<HANDLE>(_get_osfhandle(nFile));
-}
-
-bool IsNonRegular(const std::string& path)
-{
-    const DWORD nAttributes = GetFileAttributesA(path.c_str());
-    return nAttributes != INVALID_FILE_ATTRIBUTES &&
-           (nAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0;
-}
-
-int OpenLockFile(const std::string& path)
-{
-    int nFile = -1;
-    _sopen_s(&nFile, path.c_str(), _O_RDWR | _O_CREAT | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-    return nFile;
-}
-
-bool IsRegularOpenFile(int /*nFile*/)
-{
-    return true;  // links and folders were refused by name
-}
-
-LockOutcome TryLockFile(int nFile)
-{
-    OVERLAPPED position{};
-    position.OffsetHigh = LOCK_OFFSET_HIGH;
-    if (LockFileEx(OsHandle(nFile), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                   &position))
-        return LockOutcome::Locked;
-    return GetLastError() == ERROR_LOCK_VIOLATION ? LockOutcome::Busy : LockOutcome::Error;
-}
-
-bool NamesOpenFile(int /*nFile*/, const std::string& /*path*/)
-{
-    return true;  // an open file there cannot be removed or replaced
-}
-
-// A lock file another user left is not taken over here: the folder's
-// rules decide who may open it.
-bool IsAccessDenied()
-{
-    return false;
-}
-
-int OpenLockFileToRead(const std::string& /*path*/)
-{
-    return -1;
-}
-
-LockOutcome TryShareLockFile(int /*nFile*/)
-{
-    return LockOutcome::Error;
-}
-
-bool ReplaceFile(const std::string& /*from*/, const std::string& /*to*/)
-{
-    return false;
-}
-
-std::string ReadText(int nFile)
-{
-    std::string text(MAX_LOCK_TEXT, '\0');
-    _lseeki64(nFile, 0, SEEK_SET);
-    const int nRead = _read(nFile, text.data(), static_cast<unsigned>(text.size()));
-    text.resize(nRead > 0 ? static_cast<std::size_t>(nRead) : 0);
-    return text;
-}
-
-bool WriteText(int nFile, const std::string& text)
-{
-    return _chsize_s(nFile, 0) == 0 && _lseeki64(nFile, 0, SEEK_SET) == 0 &&
-           _write(nFile, text.data(), static_cast<unsigned>(text.size())) ==
-               static_cast<int>(text.size());
-}
-
-void CloseAndRemove(int nFile, const std::string& path)
-{
-    // Closed first: an open file cannot be removed here, and a file that
-    // another opened in between stays, as it should.
-    _close(nFile);
-    _unlink(path.c_str());
-}
-
-void CloseFile(int nFile)
-{
-    _close(nFile);
-}
-
 bool ProcessAlive(std::int64_t nProcess)
 {
     HANDLE hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(nProcess));
@@ -202,117 +93,6 @@ bool LocalTime(std::time_t nTime, std::tm& local)
     return localtime_s(&local, &nTime) == 0;
 }
 #else
-bool IsNonRegular(const std::string& path)
-{
-    struct stat status;
-    return ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
-}
-
-int OpenLockFile(const std::string& path)
-{
-    // Never through a link, never blocking on a pipe; refused unless it is
-    // a regular file once open.
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-}
-
-bool IsRegularOpenFile(int nFile)
-{
-    struct stat status;
-    return ::fstat(nFile, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// A lock of the open file, never waiting: F_WRLCK for the holder, F_RDLCK
-// to hold a lock file shared while it is replaced.
-LockOutcome TryLockFileAs(int nFile, short nType)
-{
-    struct flock lock{};
-    lock.l_type = nType;
-    lock.l_whence = SEEK_SET;
-#ifdef F_OFD_SETLK
-    // A lock of the open file, not of the process: closing another
-    // descriptor of the file in this process does not let go of it.
-    const int nCommand = F_OFD_SETLK;
-#else
-    const int nCommand = F_SETLK;
-#endif
-    if (::fcntl(nFile, nCommand, &lock) == 0)
-        return LockOutcome::Locked;
-    if (errno == EAGAIN || errno == EACCES)
-        return LockOutcome::Busy;
-    if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
-        return LockOutcome::Unsupported;
-    return LockOutcome::Error;
-}
-
-LockOutcome TryLockFile(int nFile)
-{
-    return TryLockFileAs(nFile, F_WRLCK);
-}
-
-bool NamesOpenFile(int nFile, const std::string& path)
-{
-    struct stat open;
-    struct stat named;
-    return ::fstat(nFile, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
-// The last open failed for want of the right to write the file.
-bool IsAccessDenied()
-{
-    return errno == EACCES || errno == EPERM;
-}
-
-// A lock file this user may only read: to learn who left it, and to hold
-// it shared while it is replaced.
-int OpenLockFileToRead(const std::string& path)
-{
-    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-}
-
-// A shared lock of the open file: refused while a holder has it locked,
-// and refusing a holder's lock while it is held.
-LockOutcome TryShareLockFile(int nFile)
-{
-    return TryLockFileAs(nFile, F_RDLCK);
-}
-
-bool ReplaceFile(const std::string& from, const std::string& to)
-{
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-std::string ReadText(int nFile)
-{
-    std::string text(MAX_LOCK_TEXT, '\0');
-    ssize_t nRead;
-    do
-        nRead = ::pread(nFile, text.data(), text.size(), 0);
-    while (nRead < 0 && errno == EINTR);
-    text.resize(nRead > 0 ? static_cast<std::size_t>(nRead) : 0);
-    return text;
-}
-
-bool WriteText(int nFile, const std::string& text)
-{
-    return ::ftruncate(nFile, 0) == 0 &&
-           ::pwrite(nFile, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
-}
-
-void CloseAndRemove(int nFile, const std::string& path)
-{
-    // Removed while still locked, and only when the name still means this
-    // file: one that replaced it (a broken lock taken over) is another's.
-    if (NamesOpenFile(nFile, path))
-        ::unlink(path.c_str());
-    ::close(nFile);
-}
-
-void CloseFile(int nFile)
-{
-    ::close(nFile);
-}
-
 bool ProcessAlive(std::int64_t nProcess)
 {
     if (nProcess <= 0 || nProcess != static_cast<pid_t>(nProcess))
@@ -348,6 +128,49 @@ bool LocalTime(std::time_t nTime, std::tm& local)
 }
 #endif
 
+using Handle = CFileSystem::Handle;
+using LockOutcome = CFileSystem::LockOutcome;
+using LockKind = CFileSystem::LockKind;
+
+// The open refused a link, or something else that is not a regular file.
+bool IsNotAFile(int nError)
+{
+    return nError == ELOOP || nError == EINVAL;
+}
+
+// The open failed for want of the right to write the file.
+bool IsAccessDenied(int nError)
+{
+    return nError == EACCES || nError == EPERM;
+}
+
+std::string ReadText(CFileSystem& fileSystem, Handle hFile)
+{
+    std::string text(MAX_LOCK_TEXT, '\0');
+    const std::int64_t nRead = fileSystem.ReadAt(hFile, text.data(), text.size(), 0);
+    text.resize(nRead > 0 ? static_cast<std::size_t>(nRead) : 0);
+    return text;
+}
+
+bool WriteText(CFileSystem& fileSystem, Handle hFile, const std::string& text)
+{
+    return fileSystem.Truncate(hFile, 0) &&
+           fileSystem.WriteAt(hFile, text.data(), text.size(), 0) == static_cast<std::int64_t>(text.size());
+}
+
+// Removed while still locked, and only when the name still means this
+// file: one that replaced it (a broken lock taken over) is another's. Where
+// an open file cannot lose its name, it loses it once closed.
+void CloseAndRemove(CFileSystem& fileSystem, Handle hFile, const std::string& path)
+{
+    const bool bOurs = fileSystem.IsOpenFileAt(hFile, path.c_str());
+    const bool bRemoved = bOurs && fileSystem.Remove(path.c_str());
+    const int nError = errno;
+    fileSystem.Close(hFile);
+    if (bOurs && !bRemoved && nError != ENOENT)
+        fileSystem.Remove(path.c_str());
+}
+
 // A lock that could not be taken, or a file system without such locks
 // whose text names a live process of this host: someone holds it.
 bool IsHeldByAnother(LockOutcome outcome, const CLockHolder& previous)
@@ -358,22 +181,22 @@ bool IsHeldByAnother(LockOutcome outcome, const CLockHolder& previous)
             previous.m_nProcess != current.m_nProcess && ProcessAlive(previous.m_nProcess));
 }
 
-void Register(const std::string& lockFile)
+void Register(const HeldLock& lock)
 {
     const std::lock_guard<std::mutex> guard(g_heldMutex);
-    g_held.insert(lockFile);
+    g_held.insert(lock);
 }
 
-void Unregister(const std::string& lockFile)
+void Unregister(const HeldLock& lock)
 {
     const std::lock_guard<std::mutex> guard(g_heldMutex);
-    g_held.erase(lockFile);
+    g_held.erase(lock);
 }
 
-bool HeldHere(const std::string& lockFile)
+bool HeldHere(const HeldLock& lock)
 {
     const std::lock_guard<std::mutex> guard(g_heldMutex);
-    return g_held.count(lockFile) != 0;
+    return g_held.count(lock) != 0;
 }
 }  // namespace
 
@@ -435,6 +258,10 @@ CLockHolder CLockHolder::Current()
     return holder;
 }
 
+CWriterLock::CWriterLock() : m_pFileSystem(&CFileSystem::Real()) {}
+
+CWriterLock::CWriterLock(CFileSystem& fileSystem) : m_pFileSystem(&fileSystem) {}
+
 CWriterLock::~CWriterLock()
 {
     Release();
@@ -442,7 +269,12 @@ CWriterLock::~CWriterLock()
 
 std::string CWriterLock::LockFileName(const char* pszIndexFile)
 {
-    return FileFacts::ResolvedTarget(pszIndexFile) + LOCK_SUFFIX;
+    return LockFileName(CFileSystem::Real(), pszIndexFile);
+}
+
+std::string CWriterLock::LockFileName(CFileSystem& fileSystem, const char* pszIndexFile)
+{
+    return FileFacts::ResolvedTarget(fileSystem, pszIndexFile) + LOCK_SUFFIX;
 }
 
 CWriterLock::Result CWriterLock::Fail(Result result, const std::string& strReason)
@@ -453,13 +285,13 @@ CWriterLock::Result CWriterLock::Fail(Result result, const std::string& strReaso
 
 CWriterLock::Result CWriterLock::Acquire(const char* pszIndexFile, bool bBreak)
 {
-    const std::string lockFile = LockFileName(pszIndexFile);
+    const std::string lockFile = LockFileName(*m_pFileSystem, pszIndexFile);
     if (IsHeld() && lockFile == m_strLockFile)
         return Result::Acquired;
     Release();
     m_holder = CLockHolder();
     m_strFailure.clear();
-    if (HeldHere(lockFile))
+    if (HeldHere({m_pFileSystem, lockFile}))
     {
         m_holder = CLockHolder::Current();
         return Fail(Result::Held, lockFile + ": held by this program");
@@ -473,61 +305,60 @@ CWriterLock::Result CWriterLock::Acquire(const char* pszIndexFile, bool bBreak)
 
 CWriterLock::Step CWriterLock::Attempt(const std::string& lockFile, bool bBreak, Result& result)
 {
+    CFileSystem& fileSystem = *m_pFileSystem;
     result = Result::Refused;
-    if (IsNonRegular(lockFile))
+    if (FileFacts::IsTakenByOther(fileSystem, lockFile))
     {
-        m_strFailure = lockFile + ": not a regular file; it is left alone";
+        m_strFailure = lockFile + NOT_A_FILE;
         return Step::Done;
     }
-    const int nFile = OpenLockFile(lockFile);
-    if (nFile < 0)
+    const Handle hFile = fileSystem.OpenLockFile(lockFile.c_str(), true);
+    if (hFile == CFileSystem::NO_HANDLE)
     {
-        const bool bLink = errno == ELOOP;
-        const bool bDenied = IsAccessDenied();
-        const std::string strError = ErrorText();
-        if (bDenied)
-            return TakeOverUnwritable(lockFile, bBreak, strError, result);
-        result = bLink ? Result::Refused : Result::Failed;
-        m_strFailure = lockFile + (bLink ? ": not a regular file; it is left alone" : ": cannot be opened: " + strError);
+        const int nError = errno;
+        if (IsAccessDenied(nError))
+            return TakeOverUnwritable(lockFile, bBreak, ErrorText(nError), result);
+        const bool bNotAFile = IsNotAFile(nError);
+        result = bNotAFile ? Result::Refused : Result::Failed;
+        m_strFailure = lockFile + (bNotAFile ? NOT_A_FILE : ": cannot be opened: " + ErrorText(nError));
         return Step::Done;
     }
-    if (!IsRegularOpenFile(nFile))
-    {
-        CloseFile(nFile);
-        m_strFailure = lockFile + ": not a regular file; it is left alone";
-        return Step::Done;
-    }
-    const LockOutcome outcome = TryLockFile(nFile);
+    const LockOutcome outcome = fileSystem.TryLock(hFile, LockKind::Exclusive);
     const std::string strError = ErrorText();
-    const CLockHolder previous = CLockHolder::Decode(ReadText(nFile));
-    if (IsTaken(lockFile, IsHeldByAnother(outcome, previous), outcome == LockOutcome::Error, strError, previous, result))
+    const CLockHolder previous = CLockHolder::Decode(ReadText(fileSystem, hFile));
+    if (IsTaken(lockFile, IsHeldByAnother(outcome, previous), outcome == LockOutcome::Failed, strError, previous,
+                result))
     {
-        CloseFile(nFile);
+        fileSystem.Close(hFile);
         return Step::Done;
     }
-    if (!NamesOpenFile(nFile, lockFile))
+    if (!fileSystem.IsOpenFileAt(hFile, lockFile.c_str()))
     {
-        CloseFile(nFile);  // removed or replaced meanwhile: lock what is there now
+        fileSystem.Close(hFile);  // removed or replaced meanwhile: lock what is there now
         return Step::Again;
     }
     if (IsLeftOnAnotherHost(lockFile, previous, bBreak, result))
     {
-        CloseFile(nFile);
+        fileSystem.Close(hFile);
         return Step::Done;
     }
-    const CLockHolder current = CLockHolder::Current();
-    if (!WriteText(nFile, current.Encode()))
+    if (!WriteText(fileSystem, hFile, CLockHolder::Current().Encode()))
     {
         m_strFailure = lockFile + ": cannot be written: " + ErrorText();
-        CloseAndRemove(nFile, lockFile);
+        CloseAndRemove(fileSystem, hFile, lockFile);
         result = Result::Failed;
         return Step::Done;
     }
-    m_nFile = nFile;
-    m_strLockFile = lockFile;
-    Register(lockFile);
+    Hold(hFile, lockFile);
     result = Result::Acquired;
     return Step::Done;
+}
+
+void CWriterLock::Hold(Handle hFile, const std::string& lockFile)
+{
+    m_hFile = hFile;
+    m_strLockFile = lockFile;
+    Register({m_pFileSystem, lockFile});
 }
 
 bool CWriterLock::IsTaken(const std::string& lockFile, bool bHeld, bool bFailed, const std::string& strError,
@@ -558,63 +389,66 @@ bool CWriterLock::IsLeftOnAnotherHost(const std::string& lockFile, const CLockHo
 CWriterLock::Step CWriterLock::TakeOverUnwritable(const std::string& lockFile, bool bBreak,
                                                   const std::string& strOpenError, Result& result)
 {
+    CFileSystem& fileSystem = *m_pFileSystem;
     result = Result::Failed;
     m_strFailure = lockFile + ": cannot be opened: " + strOpenError;
-    const int nOld = OpenLockFileToRead(lockFile);
-    if (nOld < 0)
-        return Step::Done;
-    if (!IsRegularOpenFile(nOld))
+    const Handle hOld = fileSystem.OpenLockFile(lockFile.c_str(), false);
+    if (hOld == CFileSystem::NO_HANDLE)
     {
-        CloseFile(nOld);
-        result = Result::Refused;
-        m_strFailure = lockFile + ": not a regular file; it is left alone";
+        if (IsNotAFile(errno))
+        {
+            result = Result::Refused;
+            m_strFailure = lockFile + NOT_A_FILE;
+        }
         return Step::Done;
     }
     // Held shared from here, the old file can be taken by no holder.
-    const LockOutcome outcome = TryShareLockFile(nOld);
+    const LockOutcome outcome = fileSystem.TryLock(hOld, LockKind::Shared);
     const std::string strError = ErrorText();
-    const CLockHolder previous = CLockHolder::Decode(ReadText(nOld));
-    if (IsTaken(lockFile, IsHeldByAnother(outcome, previous), outcome == LockOutcome::Error, strError, previous, result) ||
+    const CLockHolder previous = CLockHolder::Decode(ReadText(fileSystem, hOld));
+    if (IsTaken(lockFile, IsHeldByAnother(outcome, previous), outcome == LockOutcome::Failed, strError, previous,
+                result) ||
         IsLeftOnAnotherHost(lockFile, previous, bBreak, result))
     {
-        CloseFile(nOld);
+        fileSystem.Close(hOld);
         return Step::Done;
     }
     // One taker at a time: the others find its queue file locked.
     const std::string queue = lockFile + TAKEOVER_SUFFIX;
-    const int nNew = IsNonRegular(queue) ? -1 : OpenLockFile(queue);
-    const bool bQueued = nNew >= 0 && IsRegularOpenFile(nNew) && TryLockFile(nNew) == LockOutcome::Locked &&
-                         NamesOpenFile(nNew, queue);
+    const Handle hNew =
+        FileFacts::IsTakenByOther(fileSystem, queue) ? CFileSystem::NO_HANDLE : fileSystem.OpenLockFile(queue.c_str(), true);
+    const bool bOpened = hNew != CFileSystem::NO_HANDLE;
+    const bool bQueued = bOpened && fileSystem.TryLock(hNew, LockKind::Exclusive) == LockOutcome::Locked &&
+                         fileSystem.IsOpenFileAt(hNew, queue.c_str());
     if (!bQueued)
     {
-        if (nNew >= 0)
-            CloseFile(nNew);
-        CloseFile(nOld);
+        if (bOpened)
+            fileSystem.Close(hNew);
+        fileSystem.Close(hOld);
         m_holder = previous;
-        result = nNew >= 0 ? Result::Held : Result::Failed;
-        m_strFailure = lockFile + (nNew >= 0 ? ": being taken over by another writer"
-                                             : ": left by another user, in a folder where this user may not replace it: " +
-                                                   strOpenError);
+        result = bOpened ? Result::Held : Result::Failed;
+        m_strFailure = lockFile + (bOpened ? ": being taken over by another writer"
+                                           : ": left by another user, in a folder where this user may not replace it: " +
+                                                 strOpenError);
         return Step::Done;
     }
     // Still the file found free, and now ours to replace.
-    if (!NamesOpenFile(nOld, lockFile))
+    if (!fileSystem.IsOpenFileAt(hOld, lockFile.c_str()))
     {
-        CloseAndRemove(nNew, queue);
-        CloseFile(nOld);
+        CloseAndRemove(fileSystem, hNew, queue);
+        fileSystem.Close(hOld);
         return Step::Again;
     }
-    if (!WriteText(nNew, CLockHolder::Current().Encode()) || !ReplaceFile(queue, lockFile))
+    if (!WriteText(fileSystem, hNew, CLockHolder::Current().Encode()) ||
+        !fileSystem.Rename(queue.c_str(), lockFile.c_str()))
     {
         m_strFailure = lockFile + ": left by another user, and cannot be replaced: " + ErrorText();
-        CloseAndRemove(nNew, queue);
-        CloseFile(nOld);
+        CloseAndRemove(fileSystem, hNew, queue);
+        fileSystem.Close(hOld);
         return Step::Done;
     }
-    CloseFile(nOld);
-    m_nFile = nNew;
-    m_strLockFile = lockFile;
-    Register(lockFile);
+    fileSystem.Close(hOld);
+    Hold(hNew, lockFile);
     result = Result::Acquired;
     return Step::Done;
 }
@@ -623,27 +457,27 @@ void CWriterLock::Release()
 {
     if (!IsHeld())
         return;
-    CloseAndRemove(m_nFile, m_strLockFile);
-    Unregister(m_strLockFile);
-    m_nFile = -1;
+    CloseAndRemove(*m_pFileSystem, m_hFile, m_strLockFile);
+    Unregister({m_pFileSystem, m_strLockFile});
+    m_hFile = CFileSystem::NO_HANDLE;
     m_strLockFile.clear();
 }
 
 CWriterLock::Result CWriterLock::MoveTo(const char* pszIndexFile, bool bBreak)
 {
-    const std::string lockFile = LockFileName(pszIndexFile);
+    const std::string lockFile = LockFileName(*m_pFileSystem, pszIndexFile);
     if (IsHeld() && lockFile == m_strLockFile)
         return Result::Acquired;
-    CWriterLock next;
+    CWriterLock next(*m_pFileSystem);
     const Result result = next.Acquire(pszIndexFile, bBreak);
     m_holder = next.m_holder;
     m_strFailure = next.m_strFailure;
     if (result != Result::Acquired)
         return result;
     Release();
-    m_nFile = next.m_nFile;
+    m_hFile = next.m_hFile;
     m_strLockFile = next.m_strLockFile;
-    next.m_nFile = -1;
+    next.m_hFile = CFileSystem::NO_HANDLE;
     next.m_strLockFile.clear();
     return result;
 }

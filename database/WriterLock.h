@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/FileSystem.h"
+
 #include <cstdint>
 #include <string>
 
@@ -26,12 +28,16 @@ struct CLockHolder
     static CLockHolder Current();
 };
 
-// One writer at a time across processes: an advisory lock (fcntl, on the
-// open file) on a file beside the index, "<index>.lock" beside the index's
-// final target, so that every spelling of a library finds the same lock.
-// The lock is the kernel's, so a holder that dies lets go of it at once;
-// the file's text only names the holder for the others. Held from Acquire
-// to Release or destruction; readers take none.
+// One writer at a time across processes: an advisory lock (the file
+// system's, on the open file) on a file beside the index, "<index>.lock"
+// beside the index's final target, so that every spelling of a library
+// finds the same lock. On the disk the lock is the kernel's, so a holder
+// that dies lets go of it at once; the file's text only names the holder
+// for the others. Held from Acquire to Release or destruction; readers take
+// none. Every file operation goes through the file system it was given,
+// which outlives it; one made without uses the real one (never a test's
+// installed default, so that the lock file's operations count in no test
+// that did not ask for them).
 class CWriterLock
 {
 public:
@@ -44,7 +50,8 @@ public:
         Failed      // cannot be created or locked: GetLastFailure says why
     };
 
-    CWriterLock() = default;
+    CWriterLock();
+    explicit CWriterLock(CFileSystem& fileSystem);
     ~CWriterLock();
     CWriterLock(const CWriterLock&) = delete;
     CWriterLock& operator=(const CWriterLock&) = delete;
@@ -60,13 +67,15 @@ public:
     // As); on failure this one is kept.
     Result MoveTo(const char* pszIndexFile, bool bBreak = false);
 
-    bool IsHeld() const { return m_nFile >= 0; }
+    bool IsHeld() const { return m_hFile != CFileSystem::NO_HANDLE; }
     const std::string& GetLockFile() const { return m_strLockFile; }
     // The holder met by the last Acquire that did not succeed.
     const CLockHolder& GetHolder() const { return m_holder; }
     const std::string& GetLastFailure() const { return m_strFailure; }
 
+    // The lock file of a library, on the real file system or on another.
     static std::string LockFileName(const char* pszIndexFile);
+    static std::string LockFileName(CFileSystem& fileSystem, const char* pszIndexFile);
 
 private:
     enum class Step
@@ -91,8 +100,11 @@ private:
     bool IsLeftOnAnotherHost(const std::string& strLockFile, const CLockHolder& previous, bool bBreak,
                              Result& result);
     Result Fail(Result result, const std::string& strReason);
+    // Keeps an open, locked lock file as this lock's.
+    void Hold(CFileSystem::Handle hFile, const std::string& strLockFile);
 
-    int m_nFile = -1;
+    CFileSystem* m_pFileSystem;
+    CFileSystem::Handle m_hFile = CFileSystem::NO_HANDLE;
     std::string m_strLockFile;
     CLockHolder m_holder;
     std::string m_strFailure;

@@ -69,7 +69,12 @@ public:
     bool Rename(const char* pszFrom, const char* pszTo) override;
     bool Remove(const char* pszPath) override;
     bool SyncFolder(const char* pszFolder) override;
+    // A lock file holds nothing of a library: what a crash leaves of it is
+    // not followed.
+    Handle OpenLockFile(const char* pszPath, bool bWrite) override { return m_real.OpenLockFile(pszPath, bWrite); }
+    LockOutcome TryLock(Handle hFile, LockKind kind) override { return m_real.TryLock(hFile, kind); }
     // The questions are asked of the disk as it is; they record nothing.
+    bool IsOpenFileAt(Handle hFile, const char* pszPath) override { return m_real.IsOpenFileAt(hFile, pszPath); }
     CPathStatus Status(const char* pszPath) override { return m_real.Status(pszPath); }
     std::string ResolvedTarget(const char* pszPath) override { return m_real.ResolvedTarget(pszPath); }
     bool SameFile(const char* pszA, const char* pszB) override { return m_real.SameFile(pszA, pszB); }

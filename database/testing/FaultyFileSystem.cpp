@@ -69,6 +69,22 @@ CFileSystem::Handle CFaultyFileSystem::Open(const char* pszPath, Access access)
     return hFile;
 }
 
+CFileSystem::Handle CFaultyFileSystem::OpenLockFile(const char* pszPath, bool bWrite)
+{
+    m_log.push_back("open " + std::string(pszPath));
+    if (Fails(Op::Open, pszPath))
+        return NO_HANDLE;
+    const Handle hFile = m_pInner->OpenLockFile(pszPath, bWrite);
+    if (hFile != NO_HANDLE)
+        m_paths[hFile] = pszPath;
+    return hFile;
+}
+
+CFileSystem::LockOutcome CFaultyFileSystem::TryLock(Handle hFile, LockKind kind)
+{
+    return Fails(Op::Lock, m_paths[hFile].c_str()) ? LockOutcome::Failed : m_pInner->TryLock(hFile, kind);
+}
+
 std::int64_t CFaultyFileSystem::ReadAt(Handle hFile, void* pBuffer, std::size_t nBytes,
                                        std::int64_t nPosition)
 {

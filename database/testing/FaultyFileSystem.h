@@ -69,7 +69,11 @@ public:
     bool Rename(const char* pszFrom, const char* pszTo) override;
     bool Remove(const char* pszPath) override;
     bool SyncFolder(const char* pszFolder) override;
+    // A lock file's open counts as an open, its lock as a lock.
+    Handle OpenLockFile(const char* pszPath, bool bWrite) override;
+    LockOutcome TryLock(Handle hFile, LockKind kind) override;
     // The questions pass on uncounted; they fail nothing.
+    bool IsOpenFileAt(Handle hFile, const char* pszPath) override { return m_pInner->IsOpenFileAt(hFile, pszPath); }
     CPathStatus Status(const char* pszPath) override { return m_pInner->Status(pszPath); }
     std::string ResolvedTarget(const char* pszPath) override { return m_pInner->ResolvedTarget(pszPath); }
     bool SameFile(const char* pszA, const char* pszB) override { return m_pInner->SameFile(pszA, pszB); }

@@ -72,7 +72,7 @@ CFileSystem::Handle CMemoryFileSystem::Open(const char* pszPath, Access access)
     else if (access == Access::Write)
         found->second->clear();
     const Handle hFile = m_nNextHandle++;
-    m_open[hFile] = COpenFile{found->second, access};
+    m_open[hFile] = COpenFile{found->second, access, std::nullopt};
     return hFile;
 }
 
@@ -181,6 +181,59 @@ bool CMemoryFileSystem::Remove(const char* pszPath)
 bool CMemoryFileSystem::SyncFolder(const char* /*pszFolder*/)
 {
     return true;
+}
+
+CFileSystem::Handle CMemoryFileSystem::OpenLockFile(const char* pszPath, bool bWrite)
+{
+    const std::string path = Normal(pszPath);
+    if (IsFolder(path))
+    {
+        errno = EINVAL;
+        return NO_HANDLE;
+    }
+    auto found = m_files.find(path);
+    if (found == m_files.end())
+    {
+        if (!bWrite)
+        {
+            errno = ENOENT;
+            return NO_HANDLE;
+        }
+        found = m_files.emplace(path, std::make_shared<Bytes>()).first;
+    }
+    const Handle hFile = m_nNextHandle++;
+    m_open[hFile] = COpenFile{found->second, bWrite ? Access::Update : Access::Read, std::nullopt};
+    return hFile;
+}
+
+bool CMemoryFileSystem::IsLockedByOther(Handle hFile, const COpenFile& file, LockKind kind) const
+{
+    for (const auto& [hOther, other] : m_open)
+        if (hOther != hFile && other.pBytes == file.pBytes && other.lock &&
+            (kind == LockKind::Exclusive || *other.lock == LockKind::Exclusive))
+            return true;
+    return false;
+}
+
+CFileSystem::LockOutcome CMemoryFileSystem::TryLock(Handle hFile, LockKind kind)
+{
+    COpenFile* pFile = Find(hFile);
+    if (pFile == nullptr)
+        return LockOutcome::Failed;
+    if (IsLockedByOther(hFile, *pFile, kind))
+    {
+        errno = EAGAIN;
+        return LockOutcome::Busy;
+    }
+    pFile->lock = kind;
+    return LockOutcome::Locked;
+}
+
+bool CMemoryFileSystem::IsOpenFileAt(Handle hFile, const char* pszPath)
+{
+    const COpenFile* pFile = Find(hFile);
+    const auto found = m_files.find(Normal(pszPath));
+    return pFile != nullptr && found != m_files.end() && found->second == pFile->pBytes;
 }
 
 CPathStatus CMemoryFileSystem::Status(const char* pszPath)

@@ -44,6 +44,11 @@ public:
     bool Rename(const char* pszFrom, const char* pszTo) override;
     bool Remove(const char* pszPath) override;
     bool SyncFolder(const char* pszFolder) override;
+    // Locks kept here: they exclude one another across the handles of
+    // this file system, as the system's do across processes.
+    Handle OpenLockFile(const char* pszPath, bool bWrite) override;
+    LockOutcome TryLock(Handle hFile, LockKind kind) override;
+    bool IsOpenFileAt(Handle hFile, const char* pszPath) override;
     CPathStatus Status(const char* pszPath) override;
     std::string ResolvedTarget(const char* pszPath) override;
     bool SameFile(const char* pszA, const char* pszB) override;
@@ -53,10 +58,14 @@ private:
     {
         std::shared_ptr<Bytes> pBytes;
         Access access;
+        std::optional<LockKind> lock;
     };
     // The open file of a handle, none (errno EBADF) for an unknown one.
     COpenFile* Find(Handle hFile);
     bool IsFolder(const std::string& path) const;
+    // True when another handle of the same file holds a lock that one of
+    // this kind would conflict with.
+    bool IsLockedByOther(Handle hFile, const COpenFile& file, LockKind kind) const;
 
     std::map<std::string, std::shared_ptr<Bytes>> m_files;
     std::map<Handle, COpenFile> m_open;

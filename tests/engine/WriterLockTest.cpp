@@ -1,9 +1,13 @@
 #include "EngineTestSupport.h"
 
 #include "database/WriterLock.h"
+#include "database/testing/FaultyFileSystem.h"
+#include "database/testing/MemoryFileSystem.h"
 
 #include "../helpers/HolderProcess.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -281,5 +285,58 @@ TEST_F(WriterLockTest, AHoldersTextIsShownWithoutItsControlCharacters)
     EXPECT_EQ(holder.m_strUser, "a?[2Jb");
     EXPECT_EQ(holder.m_strHost, "h?x");
     EXPECT_EQ(holder.Describe(), "a?[2Jb on h?x, process 12");
+}
+// The lock on a file system held in memory: its holders exclude each
+// other there as processes do on the disk, and a lock file that cannot be
+// opened, locked or written is named with the system's reason.
+TEST(WriterLockOnAFileSystemTest, HoldersInMemoryExcludeEachOtherAndFailuresSayWhy)
+{
+    CMemoryFileSystem memory;
+    const char szIndex[] = "/libs/lib.idx";
+    const std::string lockFile = "/libs/lib.idx.lock";
+    CWriterLock first(memory);
+    ASSERT_EQ(first.Acquire(szIndex), CWriterLock::Result::Acquired) << first.GetLastFailure();
+    EXPECT_EQ(first.GetLockFile(), lockFile);
+    const auto written = memory.GetFile(lockFile);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(CLockHolder::Decode(std::string(written->begin(), written->end())).m_nProcess, ::getpid());
+    CWriterLock second(memory);
+    EXPECT_EQ(second.Acquire(szIndex), CWriterLock::Result::Held);
+    first.Release();
+    EXPECT_FALSE(memory.GetFile(lockFile).has_value());
+    ASSERT_EQ(second.Acquire(szIndex), CWriterLock::Result::Acquired) << second.GetLastFailure();
+
+    // The file system's own locks, as another process would meet them.
+    const CFileSystem::Handle hOther = memory.OpenLockFile(lockFile.c_str(), false);
+    EXPECT_EQ(memory.TryLock(hOther, CFileSystem::LockKind::Shared), CFileSystem::LockOutcome::Busy);
+    second.Release();
+    EXPECT_EQ(memory.TryLock(hOther, CFileSystem::LockKind::Shared), CFileSystem::LockOutcome::Locked);
+    memory.Close(hOther);
+
+    struct CCase
+    {
+        const char* pszWhat;
+        CFileSystem::Op op;
+        int nError;
+        const char* pszFailure;
+    };
+    const CCase cases[] = {
+        {"open refused", CFileSystem::Op::Open, EACCES, ": cannot be opened: "},
+        {"lock failing", CFileSystem::Op::Lock, EIO, ": cannot be locked: "},
+        {"disk full", CFileSystem::Op::Write, ENOSPC, ": cannot be written: "},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CFaultyFileSystem faulty(memory);
+        faulty.FailAll(c.op);
+        faulty.FailWith(c.nError);
+        CWriterLock lock(faulty);
+        EXPECT_EQ(lock.Acquire(szIndex), CWriterLock::Result::Failed);
+        EXPECT_FALSE(lock.IsHeld());
+        EXPECT_EQ(lock.GetLastFailure(), lockFile + c.pszFailure + std::strerror(c.nError));
+        const auto left = memory.GetFile(lockFile);
+        EXPECT_TRUE(!left.has_value() || left->empty()) << "no holder named";
+    }
 }
 }  // namespace
