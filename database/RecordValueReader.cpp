@@ -2,6 +2,7 @@
 
 #include "database/BinaryFile.h"
 #include "database/ByteCodec.h"
+#include "database/FileSystem.h"
 #include "database/MatData.h"
 #include "database/Material.h"
 
@@ -61,6 +62,11 @@ void CRecordValueReader::SortByPlace()
             return std::less<const CMatData*>()(a.pRecord, b.pRecord);
         return a.nAdded < b.nAdded;
     });
+}
+
+CFileSystem& CRecordValueReader::GetFileSystem() const
+{
+    return m_pFileSystem != nullptr ? *m_pFileSystem : CFileSystem::Current();
 }
 
 int CRecordValueReader::FailToOpen(const char* pszDataFile)
@@ -128,7 +134,7 @@ int CRecordValueReader::Read(const char* pszDataFile, const Visitor& visit)
         visit(*placed->pRecord, CPropertyValues{});
     if (firstWithBytes == m_records.cend())
         return 1;
-    CBinaryFile file(pszDataFile, CBinaryFile::Mode::Read);
+    CBinaryFile file(GetFileSystem(), pszDataFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen())
         return FailToOpen(pszDataFile);
     const PlacedVisitor visitPlaced = [&visit](const CPlaced& placed, const CPropertyValues& values) {
@@ -147,7 +153,7 @@ int CRecordValueReader::ReadConcurrently(const char* pszDataFile, unsigned nThre
             visit(placed->nAdded, CPropertyValues{});
     if (firstWithBytes == m_records.cend())
         return 1;
-    CBinaryFile file(pszDataFile, CBinaryFile::Mode::Read);
+    CBinaryFile file(GetFileSystem(), pszDataFile, CBinaryFile::Mode::Read);
     if (!file.IsOpen())
         return FailToOpen(pszDataFile);
     const PlacedVisitor visitPlaced = [&visit](const CPlaced& placed, const CPropertyValues& values) {
@@ -168,7 +174,7 @@ int CRecordValueReader::ReadConcurrently(const char* pszDataFile, unsigned nThre
         const Placed first = firstWithBytes + static_cast<std::ptrdiff_t>(nWithBytes * n / nStretches);
         const Placed last = firstWithBytes + static_cast<std::ptrdiff_t>(nWithBytes * (n + 1) / nStretches);
         threads.emplace_back([this, &strPath, &file, &bFailed, &visitPlaced, first, last] {
-            CBinaryFile own(strPath.c_str(), CBinaryFile::Mode::Read);
+            CBinaryFile own(GetFileSystem(), strPath.c_str(), CBinaryFile::Mode::Read);
             if (!ReadRuns(own.IsOpen() ? own : file, first, last, THREAD_RUN_BYTES, visitPlaced))
                 bFailed = true;
         });

@@ -9,16 +9,22 @@
 #include <vector>
 
 class CBinaryFile;
+class CFileSystem;
 class CMatData;
 
 // Reads the eight values of many shared records from a data file: each
 // record once, in the order the records lie in the file, records that lie
 // close together in one read. Only the bytes up to the last row in use are
 // needed. A record without bytes in the file (never written, or past its
-// end) reads as unset: every value 0.0.
+// end) reads as unset: every value 0.0. The data file is read through the
+// file system it was given (that of the library it serves), which outlives
+// it; one made without uses the program's default one at each read.
 class CRecordValueReader
 {
 public:
+    CRecordValueReader() = default;
+    explicit CRecordValueReader(CFileSystem& fileSystem) : m_pFileSystem(&fileSystem) {}
+
     using Visitor = std::function<void(const CMatData& record, const CPropertyValues& values)>;
     // nAdded: the number of the Add call that gave the record, from 0.
     using IndexedVisitor = std::function<void(std::size_t nAdded, const CPropertyValues& values)>;
@@ -59,7 +65,9 @@ private:
                  const PlacedVisitor& visit) const;
     int FailToOpen(const char* pszDataFile);
     int FailToRead(const char* pszDataFile);
+    CFileSystem& GetFileSystem() const;
 
     std::vector<CPlaced> m_records;
     std::string m_strFailure;
+    CFileSystem* m_pFileSystem = nullptr;  // none: the default one
 };
