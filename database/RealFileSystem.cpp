@@ -46,6 +46,24 @@ int OpenFlags(CFileSystem::Access access)
     }
     return O_RDONLY;
 }
+
+// Opened without blocking so that a pipe or device cannot stall the
+// program, then refused (EINVAL) unless it is a regular file; the file
+// stays open without blocking.
+int OpenRegularFile(const char* pszPath, int nFlags)
+{
+    const int fd = ::open(pszPath, nFlags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
 #endif
 
 // Leaves the reason of a failed call in errno, as the other calls do.
@@ -154,19 +172,9 @@ bool CRealFileSystem::IsOpenFileAt(Handle /*hFile*/, const char* /*pszPath*/)
 
 CFileSystem::Handle CRealFileSystem::Open(const char* pszPath, Access access)
 {
-    // Opened without blocking so that a pipe or device cannot stall the
-    // program, then refused unless it is a regular file.
-    int nFlags = OpenFlags(access) | O_NONBLOCK | O_CLOEXEC;
-    const int fd = ::open(pszPath, nFlags, 0666);
+    const int fd = OpenRegularFile(pszPath, OpenFlags(access));
     if (fd < 0)
         return NO_HANDLE;
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-    {
-        ::close(fd);
-        errno = EINVAL;
-        return NO_HANDLE;
-    }
     // Truncated only once it is known to be a regular file.
     if ((access == Access::Write && ::ftruncate(fd, 0) != 0) ||
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
@@ -243,20 +251,9 @@ bool CRealFileSystem::SyncFolder(const char* pszFolder)
 
 CFileSystem::Handle CRealFileSystem::OpenLockFile(const char* pszPath, bool bWrite)
 {
-    // Never through a link, never blocking on a pipe; refused unless it is
-    // a regular file once open.
-    const int nFlags = (bWrite ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    const int fd = ::open(pszPath, nFlags, 0666);
-    if (fd < 0)
-        return NO_HANDLE;
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-    {
-        ::close(fd);
-        errno = EINVAL;
-        return NO_HANDLE;
-    }
-    return fd;
+    // Never through a link.
+    const int fd = OpenRegularFile(pszPath, (bWrite ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW);
+    return fd < 0 ? NO_HANDLE : fd;
 }
 
 CFileSystem::LockOutcome CRealFileSystem::TryLock(Handle hFile, LockKind kind)

@@ -58,26 +58,26 @@ bool CFaultyFileSystem::Fails(Op op, const char* pszPath)
     return bFails;
 }
 
-CFileSystem::Handle CFaultyFileSystem::Open(const char* pszPath, Access access)
+template <typename OpenInner>
+CFileSystem::Handle CFaultyFileSystem::OpenCounted(const char* pszPath, OpenInner openInner)
 {
     m_log.push_back("open " + std::string(pszPath));
     if (Fails(Op::Open, pszPath))
         return NO_HANDLE;
-    const Handle hFile = m_pInner->Open(pszPath, access);
+    const Handle hFile = openInner();
     if (hFile != NO_HANDLE)
         m_paths[hFile] = pszPath;
     return hFile;
 }
 
+CFileSystem::Handle CFaultyFileSystem::Open(const char* pszPath, Access access)
+{
+    return OpenCounted(pszPath, [&] { return m_pInner->Open(pszPath, access); });
+}
+
 CFileSystem::Handle CFaultyFileSystem::OpenLockFile(const char* pszPath, bool bWrite)
 {
-    m_log.push_back("open " + std::string(pszPath));
-    if (Fails(Op::Open, pszPath))
-        return NO_HANDLE;
-    const Handle hFile = m_pInner->OpenLockFile(pszPath, bWrite);
-    if (hFile != NO_HANDLE)
-        m_paths[hFile] = pszPath;
-    return hFile;
+    return OpenCounted(pszPath, [&] { return m_pInner->OpenLockFile(pszPath, bWrite); });
 }
 
 CFileSystem::LockOutcome CFaultyFileSystem::TryLock(Handle hFile, LockKind kind)

@@ -82,6 +82,9 @@ private:
     // Counts an operation and tells whether it is to fail.
     bool Fails(Op op, const char* pszPath = nullptr);
     bool PathFails(const char* pszPath) const;
+    // Logs and counts an open, and makes it through openInner unless it fails.
+    template <typename OpenInner>
+    Handle OpenCounted(const char* pszPath, OpenInner openInner);
 
     CRealFileSystem m_real;
     CFileSystem* m_pInner = &m_real;

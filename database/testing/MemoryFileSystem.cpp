@@ -51,28 +51,35 @@ CMemoryFileSystem::COpenFile* CMemoryFileSystem::Find(Handle hFile)
     return nullptr;
 }
 
-CFileSystem::Handle CMemoryFileSystem::Open(const char* pszPath, Access access)
+CFileSystem::Handle CMemoryFileSystem::OpenFile(const char* pszPath, Access access, bool bCreate, int nFolderError)
 {
     const std::string path = Normal(pszPath);
     if (IsFolder(path))
     {
-        errno = EISDIR;
+        errno = nFolderError;
         return NO_HANDLE;
     }
     auto found = m_files.find(path);
     if (found == m_files.end())
     {
-        if (access != Access::Write)
+        if (!bCreate)
         {
             errno = ENOENT;
             return NO_HANDLE;
         }
         found = m_files.emplace(path, std::make_shared<Bytes>()).first;
     }
-    else if (access == Access::Write)
-        found->second->clear();
     const Handle hFile = m_nNextHandle++;
     m_open[hFile] = COpenFile{found->second, access, std::nullopt};
+    return hFile;
+}
+
+CFileSystem::Handle CMemoryFileSystem::Open(const char* pszPath, Access access)
+{
+    const bool bWrite = access == Access::Write;
+    const Handle hFile = OpenFile(pszPath, access, bWrite, EISDIR);
+    if (hFile != NO_HANDLE && bWrite)
+        m_open[hFile].pBytes->clear();
     return hFile;
 }
 
@@ -185,25 +192,7 @@ bool CMemoryFileSystem::SyncFolder(const char* /*pszFolder*/)
 
 CFileSystem::Handle CMemoryFileSystem::OpenLockFile(const char* pszPath, bool bWrite)
 {
-    const std::string path = Normal(pszPath);
-    if (IsFolder(path))
-    {
-        errno = EINVAL;
-        return NO_HANDLE;
-    }
-    auto found = m_files.find(path);
-    if (found == m_files.end())
-    {
-        if (!bWrite)
-        {
-            errno = ENOENT;
-            return NO_HANDLE;
-        }
-        found = m_files.emplace(path, std::make_shared<Bytes>()).first;
-    }
-    const Handle hFile = m_nNextHandle++;
-    m_open[hFile] = COpenFile{found->second, bWrite ? Access::Update : Access::Read, std::nullopt};
-    return hFile;
+    return OpenFile(pszPath, bWrite ? Access::Update : Access::Read, bWrite, EINVAL);
 }
 
 bool CMemoryFileSystem::IsLockedByOther(Handle hFile, const COpenFile& file, LockKind kind) const

@@ -63,6 +63,9 @@ private:
     // The open file of a handle, none (errno EBADF) for an unknown one.
     COpenFile* Find(Handle hFile);
     bool IsFolder(const std::string& path) const;
+    // A new handle of the file at a path, made empty when missing and
+    // bCreate; none otherwise (ENOENT, or nFolderError for a folder).
+    Handle OpenFile(const char* pszPath, Access access, bool bCreate, int nFolderError);
     // True when another handle of the same file holds a lock that one of
     // this kind would conflict with.
     bool IsLockedByOther(Handle hFile, const COpenFile& file, LockKind kind) const;
