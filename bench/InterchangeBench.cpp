@@ -24,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -167,7 +168,8 @@ void MakeEmptyLibrary(const std::string& strBase)
     std::filesystem::remove(strBase + ".idx");
     std::filesystem::remove(strBase + ".mat");
     CMatDatabase database("Untitled", "Material Category");
-    database.CreateFiles(strBase.c_str());
+    if (!database.CreateFiles(strBase.c_str()))
+        throw std::runtime_error("cannot create the library " + strBase);
 }
 
 // Import of the CSV export into a new library.

@@ -136,7 +136,8 @@ void BM_Save(benchmark::State& state)
 {
     const Library& lib = LibraryOf(state);
     CMatDatabase db(lib.base.c_str());
-    db.Open(lib.base.c_str(), CMatDatabase::OpenMode::ReadOnly);
+    if (!db.Open(lib.base.c_str(), CMatDatabase::OpenMode::ReadOnly))
+        state.SkipWithError("open failed");
     for (auto _ : state)
         if (!db.Save())
             state.SkipWithError("save failed");
@@ -175,7 +176,8 @@ void BM_Compact(benchmark::State& state)
         std::filesystem::copy_file(lib.index, work + ".idx", std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(lib.data, work + ".mat", std::filesystem::copy_options::overwrite_existing);
         auto db = std::make_unique<CMatDatabase>(work.c_str());
-        db->Open(work.c_str(), CMatDatabase::OpenMode::ReadOnly);
+        if (!db->Open(work.c_str(), CMatDatabase::OpenMode::ReadOnly))
+            state.SkipWithError("open failed");
         state.ResumeTiming();
         if (!db->Compact())
             state.SkipWithError("compact failed");

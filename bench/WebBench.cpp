@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -71,7 +72,8 @@ public:
         if (!s_bPublished)
         {
             CMatDatabase database(BenchLibrary::Of(kMaterials).base.c_str());
-            database.Open(BenchLibrary::Of(kMaterials).base.c_str(), CMatDatabase::OpenMode::ReadOnly);
+            if (!database.Open(BenchLibrary::Of(kMaterials).base.c_str(), CMatDatabase::OpenMode::ReadOnly))
+                throw std::runtime_error("cannot open the bench library");
             CServerConnection connection{CServerAddress(ServerUri())};
             CLibraryPublisher(connection, database).Publish(kName);
             s_bPublished = true;

@@ -337,7 +337,7 @@ CMaterial* CMatDatabase::Rename(CMaterial* pEntry, const char* pszType, const ch
 {
     if (pEntry == nullptr || !Owns(pEntry->m_pCategory))
     {
-        Fail("", "the material is not in this library");
+        m_lastResult = CResult::Failure("", "the material is not in this library");
         return nullptr;
     }
     char szNewType[DataFormat::NAME_SIZE];
@@ -354,7 +354,7 @@ CMaterial* CMatDatabase::Rename(CMaterial* pEntry, const char* pszType, const ch
     const CResult loaded = file.IsOpen() ? pEntry->LoadData(file) : file.Failure("cannot be opened for writing");
     if (!loaded || pEntry->m_pShared == nullptr)
     {
-        Fail(loaded ? CResult::Failure(m_szDataFile, "the entry has no shared record") : loaded);
+        m_lastResult = loaded ? CResult::Failure(m_szDataFile, "the entry has no shared record") : loaded;
         return nullptr;
     }
     // The description may be the entry's own, which the rename replaces.
@@ -370,7 +370,7 @@ CMaterial* CMatDatabase::Rename(CMaterial* pEntry, const char* pszType, const ch
         return nullptr;
     if (!file.Close() && !bInPlace)
     {
-        Fail(file, "cannot be written");
+        m_lastResult = file.Failure("cannot be written");
         return nullptr;
     }
     return pEntry;

@@ -248,8 +248,10 @@ CMaterial* CMaterial::CloneMaterial() const
         if (pDatabase == nullptr)
             return nullptr;
         CBinaryFile file(pDatabase->GetFileSystem(), pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
+        // A record that cannot be read leaves the copy without values, as an
+        // entry whose data file is gone.
         if (file.IsOpen())
-            pCopy->LoadData(file);
+            static_cast<void>(pCopy->LoadData(file));
         pCopy->SetType(m_szType);  // the copy keeps the name it was made from
     }
 

@@ -4,17 +4,18 @@
 
 // What an engine operation came to: success, or what failed, on which file,
 // and the system's reason (an errno value, 0 when the failure was not the
-// system's, such as a file that is not a library). Converts to bool like the
-// 1 and 0 it replaces, so that a caller that only asks whether it worked
-// needs no change. Any thread; a result is a plain value.
-class CResult
+// system's, such as a file that is not a library). Tested as a bool
+// (`if (!db.Save())`), but never turned into a number or dropped unseen: a
+// caller that means to ignore one says so. Any thread; a result is a plain
+// value.
+class [[nodiscard]] CResult
 {
 public:
     // Success.
     CResult() = default;
     static CResult Failure(std::string file, std::string what, int nSystemError = 0);
 
-    operator bool() const noexcept { return !m_bFailed; }
+    explicit operator bool() const noexcept { return !m_bFailed; }
     bool Failed() const noexcept { return m_bFailed; }
 
     const std::string& GetFile() const { return m_file; }

@@ -62,7 +62,7 @@ CHistoryStep::Outcome CValuesStep::Write(CHistoryTarget& target, bool bAfter)
         std::memcpy(pBlock + word.nOffset, &nValue, sizeof nValue);
     }
     // A copy goes to the end of the file: the record as saved stays whole.
-    const bool bWritten = database.AppendMaterialData(pEntry, bAfter ? m_after : m_before) != 0;
+    const bool bWritten(database.AppendMaterialData(pEntry, bAfter ? m_after : m_before));
     pEntry->FreeData();
     if (!bWritten)
         return Outcome::Unwritten;

@@ -291,5 +291,5 @@ bool CImportPlan::WriteUpdate(CMatData& record, const CValues& values, CBinaryFi
         pEntry->SetValue(PROPERTIES[i].nRow, values[i]);
     pEntry->m_nOffset = -1;
     m_database.NoteDataWritten();
-    return pEntry->WriteData(dataFile) == 1;
+    return static_cast<bool>(pEntry->WriteData(dataFile));
 }

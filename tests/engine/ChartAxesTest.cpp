@@ -187,7 +187,7 @@ protected:
         file.Close();
         for (const auto& [nRow, dValue] : values)
             pEntry->SetValue(nRow, dValue);
-        ASSERT_EQ(m_db->WriteMaterialData(pEntry), 1);
+        ASSERT_TRUE(m_db->WriteMaterialData(pEntry));
     }
 
     CPropertyChart Chart(std::size_t nX, std::size_t nY, int nSystem = 0, bool bLog = true)

@@ -69,18 +69,18 @@ protected:
         });
         for (CMaterial* pEntry : doomed)
             db->DeleteMaterial(pEntry);
-        EXPECT_EQ(db->Save(), 1);
+        EXPECT_TRUE(db->Save());
         return db;
     }
 
     static void WriteValues(CMatDatabase& db, CMaterial* pEntry, int nType)
     {
         CBinaryFile file(db.GetDataFile(), CBinaryFile::Mode::Read);
-        ASSERT_EQ(pEntry->LoadData(file), 1);
+        ASSERT_TRUE(pEntry->LoadData(file));
         file.Close();
         for (std::size_t i = 0; i < PROPERTY_ROWS.size(); ++i)
             pEntry->SetValue(PROPERTY_ROWS[i], nType * 100.0 + static_cast<double>(i) + 0.5);
-        ASSERT_EQ(db.WriteMaterialData(pEntry), 1);
+        ASSERT_TRUE(db.WriteMaterialData(pEntry));
     }
 
     CFolderState PairOf(const std::string& name) const
@@ -131,7 +131,7 @@ public:
         m_db = BuildLibrary(160, 120, 4);
         m_old = ContentOf(*m_db);
         m_oldPair = PairOf("lib");
-        return {"compaction", [this] { EXPECT_EQ(m_db->Compact(), 1); },
+        return {"compaction", [this] { EXPECT_TRUE(m_db->Compact()); },
                 [this] { return std::vector<CCrashExpectation>{{"lib", {m_old}, false, {m_oldPair, PairOf("lib")}}}; }};
     }
 
@@ -147,7 +147,7 @@ public:
         m_db->RenameCategory(m_db->GetRoot()->GetFirstChild(), "renamed");
         m_db->AddCategory(m_db->GetRoot(), "fresh");
         m_oldPair = PairOf("lib");
-        return {"save", [this] { EXPECT_EQ(m_db->Save(), 1); },
+        return {"save", [this] { EXPECT_TRUE(m_db->Save()); },
                 [this] {
                     return std::vector<CCrashExpectation>{{"lib", {m_old, ContentOf(*m_db)}, false, {m_oldPair, PairOf("lib")}}};
                 }};
@@ -161,7 +161,7 @@ public:
         m_db = BuildLibrary(24, 9, 3);
         m_old = ContentOf(*m_db);
         m_oldPair = PairOf("lib");
-        return {"save as", [this] { EXPECT_EQ(m_db->SaveAs(WorkPath("copy").c_str()), 1); },
+        return {"save as", [this] { EXPECT_TRUE(m_db->SaveAs(WorkPath("copy").c_str())); },
                 [this, replaced, replacedPair] {
                     return std::vector<CCrashExpectation>{
                         {"lib", {m_old}, false, {m_oldPair}},
@@ -174,10 +174,10 @@ public:
         std::filesystem::create_directories(Work());
         m_db = std::make_unique<CMatDatabase>("Untitled", "Material Category");
         m_db->AddCategory(m_db->GetRoot(), "first");
-        return {"first save", [this] { EXPECT_EQ(m_db->CreateFiles(WorkPath("new").c_str()), 1); },
+        return {"first save", [this] { EXPECT_TRUE(m_db->CreateFiles(WorkPath("new").c_str())); },
                 [this] {
                     CMatDatabase reread(WorkPath("new").c_str());
-                    EXPECT_EQ(reread.Open(WorkPath("new").c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+                    EXPECT_TRUE(reread.Open(WorkPath("new").c_str(), CMatDatabase::OpenMode::ReadOnly));
                     return std::vector<CCrashExpectation>{{"new", {ContentOf(reread)}, true, {PairOf("new")}}};
                 }};
     }
@@ -194,7 +194,7 @@ public:
         return {"upgrade of version 299", [this] {
                     CMatDatabase db(WorkPath("lib").c_str());
                     db.SetRecoveryAllowed(true);
-                    EXPECT_EQ(db.Open(WorkPath("lib").c_str()), 1);
+                    EXPECT_TRUE(db.Open(WorkPath("lib").c_str()));
                     EXPECT_EQ(db.m_nVersion, DATABASE_VERSION);
                 },
                 [this] { return std::vector<CCrashExpectation>{{"lib", {m_old}, false, {m_oldPair, PairOf("lib")}}}; }};

@@ -89,7 +89,7 @@ TEST_F(DataFileTest, WriteWithoutLoadedBlockChangesNothing)
     CMaterial* pEntry = db->NewMaterial(db->GetRoot(), "A", "");
     pEntry->m_pShared->m_tmUpdated = CMatTime{1, 2, 3, 4, 5, 90, 6, 7, 0};
     const auto before = ReadBytes(db->GetDataFile());
-    EXPECT_EQ(db->WriteMaterialData(pEntry), 1);
+    EXPECT_TRUE(db->WriteMaterialData(pEntry));
     EXPECT_EQ(ReadBytes(db->GetDataFile()), before);
     EXPECT_EQ(pEntry->m_pShared->m_tmUpdated.m_nYear, 90);
 }
@@ -98,7 +98,7 @@ TEST_F(DataFileTest, LoadWithoutRecordGivesZerosWithoutReading)
 {
     CMaterial entry("A", "");
     CBinaryFile closed;  // reading it would fail
-    ASSERT_EQ(entry.LoadData(closed), 1);
+    ASSERT_TRUE(entry.LoadData(closed));
     ASSERT_TRUE(entry.HasData());
     for (int nRow = 0; nRow < DATA_ROW_COUNT; ++nRow)
         EXPECT_EQ(entry.GetValue(nRow), 0.0);
@@ -131,7 +131,7 @@ TEST_F(DataFileTest, LoadDoesNotTrustStoredSizeOrOffset)
         pEntry->m_nStoredSize = c.nStoredSize;
         pEntry->m_nOffset = c.nOffset;
         CBinaryFile file(db->GetDataFile(), CBinaryFile::Mode::Read);
-        EXPECT_EQ(pEntry->LoadData(file), c.nResult) << c.nStoredSize << " @ " << c.nOffset;
+        EXPECT_EQ(pEntry->LoadData(file) ? 1 : 0, c.nResult) << c.nStoredSize << " @ " << c.nOffset;
         EXPECT_EQ(pEntry->GetValue(DATA_ROW_COUNT - 1), c.dLastRow);
         EXPECT_EQ(pEntry->HasData() != nullptr, c.nResult == 1);
     }
@@ -178,15 +178,15 @@ TEST_F(DataFileTest, RecordHeaderRefusesMissingArgumentsAndShortFiles)
     CMaterial entry("A", "");
     CBinaryFile file(PathOf("h.mat").c_str(), CBinaryFile::Mode::Write);
     const CMatTime time;
-    EXPECT_EQ(entry.WriteRecordHeader(file, nullptr, &time), 0);
-    EXPECT_EQ(entry.WriteRecordHeader(file, "", nullptr), 0);
-    EXPECT_EQ(entry.WriteRecordHeader(file, "", &time), 1);
+    EXPECT_FALSE(entry.WriteRecordHeader(file, nullptr, &time));
+    EXPECT_FALSE(entry.WriteRecordHeader(file, "", nullptr));
+    EXPECT_TRUE(entry.WriteRecordHeader(file, "", &time));
     file.Close();
     EXPECT_EQ(SizeOf(PathOf("h.mat")), 256);
 
     WriteBytes(PathOf("short.mat"), std::vector<unsigned char>(100, 0));
     CBinaryFile shortFile(PathOf("short.mat").c_str(), CBinaryFile::Mode::Read);
-    EXPECT_EQ(entry.ReadRecordHeader(shortFile), 0);
+    EXPECT_FALSE(entry.ReadRecordHeader(shortFile));
 }
 
 TEST_F(DataFileTest, UnstampedWriteKeepsTheRecordsTime)
@@ -199,7 +199,7 @@ TEST_F(DataFileTest, UnstampedWriteKeepsTheRecordsTime)
 
     CBinaryFile file(PathOf("copy.mat").c_str(), CBinaryFile::Mode::Write);
     pEntry->m_nOffset = -1;
-    ASSERT_EQ(pEntry->WriteDataTo(file), 1);
+    ASSERT_TRUE(pEntry->WriteDataTo(file));
     file.Close();
     const auto bytes = ReadBytes(PathOf("copy.mat"));
     EXPECT_EQ(Int32At(bytes, 20 + 4 * 5), 80);
@@ -207,7 +207,7 @@ TEST_F(DataFileTest, UnstampedWriteKeepsTheRecordsTime)
 
     CMaterial loose("L", "");
     CBinaryFile other(PathOf("other.mat").c_str(), CBinaryFile::Mode::Write);
-    EXPECT_EQ(loose.WriteDataTo(other), 0);  // no shared record
+    EXPECT_FALSE(loose.WriteDataTo(other));  // no shared record
 }
 
 TEST_F(DataFileTest, CopyWritesEachSharedRecordOnceInTraversalOrder)
@@ -225,7 +225,7 @@ TEST_F(DataFileTest, CopyWritesEachSharedRecordOnceInTraversalOrder)
     CBinaryFile oldFile(db->GetDataFile(), CBinaryFile::Mode::Read);
     CBinaryFile newFile(PathOf("new.mat").c_str(), CBinaryFile::Mode::Write);
     CRecordCopyMap copies;
-    ASSERT_EQ(pRoot->CopyData(oldFile, newFile, copies), 1);
+    ASSERT_TRUE(pRoot->CopyData(oldFile, newFile, copies));
     newFile.Close();
     EXPECT_EQ(SizeOf(PathOf("new.mat")), 20000);
     EXPECT_EQ(copies.GetCount(), 2u);
@@ -246,11 +246,11 @@ TEST_F(DataFileTest, MissingOrForeignDataFileFailsTheWrite)
     auto db = NewDatabaseWithFiles();
     CMaterial* pEntry = db->NewMaterial(db->GetRoot(), "A", "");
     CMatDatabase other(PathOf("other").c_str(), "Material Category");
-    EXPECT_EQ(other.WriteMaterialData(pEntry), 0);
-    EXPECT_EQ(db->WriteMaterialData(nullptr), 0);
+    EXPECT_FALSE(other.WriteMaterialData(pEntry));
+    EXPECT_FALSE(db->WriteMaterialData(nullptr));
     std::filesystem::remove(db->GetDataFile());
     pEntry->m_pData = AllocDataBlock();
-    EXPECT_EQ(db->WriteMaterialData(pEntry), 0);
+    EXPECT_FALSE(db->WriteMaterialData(pEntry));
     EXPECT_TRUE(pEntry->HasData());  // the edited block stays loaded
 }
 

@@ -58,7 +58,7 @@ protected:
         file.Close();
         for (std::size_t i = 0; i < PROPERTY_COUNT; ++i)
             pEntry->SetValue(MATERIAL_PROPERTIES[i].nRow, values[i]);
-        ASSERT_EQ(m_db->WriteMaterialData(pEntry), 1);
+        ASSERT_TRUE(m_db->WriteMaterialData(pEntry));
     }
 
     std::unique_ptr<CPropertyChart> Chart(std::size_t nX, std::size_t nY, bool bLog = true)

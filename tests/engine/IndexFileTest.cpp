@@ -16,7 +16,7 @@ protected:
     std::unique_ptr<CMatDatabase> Reopen(const std::string& name = "lib")
     {
         auto db = std::make_unique<CMatDatabase>(PathOf(name).c_str());
-        EXPECT_EQ(db->Open(PathOf(name).c_str()), 1);
+        EXPECT_TRUE(db->Open(PathOf(name).c_str()));
         return db;
     }
 };
@@ -26,7 +26,7 @@ TEST_F(IndexFileTest, RootOnlyWritesHeaderReservedAreaAndOneRecord)
     auto db = NewDatabaseWithFiles();
     db->m_nUnitSystem = 4;
     db->m_nDeleted = 3;
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     const auto bytes = ReadBytes(db->GetIndexFile());
     ASSERT_EQ(bytes.size(), 32032u);
     EXPECT_TRUE(std::all_of(bytes.begin(), bytes.begin() + 100, [](unsigned char b) { return b == 0; }));
@@ -49,7 +49,7 @@ TEST_F(IndexFileTest, DatabaseWithoutRootWritesOnlyTheReservedArea)
 {
     auto db = NewDatabaseWithFiles();
     db->DeleteContents();
-    ASSERT_EQ(db->Save(), 1);  // no list is needed to write an index
+    ASSERT_TRUE(db->Save());  // no list is needed to write an index
     const auto bytes = ReadBytes(db->GetIndexFile());
     ASSERT_EQ(bytes.size(), 32000u);
     EXPECT_EQ(Int32At(bytes, 104), 0);
@@ -61,7 +61,7 @@ TEST_F(IndexFileTest, ChildWithOneMaterialHasTheDocumentedBytes)
     auto db = NewDatabaseWithFiles();
     CMatCategory* pChild = db->AddCategory(db->GetRoot(), "Metals");
     ASSERT_TRUE(db->NewMaterial(pChild, "Steel", "carbon steel"));
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     const auto bytes = ReadBytes(db->GetIndexFile());
     ASSERT_EQ(bytes.size(), 32180u);
     EXPECT_EQ(Int32At(bytes, 32020), 0);
@@ -89,7 +89,7 @@ TEST_F(IndexFileTest, OrderAndTextsSurviveAWriteAndARead)
     const std::string longDescription(80, 'd');
     for (const char* pszType : {"m1", "m2", "m3"})
         db->NewMaterial(pA, pszType, longDescription.c_str());
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
 
     auto reopened = Reopen();
     CMatCategory* pRoot2 = reopened->GetRoot();
@@ -114,7 +114,7 @@ TEST_F(IndexFileTest, OrderAndTextsSurviveAWriteAndARead)
     }
     EXPECT_EQ(types, (std::vector<std::string>{"m3", "m2", "m1"}));
     EXPECT_EQ(ReadBytes(reopened->GetIndexFile()), ReadBytes(db->GetIndexFile()));
-    ASSERT_EQ(reopened->Save(), 1);
+    ASSERT_TRUE(reopened->Save());
     EXPECT_EQ(ReadBytes(reopened->GetIndexFile()), ReadBytes(db->GetIndexFile()));
 }
 
@@ -140,7 +140,7 @@ TEST_F(IndexFileTest, TextsThatFillTheirFieldsAreWrittenBackByteForByte)
     EXPECT_EQ(pFull->GetType(), pFull->GetShared()->GetType());
     EXPECT_STREQ(pFull->GetNext()->GetType(), "");
     EXPECT_STREQ(pFull->GetNext()->GetDescription(), "");
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     EXPECT_EQ(ReadBytes(PathOf("lib.idx")), file);
 }
 
@@ -150,7 +150,7 @@ TEST_F(IndexFileTest, FirstRegisteredEntryOfATypeGivesItsRecord)
     CMatCategory* pChild = db->AddCategory(db->GetRoot(), "Child");
     db->NewMaterial(db->GetRoot(), "Steel", "");
     db->NewMaterial(pChild, "Steel", "");
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     // As if the files disagreed: a second copy of the record, named by the
     // child's entry (the root's category record, its material, the child's
     // category record, then the child's material).
@@ -177,7 +177,7 @@ TEST_F(IndexFileTest, RecordTimesAreReadWithTheTree)
     auto db = NewDatabaseWithFiles();
     CMaterial* pEntry = db->NewMaterial(db->GetRoot(), "Steel", "", "maker");
     const CMatTime written = *pEntry->GetTime();
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     auto reopened = Reopen();
     const CMaterial* pLoaded = reopened->GetRoot()->GetFirstMaterial();
     EXPECT_EQ(*pLoaded->GetTime(), written);

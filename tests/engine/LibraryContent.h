@@ -48,7 +48,7 @@ inline CLibraryContent ContentOf(CMatDatabase& db)
         {
             CEntryContent entry{pEntry->GetPath(), pEntry->GetType(), pEntry->GetDescription()};
             const bool bLoaded = pEntry->HasData() != nullptr;
-            entry.bReadable = pEntry->LoadData(file) == 1;
+            entry.bReadable = static_cast<bool>(pEntry->LoadData(file));
             for (std::size_t i = 0; i < PROPERTY_ROWS.size(); ++i)
                 entry.values[i] = pEntry->GetValue(PROPERTY_ROWS[i]);
             if (!bLoaded)

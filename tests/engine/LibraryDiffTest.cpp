@@ -183,7 +183,7 @@ TEST_F(LibrarySnapshotTest, HoldsTheTreeAndEachSharedRecordOnce)
     ASSERT_TRUE(pSteel->LoadData(file));
     pSteel->SetValue(ROW_MASS_DENSITY, 7850.0);
     file.Close();
-    ASSERT_EQ(db->WriteMaterialData(pSteel), 1);
+    ASSERT_TRUE(db->WriteMaterialData(pSteel));
 
     CLibrarySnapshot snapshot;
     std::string strFailure;
@@ -225,7 +225,7 @@ TEST_F(LibrarySnapshotTest, RecordsNumberedWithGapsKeepTheirOwnValues)
         CMaterial* pKept = placed[static_cast<std::size_t>(i)];
         ASSERT_TRUE(pKept->LoadData(file));
         pKept->SetValue(ROW_MASS_DENSITY, 1000.0 + i);
-        ASSERT_EQ(db->WriteMaterialData(pKept), 1);
+        ASSERT_TRUE(db->WriteMaterialData(pKept));
         db->NewMaterial(pOther, pKept->GetType(), "");
     }
     file.Close();
@@ -254,7 +254,7 @@ TEST_F(LibrarySnapshotTest, AFailedReadIsAnErrorAndAShortReadIsNone)
     ASSERT_TRUE(pSteel->LoadData(file));
     pSteel->SetValue(ROW_MASS_DENSITY, 7850.0);
     file.Close();
-    ASSERT_EQ(db->WriteMaterialData(pSteel), 1);
+    ASSERT_TRUE(db->WriteMaterialData(pSteel));
 
     CLibrarySnapshot snapshot;
     std::string strFailure;
@@ -295,7 +295,7 @@ TEST_F(LibrarySnapshotTest, RecordsReadOnSeveralThreadsKeepTheirOwnValues)
     WriteBytes(PathOf("many.idx"), index);
     WriteBytes(PathOf("many.mat"), data);
     auto db = std::make_unique<CMatDatabase>(PathOf("many").c_str());
-    ASSERT_EQ(db->Open(PathOf("many").c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+    ASSERT_TRUE(db->Open(PathOf("many").c_str(), CMatDatabase::OpenMode::ReadOnly));
     CLibrarySnapshot snapshot;
     std::string strFailure;
     ASSERT_EQ(CLibrarySnapshot::Read(*db, snapshot, strFailure), 1) << strFailure;

@@ -50,12 +50,12 @@ protected:
                 db->NewMaterial(pCategory, type.c_str(), "shared");
             CMaterial* pEntry = db->FindMaterial(categories[0], type.c_str());
             CBinaryFile file(db->GetFileSystem(), db->GetDataFile(), CBinaryFile::Mode::Read);
-            EXPECT_EQ(pEntry->LoadData(file), 1);
+            EXPECT_TRUE(pEntry->LoadData(file));
             file.Close();
             pEntry->SetValue(ROW_MASS_DENSITY, 1000.0 + t);
-            EXPECT_EQ(db->WriteMaterialData(pEntry), 1);
+            EXPECT_TRUE(db->WriteMaterialData(pEntry));
         }
-        EXPECT_EQ(db->Save(), 1);
+        EXPECT_TRUE(db->Save());
         return db;
     }
 };
@@ -70,7 +70,7 @@ TEST_F(LibraryFaultsTest, UnsavedRenameKeepsOneRecordUnderOneName)
     for (int nCompaction = 0; nCompaction < 3; ++nCompaction)
     {
         CMatDatabase db(PathOf("lib").c_str());
-        ASSERT_EQ(db.Open(PathOf("lib").c_str()), 1);
+        ASSERT_TRUE(db.Open(PathOf("lib").c_str()));
         CMatData* pRecord = db.FindData("type-1");
         ASSERT_NE(pRecord, nullptr);
         EXPECT_EQ(db.FindData("renamed"), nullptr);
@@ -84,7 +84,7 @@ TEST_F(LibraryFaultsTest, UnsavedRenameKeepsOneRecordUnderOneName)
         const CLibraryContent content = ContentOf(db);
         for (const CEntryContent& entry : content)
             EXPECT_EQ(entry.values[7], 1000.0 + std::stoi(entry.type.substr(5))) << entry;
-        ASSERT_EQ(db.Compact(), 1);
+        ASSERT_TRUE(db.Compact());
         EXPECT_EQ(SizeOf(PathOf("lib.mat")), 30000);
     }
 }
@@ -96,7 +96,7 @@ TEST_F(LibraryFaultsTest, SaveKeepsTheIndexPermissionsAndRefusesProtectedOrLinke
     using std::filesystem::perms;
     std::filesystem::permissions(index, perms::owner_read | perms::owner_write | perms::group_read);
     db->AddCategory(db->GetRoot(), "one");
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     EXPECT_EQ(std::filesystem::status(index).permissions(),
               perms::owner_read | perms::owner_write | perms::group_read);
 
@@ -104,15 +104,15 @@ TEST_F(LibraryFaultsTest, SaveKeepsTheIndexPermissionsAndRefusesProtectedOrLinke
     std::filesystem::permissions(index, perms::owner_read | perms::group_read | perms::others_read);
     const auto bytes = ReadBytes(index);
     db->AddCategory(db->GetRoot(), "two");
-    EXPECT_EQ(db->Save(), 0);
-    EXPECT_EQ(db->Compact(), 0);
+    EXPECT_FALSE(db->Save());
+    EXPECT_FALSE(db->Compact());
     EXPECT_EQ(ReadBytes(index), bytes);
     EXPECT_NE(db->GetLastFailure().find("write-protected"), std::string::npos);
 
     // A second name for the index stays the same file as the first.
     std::filesystem::permissions(index, perms::owner_read | perms::owner_write);
     std::filesystem::create_hard_link(index, PathOf("backup.idx"));
-    EXPECT_EQ(db->Save(), 0);
+    EXPECT_FALSE(db->Save());
     EXPECT_NE(db->GetLastFailure().find("hard links"), std::string::npos);
     EXPECT_EQ(std::filesystem::hard_link_count(index), 2u);
     EXPECT_EQ(ReadBytes(PathOf("backup.idx")), bytes);
@@ -125,14 +125,14 @@ TEST_F(LibraryFaultsTest, CompactionReplacesTheFilesThatLinksPointTo)
     db->DeleteMaterial(db->GetRoot()->GetFirstChild()->GetFirstMaterial());
     db->NewMaterial(db->GetRoot(), "unused", "");
     db->DeleteMaterial(db->FindMaterial(db->GetRoot(), "unused"));
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     db.reset();
     std::filesystem::create_symlink(PathOf("real/lib.idx"), PathOf("link.idx"));
     std::filesystem::create_symlink(PathOf("real/lib.mat"), PathOf("link.mat"));
     CMatDatabase linked(PathOf("link").c_str());
-    ASSERT_EQ(linked.Open(PathOf("link").c_str()), 1);
+    ASSERT_TRUE(linked.Open(PathOf("link").c_str()));
     const CLibraryContent before = ContentOf(linked);
-    ASSERT_EQ(linked.Compact(), 1);
+    ASSERT_TRUE(linked.Compact());
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.idx")));
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.mat")));
     EXPECT_EQ(SizeOf(PathOf("real/lib.mat")), 40000);
@@ -149,13 +149,13 @@ TEST_F(LibraryFaultsTest, ADanglingOffsetIsCarriedOnWithoutValues)
         db->NewMaterial(db->GetRoot(), ("gone-" + std::to_string(i)).c_str(), "");
         db->DeleteMaterial(db->GetRoot()->GetFirstMaterial());
     }
-    ASSERT_EQ(db->Save(), 1);  // the save compacts
+    ASSERT_TRUE(db->Save());  // the save compacts
     ASSERT_EQ(db->GetRewriteNotes().size(), 1u);
     EXPECT_NE(db->GetRewriteNotes()[0].find("type-1"), std::string::npos);
     EXPECT_EQ(pLost->m_nOffset, -1);
     EXPECT_EQ(SizeOf(PathOf("lib.mat")), 20000);
     CMatDatabase reopened(PathOf("lib").c_str());
-    ASSERT_EQ(reopened.Open(PathOf("lib").c_str()), 1);
+    ASSERT_TRUE(reopened.Open(PathOf("lib").c_str()));
     const CLibraryContent content = ContentOf(reopened);
     ASSERT_EQ(content.size(), 3u);
     for (const CEntryContent& entry : content)
@@ -170,16 +170,16 @@ TEST_F(LibraryFaultsTest, DeletionCountFromTheFileIsClamped)
     ByteCodec::PutInt32(bytes.data() + 100, 2147483647);
     WriteBytes(PathOf("lib.idx"), bytes);
     CMatDatabase opened(PathOf("lib").c_str());
-    ASSERT_EQ(opened.Open(PathOf("lib").c_str()), 1);
+    ASSERT_TRUE(opened.Open(PathOf("lib").c_str()));
     ASSERT_EQ(opened.DeleteMaterial(opened.GetRoot()->GetFirstChild()->GetFirstMaterial()), 1);
     EXPECT_GT(opened.m_nDeleted, COMPACT_THRESHOLD);
-    ASSERT_EQ(opened.Save(), 1);  // compacts
+    ASSERT_TRUE(opened.Save());  // compacts
     EXPECT_EQ(opened.m_nDeleted, 0);
     EXPECT_EQ(SizeOf(PathOf("lib.mat")), 10000);
 
     ByteCodec::PutInt32(bytes.data() + 100, -5);
     WriteBytes(PathOf("lib.idx"), bytes);
-    ASSERT_EQ(opened.Open(PathOf("lib").c_str()), 1);
+    ASSERT_TRUE(opened.Open(PathOf("lib").c_str()));
     EXPECT_EQ(opened.m_nDeleted, 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(LibraryFaultsTest, NeighbourLibrariesKeepTheirFilesAndTheirLeftovers)
     for (const char* pszName : {"li$.idx", "li$.mat", "lim.idx", "lim.mat", "lim.idx$", "lim.mat$"})
         others[pszName] = ReadBytes(PathOf(pszName));
     db->DeleteMaterial(db->GetRoot()->GetFirstChild()->GetFirstMaterial());
-    ASSERT_EQ(db->Compact(), 1);
+    ASSERT_TRUE(db->Compact());
     for (const auto& [name, bytes] : others)
         EXPECT_EQ(ReadBytes(PathOf(name)), bytes) << name;
 }
@@ -207,11 +207,11 @@ TEST_F(LibraryFaultsTest, SpecialFilesAreRefusedWithoutBlocking)
     std::filesystem::remove(PathOf("lib.mat"));
     ASSERT_EQ(::mkfifo(PathOf("lib.mat").c_str(), 0600), 0);
     CMatDatabase db(PathOf("lib").c_str());
-    EXPECT_EQ(db.Open(PathOf("lib").c_str()), 0);
+    EXPECT_FALSE(db.Open(PathOf("lib").c_str()));
     EXPECT_NE(db.GetLastFailure().find("not a regular file"), std::string::npos);
 
     ASSERT_EQ(::mkfifo(PathOf("pipe.idx").c_str(), 0600), 0);
-    EXPECT_EQ(db.Open(PathOf("pipe").c_str()), 0);
+    EXPECT_FALSE(db.Open(PathOf("pipe").c_str()));
     CBinaryFile file(PathOf("pipe.idx").c_str(), CBinaryFile::Mode::Write);
     EXPECT_FALSE(file.IsOpen());
 }
@@ -223,14 +223,14 @@ TEST_F(LibraryFaultsTest, InterruptedCompactionIsCompletedOrDiscardedOnOpen)
     db->DeleteMaterial(db->GetRoot()->GetFirstChild()->GetFirstMaterial());
     db->NewMaterial(db->GetRoot(), "unused", "");
     db->DeleteMaterial(db->FindMaterial(db->GetRoot(), "unused"));
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     const CLibraryContent saved = ContentOf(*db);
     const auto oldIndex = ReadBytes(PathOf("lib.idx"));
     const auto oldData = ReadBytes(PathOf("lib.mat"));
 
     // Committed: the new data file is in place, the new index still waits.
     faulty.FailNth(CFileSystem::Op::Rename, 2);
-    ASSERT_EQ(db->Compact(), 0);
+    ASSERT_FALSE(db->Compact());
     const auto newIndex = ReadBytes(PathOf("lib.idx$"));
     const auto newData = ReadBytes(PathOf("lib.mat"));
     ASSERT_EQ(ReadBytes(PathOf("lib.idx")), oldIndex);
@@ -269,10 +269,10 @@ TEST_F(LibraryFaultsTest, KilledCompactionsLeaveAWholeLibrary)
             for (;;)
             {
                 CMatDatabase victim(PathOf("lib").c_str());
-                victim.Open(PathOf("lib").c_str());
+                static_cast<void>(victim.Open(PathOf("lib").c_str()));  // any outcome: it is killed
                 victim.NewMaterial(victim.GetRoot(), "unused", "");
                 victim.DeleteMaterial(victim.FindMaterial(victim.GetRoot(), "unused"));
-                victim.Compact();
+                static_cast<void>(victim.Compact());
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 200000));
@@ -290,7 +290,7 @@ TEST_F(LibraryFaultsTest, RecordCutShortByTheEndOfTheFileFailsTheCompaction)
     auto db = SharedLibrary(3, 1);
     std::filesystem::resize_file(PathOf("lib.mat"), 25000);
     const auto index = ReadBytes(PathOf("lib.idx"));
-    EXPECT_EQ(db->Compact(), 0);
+    EXPECT_FALSE(db->Compact());
     EXPECT_EQ(ReadBytes(PathOf("lib.idx")), index);
     EXPECT_EQ(SizeOf(PathOf("lib.mat")), 25000);
     EXPECT_FALSE(FileFacts::Exists(PathOf("lib.mat$")));
@@ -303,7 +303,7 @@ TEST_F(LibraryFaultsTest, ACompactionKeepsTheFilesOwnerGroupAndMode)
 {
     auto db = SharedLibrary(3, 1);
     ASSERT_EQ(db->DeleteMaterial(db->GetRoot()->GetFirstChild()->GetFirstMaterial()), 1);
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     const bool bRoot = ::geteuid() == 0;
     for (const char* pszFile : {db->GetIndexFile(), db->GetDataFile()})
     {
@@ -314,7 +314,7 @@ TEST_F(LibraryFaultsTest, ACompactionKeepsTheFilesOwnerGroupAndMode)
         }
     }
     const auto nDataBefore = SizeOf(db->GetDataFile());
-    ASSERT_EQ(db->Compact(), 1);
+    ASSERT_TRUE(db->Compact());
     ASSERT_LT(SizeOf(db->GetDataFile()), nDataBefore) << "both files were replaced";
     for (const char* pszFile : {db->GetIndexFile(), db->GetDataFile()})
     {

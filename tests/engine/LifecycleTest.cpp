@@ -30,7 +30,7 @@ protected:
         db->NewMaterial(pMetals, "Steel", "metal steel");
         CMaterial* pAl = db->NewMaterial(pMetals, "Aluminium", "6061");
         SetModulus(*db, pAl, 69.0e9);
-        EXPECT_EQ(db->Save(), 1);
+        EXPECT_TRUE(db->Save());
         return db;
     }
 
@@ -40,13 +40,13 @@ protected:
         ASSERT_TRUE(pEntry->LoadData(file));
         pEntry->SetValue(ROW_ELASTIC_MODULUS, dValue);
         file.Close();
-        ASSERT_EQ(db.WriteMaterialData(pEntry), 1);
+        ASSERT_TRUE(db.WriteMaterialData(pEntry));
     }
 
     static double ModulusOf(CMatDatabase& db, CMaterial* pEntry)
     {
         CBinaryFile file(db.GetFileSystem(), db.GetDataFile(), CBinaryFile::Mode::Read);
-        pEntry->LoadData(file);
+        EXPECT_TRUE(pEntry->LoadData(file));
         const double dValue = pEntry->GetValue(ROW_ELASTIC_MODULUS);
         pEntry->FreeData();
         return dValue;
@@ -57,7 +57,7 @@ protected:
     {
         auto db = std::make_unique<CMatDatabase>(PathOf(name).c_str());
         db->SetRecoveryAllowed(mode == CMatDatabase::OpenMode::Upgrade);
-        m_nLastOpen = db->Open(PathOf(name).c_str(), mode);
+        m_nLastOpen = db->Open(PathOf(name).c_str(), mode) ? 1 : 0;
         return db;
     }
 
@@ -141,8 +141,8 @@ TEST_F(LifecycleTest, CreateFilesWritesBothFilesAndSwitchesNames)
 {
     CMatDatabase db("Untitled", "Material Category");
     db.AddCategory(db.GetRoot(), "Polymers");
-    EXPECT_EQ(db.CreateFiles(""), 0);
-    ASSERT_EQ(db.CreateFiles(PathOf("first.idx").c_str()), 1);
+    EXPECT_FALSE(db.CreateFiles(""));
+    ASSERT_TRUE(db.CreateFiles(PathOf("first.idx").c_str()));
     EXPECT_EQ(std::string(db.GetIndexFile()), PathOf("first.idx"));
     EXPECT_EQ(SizeOf(PathOf("first.mat")), 0);
     EXPECT_EQ(SizeOf(PathOf("first.idx")), 32064);
@@ -153,9 +153,9 @@ TEST_F(LifecycleTest, CreateFilesWritesBothFilesAndSwitchesNames)
 TEST_F(LifecycleTest, FailedCreateFilesKeepsTheOldNames)
 {
     CMatDatabase db("Untitled", "Material Category");
-    EXPECT_EQ(db.CreateFiles(PathOf("no/such/folder/lib").c_str()), 0);
+    EXPECT_FALSE(db.CreateFiles(PathOf("no/such/folder/lib").c_str()));
     EXPECT_STREQ(db.GetIndexFile(), "Untitled.idx");
-    EXPECT_EQ(db.CreateFiles((m_folder / std::string(250, 'n')).string().c_str()), 0);
+    EXPECT_FALSE(db.CreateFiles((m_folder / std::string(250, 'n')).string().c_str()));
     EXPECT_STREQ(db.GetDataFile(), "Untitled.mat");
 }
 
@@ -168,7 +168,7 @@ TEST_F(LifecycleTest, SaveAsCopiesOnlyUsedRecordsAndMovesOn)
     const auto oldData = ReadBytes(PathOf("lib.mat"));
     EXPECT_EQ(oldData.size(), 30000u);
 
-    ASSERT_EQ(db->SaveAs(PathOf("copy").c_str()), 1);
+    ASSERT_TRUE(db->SaveAs(PathOf("copy").c_str()));
     EXPECT_EQ(std::string(db->GetDataFile()), PathOf("copy.mat"));
     EXPECT_EQ(ReadBytes(PathOf("lib.idx")), oldIndex);
     EXPECT_EQ(ReadBytes(PathOf("lib.mat")), oldData);
@@ -188,7 +188,7 @@ TEST_F(LifecycleTest, SaveAsOntoItsOwnFilesSavesInPlace)
     for (const std::string& spelling :
          {(m_folder / "." / "lib").string(), PathOf("lib.idx"), PathOf("link")})
     {
-        ASSERT_EQ(db->SaveAs(spelling.c_str()), 1) << spelling;
+        ASSERT_TRUE(db->SaveAs(spelling.c_str())) << spelling;
         EXPECT_EQ(SizeOf(PathOf("lib.mat")), 20000) << spelling;
     }
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.idx")));
@@ -208,7 +208,7 @@ TEST_F(LifecycleTest, FailedSaveAsKeepsWorkingOnTheOldFiles)
     for (std::int64_t nBudget : {std::int64_t{0}, std::int64_t{15000}, std::int64_t{20000 + 100}})
     {
         faulty.LimitWrittenBytes(nBudget);
-        EXPECT_EQ(db->SaveAs(PathOf("elsewhere").c_str()), 0) << nBudget;
+        EXPECT_FALSE(db->SaveAs(PathOf("elsewhere").c_str())) << nBudget;
         faulty.LimitWrittenBytes(-1);
         EXPECT_EQ(pAl->m_nOffset, nOldOffset);
         EXPECT_EQ(std::string(db->GetDataFile()), PathOf("lib.mat"));
@@ -216,7 +216,7 @@ TEST_F(LifecycleTest, FailedSaveAsKeepsWorkingOnTheOldFiles)
     }
     SetModulus(*db, pAl, 70.0e9);
     EXPECT_EQ(SizeOf(PathOf("lib.mat")), 20000);
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     auto reopened = Opened("lib");
     EXPECT_EQ(ModulusOf(*reopened, reopened->FindMaterial(reopened->GetRoot()->GetFirstChild(),
                                                           "Aluminium")),
@@ -237,14 +237,14 @@ TEST_F(LifecycleTest, InterruptedSaveLeavesThePreviousIndexWhole)
                                  nNewSize - 1})
     {
         faulty.LimitWrittenBytes(nBudget);
-        EXPECT_EQ(db->Save(), 0) << nBudget;
+        EXPECT_FALSE(db->Save()) << nBudget;
         faulty.LimitWrittenBytes(-1);
         EXPECT_EQ(ReadBytes(PathOf("lib.idx")), saved) << nBudget;
         EXPECT_FALSE(std::filesystem::exists(PathOf("lib.idx.saving")));
     }
     auto old = Opened("lib");
     EXPECT_EQ(old->GetUnitSystem(), 0);
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     EXPECT_EQ(SizeOf(PathOf("lib.idx")), nNewSize);
 }
 
@@ -255,12 +255,12 @@ TEST_F(LifecycleTest, SaveCompactsFromTheEleventhDeletion)
         db->NewMaterial(db->GetRoot(), ("T" + std::to_string(i)).c_str(), "");
     for (int i = 0; i < 10; ++i)
         db->DeleteMaterial(db->FindMaterial(db->GetRoot(), ("T" + std::to_string(i)).c_str()));
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     EXPECT_EQ(db->m_nDeleted, 10);
     EXPECT_EQ(SizeOf(PathOf("lib.mat")), 130000);  // only the index was written
 
     db->DeleteMaterial(db->FindMaterial(db->GetRoot(), "T10"));
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     EXPECT_EQ(db->m_nDeleted, 0);
     EXPECT_EQ(SizeOf(PathOf("lib.mat")), 20000);
     EXPECT_FALSE(std::filesystem::exists(PathOf("lib.mat$")));
@@ -281,7 +281,7 @@ TEST_F(LifecycleTest, CompactFailsCleanlyWhenTheTemporaryCannotBeWritten)
     std::filesystem::create_directory(PathOf("lib.mat$"));  // cannot be opened as a file
     const auto index = ReadBytes(PathOf("lib.idx"));
     CMaterial* pAl = db->FindMaterial(db->GetRoot()->GetFirstChild(), "Aluminium");
-    EXPECT_EQ(db->Compact(), 0);
+    EXPECT_FALSE(db->Compact());
     EXPECT_EQ(ReadBytes(PathOf("lib.idx")), index);
     EXPECT_EQ(pAl->m_nOffset, 10000);
 }
@@ -291,7 +291,7 @@ TEST_F(LifecycleTest, VersionRulesOnOpen)
     auto db = SavedLibrary();
     db->NewMaterial(db->GetRoot(), "Unused", "");
     db->DeleteMaterial(db->FindMaterial(db->GetRoot(), "Unused"));
-    ASSERT_EQ(db->Save(), 1);
+    ASSERT_TRUE(db->Save());
     db.reset();
     EXPECT_EQ(SizeOf(PathOf("lib.mat")), 30000);
 
@@ -317,7 +317,7 @@ TEST_F(LifecycleTest, VersionRulesOnOpen)
     // Without a tree the version is never looked at.
     auto empty = NewDatabaseWithFiles("empty");
     empty->DeleteContents();
-    ASSERT_EQ(empty->Save(), 1);
+    ASSERT_TRUE(empty->Save());
     SetVersion(PathOf("empty.idx"), 999);
     Opened("empty");
     EXPECT_EQ(m_nLastOpen, 1);

@@ -67,7 +67,7 @@ protected:
         pEntry->SetValue(ROW_MASS_DENSITY, stored->second.dDensity);
         pEntry->SetValue(ROW_POISSON_RATIO, stored->second.dPoisson);
         pEntry->SetValue(ROW_THERMAL_EXPANSION, stored->second.dExpansion);
-        ASSERT_EQ(m_db->WriteMaterialData(pEntry), 1);
+        ASSERT_TRUE(m_db->WriteMaterialData(pEntry));
     }
 
     // The paths and names a find turns up, in its order.

@@ -148,7 +148,7 @@ TEST_F(CloneTest, StoredShortcutIsReadFromTheDataFile)
     CMaterial* pShortcut = db->NewMaterial(pMetals, "Steel", "");
     {
         CBinaryFile file(db->GetDataFile(), CBinaryFile::Mode::Read);
-        pFirst->LoadData(file);
+        ASSERT_TRUE(pFirst->LoadData(file));
     }
     pFirst->SetValue(ROW_POISSON_RATIO, 0.3);
     ASSERT_TRUE(db->WriteMaterialData(pFirst));

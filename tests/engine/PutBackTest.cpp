@@ -48,13 +48,13 @@ protected:
         CMaterial* pEntry = m_db->NewMaterial(pCategory, pszType, "");
         Load(*pEntry);
         pEntry->SetValue(ROW_ELASTIC_MODULUS, dModulus);
-        EXPECT_EQ(m_db->WriteMaterialData(pEntry), 1);
+        EXPECT_TRUE(m_db->WriteMaterialData(pEntry));
         return pEntry;
     }
     void Load(CMaterial& entry) const
     {
         CBinaryFile file(m_db->GetDataFile(), CBinaryFile::Mode::Read);
-        EXPECT_EQ(entry.LoadData(file), 1);
+        EXPECT_TRUE(entry.LoadData(file));
     }
     std::vector<unsigned char> RecordAt(std::int32_t nOffset) const
     {
@@ -140,7 +140,7 @@ TEST_F(PutBackTest, ValuesWithAKeptStampGoToACopyAtTheEndThatEveryMemberMovesToT
     const auto nSize = SizeOf(m_db->GetDataFile());
     Load(*pSteel);
     pSteel->SetValue(ROW_ELASTIC_MODULUS, 1.9e11);
-    ASSERT_EQ(m_db->AppendMaterialData(pSteel, OldStamp("kept")), 1);
+    ASSERT_TRUE(m_db->AppendMaterialData(pSteel, OldStamp("kept")));
 
     EXPECT_EQ(SizeOf(m_db->GetDataFile()), nSize + DataFormat::DATA_RECORD_SIZE);
     EXPECT_EQ(RecordAt(nOld), oldRecord) << "never written over";
@@ -156,7 +156,7 @@ TEST_F(PutBackTest, ValuesWithAKeptStampGoToACopyAtTheEndThatEveryMemberMovesToT
     EXPECT_EQ(pShortcut->GetValue(ROW_ELASTIC_MODULUS), 1.9e11);
 
     // Nothing loaded: nothing to write, and everything stays.
-    EXPECT_EQ(m_db->AppendMaterialData(pSteel, CRecordStamp()), 0);
+    EXPECT_FALSE(m_db->AppendMaterialData(pSteel, CRecordStamp()));
     EXPECT_EQ(CRecordStamp::Of(*pSteel->GetShared()), OldStamp("kept"));
     EXPECT_EQ(SizeOf(m_db->GetDataFile()), nSize + DataFormat::DATA_RECORD_SIZE);
 }
@@ -169,7 +169,7 @@ TEST_F(PutBackTest, AnAppendThatCannotBeWrittenLeavesTheMembersOnTheirRecordWith
     Load(*pSteel);
     std::filesystem::remove(m_db->GetDataFile());
     std::filesystem::create_directory(m_db->GetDataFile()); // cannot be opened as a file
-    EXPECT_EQ(m_db->AppendMaterialData(pSteel, OldStamp()), 0);
+    EXPECT_FALSE(m_db->AppendMaterialData(pSteel, OldStamp()));
     EXPECT_EQ(pSteel->m_nOffset, nOld);
     EXPECT_EQ(CRecordStamp::Of(*pSteel->GetShared()), stamp);
 }

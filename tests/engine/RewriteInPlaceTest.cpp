@@ -48,7 +48,7 @@ protected:
         std::filesystem::remove_all(Work());
         std::filesystem::create_directories(Work());
         CMatDatabase db(Base().c_str(), "Material Category");
-        ASSERT_EQ(db.CreateFiles(Base().c_str()), 1);
+        ASSERT_TRUE(db.CreateFiles(Base().c_str()));
         CMatCategory* pFirst = db.AddCategory(db.GetRoot(), "first");
         CMatCategory* pSecond = db.AddCategory(db.GetRoot(), "second");
         for (int i = 0; i < 6; ++i)
@@ -58,9 +58,9 @@ protected:
             if (i < 2)
                 db.NewMaterial(pSecond, type.c_str(), "shortcut");
             SetValues(db, *pEntry, 100.0 * i);
-            ASSERT_EQ(db.WriteMaterialData(pEntry), 1);
+            ASSERT_TRUE(db.WriteMaterialData(pEntry));
         }
-        ASSERT_EQ(db.Save(), 1);
+        ASSERT_TRUE(db.Save());
         if (bCutLast)
             std::filesystem::resize_file(DataFile(), 6 * DataFormat::DATA_RECORD_SIZE - 3000);
     }
@@ -68,7 +68,7 @@ protected:
     static void Load(CMatDatabase& db, CMaterial& entry)
     {
         CBinaryFile file(db.GetFileSystem(), db.GetDataFile(), CBinaryFile::Mode::Read);
-        ASSERT_EQ(entry.LoadData(file), 1);
+        ASSERT_TRUE(entry.LoadData(file));
     }
 
     static void SetValues(CMatDatabase& db, CMaterial& entry, double dBase)
@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<CMatDatabase> OpenedForWriting(std::unique_ptr<CMatDatabase> db) const
     {
         db->SetRecoveryAllowed(true);
-        EXPECT_EQ(db->Open(Base().c_str()), 1);
+        EXPECT_TRUE(db->Open(Base().c_str()));
         return db;
     }
 
@@ -110,7 +110,7 @@ struct CRewriteCase
     const char* pszName;
     bool bCutLast;
     const char* pszType;
-    std::function<int(CMatDatabase&, CMaterial&)> rewrite;
+    std::function<CResult(CMatDatabase&, CMaterial&)> rewrite;
 };
 
 struct CRewriteRun
@@ -133,7 +133,7 @@ protected:
                  return db.WriteMaterialData(&entry);
              }},
             {"a rename of a shared type", false, "type-0",
-             [](CMatDatabase& db, CMaterial& entry) { return db.RenameMaterial(&entry, "renamed", "shared") ? 1 : 0; }},
+             [](CMatDatabase& db, CMaterial& entry) { return db.RenameMaterial(&entry, "renamed", "shared") ? CResult() : db.GetLastResult(); }},
             {"the sheet's OK on a record the data file cuts short", true, "type-5",
              [](CMatDatabase& db, CMaterial& entry) {
                  SetValues(db, entry, 9000.0);
@@ -160,7 +160,7 @@ protected:
         simulator.SkipFolderSync(nSkipFolderSync);
         {
             CScopedFileSystem scoped(simulator);
-            EXPECT_EQ(c.rewrite(*db, entry), 1);
+            EXPECT_TRUE(c.rewrite(*db, entry));
         }
         const CFolderState newPair = LibraryFilesOf(CCrashSimulator::ReadFolder(Work()), "lib", true);
         EXPECT_EQ(newPair.size(), 2u) << "no journal stays";
@@ -233,7 +233,7 @@ TEST_F(RewriteInPlaceTest, AFailedOperationIsReportedAndLeavesTheRecordAndTheEnt
         const int nBefore = fileSystem.GetTotal();
         if (nFailing > 0)
             fileSystem.FailOnlyAt(nFailing);
-        nResult = db->WriteMaterialData(&entry);
+        nResult = db->WriteMaterialData(&entry) ? 1 : 0;
         nOperations = fileSystem.GetTotal() - nBefore;
         if (nResult == 0)
         {
@@ -303,10 +303,10 @@ TEST_F(RewriteInPlaceTest, AJournalLeftBehindIsReadThroughAndPutBackByTheWriter)
     EXPECT_EQ(RecordAsRead(DataFile(), nOffset), record);
     {
         CMatDatabase reader(Base().c_str());
-        ASSERT_EQ(reader.Open(Base().c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+        ASSERT_TRUE(reader.Open(Base().c_str(), CMatDatabase::OpenMode::ReadOnly));
         CMaterial& entry = Entry(reader, "type-2");
         SetValues(reader, entry, 1.0);
-        EXPECT_EQ(reader.WriteMaterialData(&entry), 0);
+        EXPECT_FALSE(reader.WriteMaterialData(&entry));
         EXPECT_NE(reader.GetLastFailure().find("did not finish"), std::string::npos) << reader.GetLastFailure();
         EXPECT_EQ(reader.RenameMaterial(&Entry(reader, "type-4"), "other", ""), nullptr);
     }
@@ -340,7 +340,7 @@ TEST_F(RewriteInPlaceTest, ALinkAtTheJournalsNameRefusesTheRewrite)
     auto db = OpenForWriting();
     CMaterial& entry = Entry(*db, "type-2");
     SetValues(*db, entry, 1.0);
-    EXPECT_EQ(db->WriteMaterialData(&entry), 0);
+    EXPECT_FALSE(db->WriteMaterialData(&entry));
     EXPECT_NE(db->GetLastFailure().find("is taken"), std::string::npos) << db->GetLastFailure();
     EXPECT_EQ(ReadBytes(DataFile()), data);
     EXPECT_TRUE(std::filesystem::is_symlink(journalPath));
@@ -360,7 +360,7 @@ TEST_F(RewriteInPlaceTest, ASaveAsOverALibraryWithAJournalLeavesNoJournalOverThe
                     .Write(CFileSystem::Current(), CRecordJournal::PathFor((target + ".mat").c_str())));
     auto db = OpenForWriting();
     const CLibraryContent content = ContentOf(*db);
-    ASSERT_EQ(db->SaveAs(target.c_str()), 1);
+    ASSERT_TRUE(db->SaveAs(target.c_str()));
     EXPECT_FALSE(std::filesystem::exists(CRecordJournal::PathFor((target + ".mat").c_str())));
     EXPECT_EQ(ContentOnDisk(target, CMatDatabase::OpenMode::ReadOnly), content);
 }

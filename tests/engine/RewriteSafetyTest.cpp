@@ -30,11 +30,11 @@ double ValueOf(int nType, std::size_t nProperty)
 void WriteValues(CMatDatabase& db, CMaterial* pEntry, int nType)
 {
     CBinaryFile file(db.GetDataFile(), CBinaryFile::Mode::Read);
-    ASSERT_EQ(pEntry->LoadData(file), 1);
+    ASSERT_TRUE(pEntry->LoadData(file));
     file.Close();
     for (std::size_t i = 0; i < PROPERTY_ROWS.size(); ++i)
         pEntry->SetValue(PROPERTY_ROWS[i], ValueOf(nType, i));
-    ASSERT_EQ(db.WriteMaterialData(pEntry), 1);
+    ASSERT_TRUE(db.WriteMaterialData(pEntry));
 }
 
 // Temporary files of the library "lib" (a Save As target is a library of
@@ -91,7 +91,7 @@ protected:
             if (bNewType)
                 WriteValues(*db, pEntry, nType);
         }
-        EXPECT_EQ(db->Save(), 1);
+        EXPECT_TRUE(db->Save());
         return db;
     }
 
@@ -153,8 +153,8 @@ TEST_F(RewriteSafetyTest, RecordsAtTheEndOfTheReadAheadWindowAreCopiedWhole)
     WriteBytes(PathOf("lib.mat"), data);
 
     CMatDatabase db(PathOf("lib").c_str());
-    ASSERT_EQ(db.Open(PathOf("lib").c_str()), 1);
-    ASSERT_EQ(db.Compact(), 1);
+    ASSERT_TRUE(db.Open(PathOf("lib").c_str()));
+    ASSERT_TRUE(db.Compact());
     const CLibraryContent after = ContentOnDisk(PathOf("lib"));
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[2].type, "type-105");
@@ -169,19 +169,19 @@ TEST_F(RewriteSafetyTest, LargeShuffledLibraryKeepsEveryValueThroughSaveAsAndCom
     const CLibraryContent built = ContentOf(*db);
     ExpectValuesOfTheirTypes(built);
 
-    ASSERT_EQ(db->SaveAs(PathOf("copy").c_str()), 1);
+    ASSERT_TRUE(db->SaveAs(PathOf("copy").c_str()));
     EXPECT_EQ(ContentOnDisk(PathOf("copy")), built);
 
     // Gaps in file order, as deletions leave them, then the ordinary way:
     // compact, delete one, compact again.
     DeleteEvery(*db, 7);
-    ASSERT_EQ(db->Compact(), 1);
+    ASSERT_TRUE(db->Compact());
     const CLibraryContent compacted = ContentOnDisk(PathOf("copy"));
     ExpectValuesOfTheirTypes(compacted);
     EXPECT_EQ(compacted, ContentOf(*db));
     db->DeleteMaterial(db->GetRoot()->GetFirstMaterial());
-    ASSERT_EQ(db->Compact(), 1);
-    ASSERT_EQ(db->Compact(), 1);
+    ASSERT_TRUE(db->Compact());
+    ASSERT_TRUE(db->Compact());
     const CLibraryContent twice = ContentOnDisk(PathOf("copy"));
     EXPECT_EQ(twice.size(), compacted.size() - 1);
     ExpectValuesOfTheirTypes(twice);
@@ -195,7 +195,7 @@ TEST_F(RewriteSafetyTest, ShortReadsChangeNothing)
     const CLibraryContent built = ContentOf(*db);
     faulty.ShortenReads(7);
     EXPECT_EQ(ContentOnDisk(PathOf("lib"), faulty), built);
-    ASSERT_EQ(db->Compact(), 1);
+    ASSERT_TRUE(db->Compact());
     EXPECT_EQ(ContentOnDisk(PathOf("lib"), faulty), built);
 }
 
@@ -205,12 +205,12 @@ TEST_F(RewriteSafetyTest, RecordCutShortByAnErrorFailsTheCopy)
     auto db = BuildLibrary(faulty, "lib", 20, 10, 3);
     const auto index = ReadBytes(PathOf("lib.idx"));
     const auto data = ReadBytes(PathOf("lib.mat"));
-    const std::function<int()> rewrites[] = {[&] { return db->Compact(); },
+    const std::function<CResult()> rewrites[] = {[&] { return db->Compact(); },
                                              [&] { return db->SaveAs(PathOf("copy").c_str()); }};
     for (const auto& rewrite : rewrites)
     {
         faulty.FailNth(CFileSystem::Op::Read, 3);
-        EXPECT_EQ(rewrite(), 0);
+        EXPECT_FALSE(rewrite());
     }
     EXPECT_EQ(ReadBytes(PathOf("lib.idx")), index);
     EXPECT_EQ(ReadBytes(PathOf("lib.mat")), data);
@@ -233,7 +233,7 @@ struct CStepCase
     const char* pszName;
     // Makes the change that the operation then writes.
     std::function<void(CMatDatabase&)> prepare;
-    std::function<int(CMatDatabase&, const std::string& folder)> run;
+    std::function<CResult(CMatDatabase&, const std::string& folder)> run;
     // Where the result lives ("lib" or the Save As target).
     const char* pszResult;
 };
@@ -276,7 +276,7 @@ protected:
         std::filesystem::remove(PathOf("copy.mat"));
         CopyLibrary("template", "lib");
         auto db = std::make_unique<CMatDatabase>(PathOf("lib").c_str(), fileSystem);
-        EXPECT_EQ(db->Open(PathOf("lib").c_str()), 1);
+        EXPECT_TRUE(db->Open(PathOf("lib").c_str()));
         c.prepare(*db);
         return db;
     }
@@ -286,7 +286,7 @@ protected:
         CFaultyFileSystem counting;
         auto db = Fresh(c, counting);
         const int nBefore = counting.GetTotal();
-        EXPECT_EQ(c.run(*db, m_folder.string()), 1) << c.pszName;
+        EXPECT_TRUE(c.run(*db, m_folder.string())) << c.pszName;
         return counting.GetTotal() - nBefore;
     }
 };
@@ -316,7 +316,7 @@ TEST_F(RewriteStepTest, EveryStepFailedOrStoppedLeavesTheOldOrTheNewLibrary)
                 CFaultyFileSystem faulty;
                 auto db = Fresh(c, faulty);
                 fault == Fault::Stop ? faulty.StopAt(nStep) : faulty.FailOnlyAt(nStep);
-                const int nResult = c.run(*db, folder);
+                const int nResult = c.run(*db, folder) ? 1 : 0;
                 if (fault == Fault::Stop)
                 {
                     db.reset();  // the program is gone; only the files remain
@@ -330,7 +330,7 @@ TEST_F(RewriteStepTest, EveryStepFailedOrStoppedLeavesTheOldOrTheNewLibrary)
                     // The document goes on with the database: it must still
                     // read its own values, and a later save must succeed.
                     ASSERT_EQ(ContentOf(*db), after);
-                    ASSERT_EQ(c.run(*db, folder), 1);
+                    ASSERT_TRUE(c.run(*db, folder));
                     ASSERT_EQ(ContentOnDisk(PathOf(c.pszResult)), after);
                     continue;
                 }
@@ -369,7 +369,7 @@ TEST_F(RewriteStepTest, EveryStepOfAnOpenFailedOrStoppedGivesTheWholeTreeOrAFail
         {
             CFaultyFileSystem counting;
             CMatDatabase db(PathOf("lib").c_str(), counting);
-            ASSERT_EQ(db.Open(PathOf("lib").c_str(), c.mode), 1);
+            ASSERT_TRUE(db.Open(PathOf("lib").c_str(), c.mode));
             nSteps = counting.GetTotal();
         }
         for (int nStep = 1; nStep <= nSteps; ++nStep)
@@ -383,7 +383,7 @@ TEST_F(RewriteStepTest, EveryStepOfAnOpenFailedOrStoppedGivesTheWholeTreeOrAFail
                 CFaultyFileSystem faulty;
                 fault == Fault::Stop ? faulty.StopAt(nStep) : faulty.FailOnlyAt(nStep);
                 CMatDatabase db(PathOf("lib").c_str(), faulty);
-                const bool bOpened = db.Open(PathOf("lib").c_str(), c.mode);
+                const bool bOpened(db.Open(PathOf("lib").c_str(), c.mode));
                 if (bOpened && fault == Fault::FailOne)
                 {
                     ASSERT_EQ(ContentOf(db), whole);
@@ -403,7 +403,7 @@ TEST_F(RewriteSafetyTest, RecordsReachTheDiskBeforeTheIndexThatNamesThem)
     CFaultyFileSystem logging;
     auto db = BuildLibrary(logging, "lib", 10, 5, 2);
     db->NewMaterial(db->GetRoot(), "edited", "");
-    struct Case { const char* pszName; std::function<int()> run; std::string data; std::string index; };
+    struct Case { const char* pszName; std::function<CResult()> run; std::string data; std::string index; };
     const std::string folder = std::filesystem::canonical(m_folder).string() + "/";
     const Case cases[] = {
         {"Save", [&] { return db->Save(); }, PathOf("lib.mat"), folder + "lib.idx"},
@@ -413,7 +413,7 @@ TEST_F(RewriteSafetyTest, RecordsReachTheDiskBeforeTheIndexThatNamesThem)
     for (const Case& c : cases)
     {
         const std::size_t nLogged = logging.GetLog().size();
-        ASSERT_EQ(c.run(), 1) << c.pszName;
+        ASSERT_TRUE(c.run()) << c.pszName;
         const std::vector<std::string> log(logging.GetLog().begin() + static_cast<std::ptrdiff_t>(nLogged),
                                            logging.GetLog().end());
         const auto synced = std::find(log.begin(), log.end(), "sync " + c.data);
@@ -434,9 +434,9 @@ TEST_F(RewriteSafetyTest, FailedSyncFailsTheSaveAndKeepsTheOldFiles)
     db->AddCategory(db->GetRoot(), "Unsaved");
     const auto index = ReadBytes(PathOf("lib.idx"));
     faulty.FailAll(CFileSystem::Op::Sync);
-    EXPECT_EQ(db->Save(), 0);
-    EXPECT_EQ(db->Compact(), 0);
-    EXPECT_EQ(db->SaveAs(PathOf("copy").c_str()), 0);
+    EXPECT_FALSE(db->Save());
+    EXPECT_FALSE(db->Compact());
+    EXPECT_FALSE(db->SaveAs(PathOf("copy").c_str()));
     EXPECT_EQ(ReadBytes(PathOf("lib.idx")), index);
     EXPECT_TRUE(LeftOvers(m_folder).empty());
 }

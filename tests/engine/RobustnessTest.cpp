@@ -64,7 +64,7 @@ protected:
         WriteBytes(PathOf("lib.idx"), index);
         WriteBytes(PathOf("lib.mat"), data);
         m_db = std::make_unique<CMatDatabase>(PathOf("lib").c_str());
-        const int nResult = m_db->Open(PathOf("lib").c_str(), mode);
+        const int nResult = m_db->Open(PathOf("lib").c_str(), mode) ? 1 : 0;
         Exercise(*m_db);
         return nResult;
     }
@@ -153,7 +153,7 @@ TEST_F(RobustnessTest, UnterminatedTypeInTheDataFileStaysInsideTheField)
     EXPECT_STREQ(m_db->GetRoot()->GetFirstMaterial()->GetType(), "Steel");
     CMaterial loose;
     CBinaryFile file(m_db->GetDataFile(), CBinaryFile::Mode::Read);
-    ASSERT_EQ(loose.ReadRecordHeader(file), 1);
+    ASSERT_TRUE(loose.ReadRecordHeader(file));
     EXPECT_EQ(std::string(loose.GetType()), std::string(19, 'Z'));
 }
 
@@ -168,7 +168,7 @@ TEST_F(RobustnessTest, DeepTreesAndLongChainsAreReadWithoutRecursion)
         AppendMaterial(index, "Steel", 9744, 0, i + 1 < nMaterials);
     EXPECT_EQ(OpenBytes(index, ValidRecord("Steel")), 1);
     EXPECT_EQ(m_db->FindData("Steel")->m_nMembers, nMaterials);
-    ASSERT_EQ(m_db->Save(), 1);
+    ASSERT_TRUE(m_db->Save());
     EXPECT_EQ(ReadBytes(PathOf("lib.idx")), index);
 
     Bytes siblings = IndexHeader();
@@ -191,7 +191,7 @@ TEST_F(RobustnessTest, SeededMutationsNeverBreakTheReader)
                 db->NewMaterial(pCategory, pszType, "desc", "tester");
         db->NewMaterial(pSteels, "Gone", "");
         db->DeleteMaterial(db->FindMaterial(pSteels, "Gone"));
-        ASSERT_EQ(db->Save(), 1);
+        ASSERT_TRUE(db->Save());
     }
     const Bytes validIndex = ReadBytes(PathOf("lib.idx"));
     const Bytes validData = ReadBytes(PathOf("lib.mat"));
@@ -233,7 +233,7 @@ TEST_F(RobustnessTest, SeededMutationsNeverBreakTheReader)
                                           : CMatDatabase::OpenMode::ReadOnly;
         OpenBytes(index, data, mode);
         if (nRound % 10 == 0)
-            m_db->SaveAs(PathOf("copy").c_str());
+            static_cast<void>(m_db->SaveAs(PathOf("copy").c_str()));  // may refuse a damaged library
         m_db.reset();
     }
 }

@@ -52,7 +52,7 @@ TEST_F(SharedRecordTest, PastedCopyShowsTheSharedValues)
     CMaterial* pOriginal = m_db->NewMaterial(m_pMetals, "Steel", "");
     {
         CBinaryFile file(m_db->GetDataFile(), CBinaryFile::Mode::Read);
-        pOriginal->LoadData(file);
+        ASSERT_TRUE(pOriginal->LoadData(file));
     }
     pOriginal->SetValue(ROW_MASS_DENSITY, 7850.0);
     ASSERT_TRUE(m_db->WriteMaterialData(pOriginal));
@@ -75,7 +75,7 @@ TEST_F(SharedRecordTest, StampedWriteReachesEveryMember)
     pFirst->m_pShared->m_tmUpdated = CMatTime{};
     {
         CBinaryFile file(m_db->GetDataFile(), CBinaryFile::Mode::Read);
-        pSecond->LoadData(file);
+        ASSERT_TRUE(pSecond->LoadData(file));
     }
     ASSERT_TRUE(m_db->WriteMaterialData(pSecond, "editor"));
     EXPECT_FALSE(pFirst->GetTime()->IsZero());

@@ -120,7 +120,7 @@ protected:
     {
         const std::string strBase = PathOf(strName);
         CMatDatabase database(strBase.c_str(), "Material Category");
-        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        EXPECT_TRUE(database.CreateFiles(strBase.c_str()));
         CMatCategory* pRoot = database.GetRoot();
         CMatCategory* pPolymers = database.AddCategory(pRoot, "Polymers");
         CMatCategory* pMetals = database.AddCategory(pRoot, "Metals");
@@ -131,7 +131,7 @@ protected:
         SetStoredValues(database, database.NewMaterial(pPolymers, "Nylon", "PA 6"), ValuesOf(2.7e9, 1140.0));
         if (change)
             change(database);
-        EXPECT_EQ(database.Save(), 1);
+        EXPECT_TRUE(database.Save());
         return strBase;
     }
 };

@@ -45,7 +45,7 @@ protected:
         std::filesystem::remove_all(Work());
         std::filesystem::create_directories(Work());
         CMatDatabase database(Library().c_str(), "Material Category");
-        ASSERT_EQ(database.CreateFiles(Library().c_str()), 1);
+        ASSERT_TRUE(database.CreateFiles(Library().c_str()));
         CMatCategory* pMetals = database.AddCategory(database.GetRoot(), "Metals");
         CMaterial* pSteel = database.NewMaterial(pMetals, "Steel", "Carbon steel");
         database.NewMaterial(database.GetRoot(), "Steel", "Shortcut");
@@ -54,7 +54,7 @@ protected:
         Values aluminium = STEEL;
         aluminium[0].second = 69.0e9;
         SetStoredValues(database, pAluminium, aluminium);
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
 
     // The files of the library's folder: names, sizes and hashes.

@@ -143,7 +143,7 @@ protected:
     {
         const std::string strBase = PathOf("small");
         CMatDatabase database(strBase.c_str(), "Material Category");
-        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        EXPECT_TRUE(database.CreateFiles(strBase.c_str()));
         CMatCategory* pRoot = database.GetRoot();
         CMatCategory* pPolymers = database.AddCategory(pRoot, "Polymers");
         CMatCategory* pMetals = database.AddCategory(pRoot, "Metals");
@@ -162,7 +162,7 @@ protected:
                           {ROW_POISSON_RATIO, 0.37}, {ROW_TENSILE_YIELD, 0.0},
                           {ROW_COMPRESSIVE_YIELD, 0.0}, {ROW_TENSILE_ULTIMATE, 70.0e6},
                           {ROW_COMPRESSIVE_ULTIMATE, 0.0}, {ROW_MASS_DENSITY, 1300.0}}});
-        EXPECT_EQ(database.Save(), 1);
+        EXPECT_TRUE(database.Save());
         return strBase;
     }
 
@@ -226,11 +226,11 @@ TEST_F(FcmatCardTest, FileNamesKeepLettersAndReplaceOnlyWhatFileSystemsForbid)
     const std::string strBase = PathOf("names");
     {
         CMatDatabase database(strBase.c_str(), "Material Category");
-        ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        ASSERT_TRUE(database.CreateFiles(strBase.c_str()));
         CMatCategory* pCategory = database.AddCategory(database.GetRoot(), "Stähle: rostfrei");
         for (const char* pszType : {"Stahl \xc3\xa4 1.4301", "50% Glas", "a/b\\c*d?", "CON", "end. "})
             database.NewMaterial(pCategory, pszType, "");
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
     ASSERT_EQ(Run({"export", strBase, "--format", "fcmat", "--output", PathOf("cards")}).nExit, 0);
     std::set<std::string> files;

@@ -65,7 +65,7 @@ protected:
         SetStoredValues(database, database.NewMaterial(pMetals, "Aluminium", ""), MaterialValues(69.0e9, 2700.0));
         database.NewMaterial(pPolymers, "Blank", "");
         SetStoredValues(database, database.NewMaterial(pPolymers, "Nylon", ""), MaterialValues(2.7e9, 1140.0));
-        EXPECT_EQ(database.Save(), 1);
+        EXPECT_TRUE(database.Save());
         return strBase;
     }
 

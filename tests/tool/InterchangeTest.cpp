@@ -98,7 +98,7 @@ protected:
     {
         const std::string strBase = PathOf(strName);
         CMatDatabase database(strBase.c_str(), "Material Category");
-        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        EXPECT_TRUE(database.CreateFiles(strBase.c_str()));
         CMatCategory* pRoot = database.GetRoot();
         CMatCategory* pPolymers = database.AddCategory(pRoot, "Polymers");
         CMatCategory* pMetals = database.AddCategory(pRoot, "Metals");
@@ -112,7 +112,7 @@ protected:
         SetStoredValues(database, pAluminium, ALUMINIUM);
         SetStoredValues(database, pPeek, PEEK);
         (void)pLower;
-        EXPECT_EQ(database.Save(), 1);
+        EXPECT_TRUE(database.Save());
         return strBase;
     }
 
@@ -208,13 +208,13 @@ TEST_F(InterchangeTest, CalculixNotesAnUnsetPoissonsRatioAndReplacesEachLetterOn
     const std::string strBase = PathOf("deck");
     {
         CMatDatabase database(strBase.c_str(), "Material Category");
-        ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        ASSERT_TRUE(database.CreateFiles(strBase.c_str()));
         Values values = STEEL;
         values[2].second = 0.0;  // Poisson's ratio
         SetStoredValues(database, database.NewMaterial(database.GetRoot(), "Stahl \xC3\xA4 1.4301", ""), values);
         SetStoredValues(database, database.NewMaterial(database.GetRoot(), "\xE2\x82\xAC \xF0\x9F\x98\x80", ""),
                         STEEL);
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
     const CToolRun deck = Run({"export", strBase, "--format", "calculix"});
     ASSERT_EQ(deck.nExit, 0) << deck.strErr;
@@ -255,12 +255,12 @@ TEST_F(InterchangeTest, OddStoredBytesStillGiveValidDocuments)
     const std::string strBase = PathOf("odd");
     {
         CMatDatabase database(strBase.c_str(), "Material Category");
-        ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        ASSERT_TRUE(database.CreateFiles(strBase.c_str()));
         CMaterial* pEntry = database.NewMaterial(database.GetRoot(), "NaN", "bell\x07 here");
         Values values = STEEL;
         values[0].second = std::numeric_limits<double>::quiet_NaN();
         SetStoredValues(database, pEntry, values);
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
     const CToolRun json = Run({"export", strBase});
     ASSERT_EQ(json.nExit, 0) << json.strErr;
@@ -561,14 +561,14 @@ TEST_F(InterchangeTest, JsonRoundTripKeepsCategoriesWithoutMaterials)
     const std::string strBase = PathOf("empty");
     {
         CMatDatabase database(strBase.c_str(), "Material Category");
-        ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        ASSERT_TRUE(database.CreateFiles(strBase.c_str()));
         CMatCategory* pRoot = database.GetRoot();
         database.AddCategory(pRoot, "Empty");
         CMatCategory* pMetals = database.AddCategory(pRoot, "Metals");
         CMatCategory* pDeep = database.AddCategory(database.AddCategory(pMetals, "Alloys"), "Deep");
         database.AddCategory(pDeep, "Deeper");
         SetStoredValues(database, database.NewMaterial(pMetals, "S355", "steel"), STEEL);
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
     const std::string strFile = PathOf("first.json");
     ASSERT_EQ(Run({"export", strBase, "--output", strFile}).nExit, 0);

@@ -128,14 +128,14 @@ protected:
         SetStoredValues(database, pSteel, STEEL_VALUES, "alice");
         SetStoredValues(database, pAluminium, ALUMINIUM_VALUES, "bob");
         database.SetUnitSystem(4);
-        EXPECT_EQ(database.Save(), 1);
+        EXPECT_TRUE(database.Save());
         return strBase;
     }
 
     static std::string UpdatedText(const std::string& strBase, const char* pszType)
     {
         CMatDatabase database(strBase.c_str());
-        EXPECT_EQ(database.Open(strBase.c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+        EXPECT_TRUE(database.Open(strBase.c_str(), CMatDatabase::OpenMode::ReadOnly));
         const CMatData* pRecord = database.FindData(pszType);
         return pRecord ? pRecord->GetTime().FormatListTime() : "";
     }
@@ -328,7 +328,7 @@ TEST_F(LibraryCommandsTest, DeepAndWideTreesAreWalkedWithoutRecursion)
         database.NewMaterial(pCategory, "Bottom", "deepest");
         for (int i = 0; i < SIBLINGS; ++i)
             database.AddCategory(database.GetRoot(), "wide");
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
 
     const CToolRun tree = Run({"tree", strBase, "--json"});
@@ -652,10 +652,10 @@ TEST_F(LibraryCommandsTest, CompactRemovesUnusedRecords)
     const std::string strBase = BuildSmallLibrary();
     {
         CMatDatabase database(strBase.c_str());
-        ASSERT_EQ(database.Open(strBase.c_str()), 1);
+        ASSERT_TRUE(database.Open(strBase.c_str()));
         CMaterial* pAluminium = database.FindData("Aluminium")->GetFirst();
         ASSERT_EQ(database.DeleteMaterial(pAluminium), 1);
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
     const Json before = ParsedOutput(Run({"info", strBase, "--json"}));
     EXPECT_EQ(before["deleted"], 1);
@@ -753,9 +753,9 @@ TEST_F(LibraryCommandsTest, CompactUpgradesAnOlderVersion)
     const std::string strBase = BuildSmallLibrary();
     {
         CMatDatabase database(strBase.c_str());
-        ASSERT_EQ(database.Open(strBase.c_str()), 1);
+        ASSERT_TRUE(database.Open(strBase.c_str()));
         ASSERT_EQ(database.DeleteMaterial(database.FindData("Aluminium")->GetFirst()), 1);
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
     SetVersion(strBase, 299);
     // The sizes are those before and after the upgrade, which compacts.

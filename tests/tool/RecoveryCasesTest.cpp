@@ -95,7 +95,7 @@ protected:
     void BuildLibrary(const std::string& name = "lib")
     {
         CMatDatabase db(PathOf(name).c_str(), "Material Category");
-        ASSERT_EQ(db.CreateFiles(PathOf(name).c_str()), 1);
+        ASSERT_TRUE(db.CreateFiles(PathOf(name).c_str()));
         std::vector<CMatCategory*> categories{db.AddCategory(db.GetRoot(), "A"),
                                               db.AddCategory(db.GetRoot(), "B")};
         std::vector<int> order;
@@ -110,15 +110,15 @@ protected:
             if (!bNew)
                 continue;
             CBinaryFile file(db.GetDataFile(), CBinaryFile::Mode::Read);
-            ASSERT_EQ(pEntry->LoadData(file), 1);
+            ASSERT_TRUE(pEntry->LoadData(file));
             file.Close();
             pEntry->SetValue(ROW_MASS_DENSITY, 1000.0 + i % 12);
             pEntry->SetValue(ROW_ELASTIC_MODULUS, 7.0 + i % 12);
-            ASSERT_EQ(db.WriteMaterialData(pEntry), 1);
+            ASSERT_TRUE(db.WriteMaterialData(pEntry));
         }
         for (int n = 0; n < 4; ++n)
             db.DeleteMaterial(categories[n % 2]->GetFirstMaterial());
-        ASSERT_EQ(db.Save(), 1);
+        ASSERT_TRUE(db.Save());
     }
 
     // The library's files as they are.
@@ -142,11 +142,11 @@ protected:
     void CompactWithFaults(const std::function<void(CFaultyFileSystem&)>& arm)
     {
         CMatDatabase db(PathOf("lib").c_str());
-        ASSERT_EQ(db.Open(PathOf("lib").c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+        ASSERT_TRUE(db.Open(PathOf("lib").c_str(), CMatDatabase::OpenMode::ReadOnly));
         CFaultyFileSystem faulty;
         arm(faulty);
         CScopedFileSystem scoped(faulty);
-        EXPECT_EQ(db.Compact(), 0);
+        EXPECT_FALSE(db.Compact());
     }
 
     // An import killed while appending: the marker written, a record and a
@@ -155,8 +155,8 @@ protected:
     {
         CMatDatabase db(PathOf("lib").c_str());
         db.SetRecoveryAllowed(true);
-        ASSERT_EQ(db.Open(PathOf("lib").c_str()), 1);
-        ASSERT_EQ(db.BeginAppending(), 1);
+        ASSERT_TRUE(db.Open(PathOf("lib").c_str()));
+        ASSERT_TRUE(db.BeginAppending());
         std::ofstream(PathOf("lib.mat"), std::ios::binary | std::ios::app) << std::string(15000, 'r');
     }
 
@@ -288,7 +288,7 @@ TEST_F(RecoveryCasesTest, EachInterruptedOrFaultyWriteLeavesAWholeLibrary)
              EXPECT_EQ(Shown(), shown);
              CMatDatabase writer(PathOf("lib").c_str());
              writer.SetRecoveryAllowed(true);
-             ASSERT_EQ(writer.Open(PathOf("lib").c_str()), 1);
+             ASSERT_TRUE(writer.Open(PathOf("lib").c_str()));
              EXPECT_EQ(Bytes(), bytes);
              KilledImport();
              WriteText(PathOf("rows.csv"), ImportRows(0, 3));

@@ -118,7 +118,7 @@ protected:
     {
         const std::string strBase = PathOf(strName);
         CMatDatabase database(strBase.c_str(), "Material Category");
-        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        EXPECT_TRUE(database.CreateFiles(strBase.c_str()));
         CMatCategory* pRoot = database.GetRoot();
         CMatCategory* pMetals = database.AddCategory(pRoot, "Metals");
         database.AddCategory(pRoot, "Polym\xE8res");
@@ -134,7 +134,7 @@ protected:
         SetStoredValues(database, pBrass, ValuesOf(1.0e8));
         SetStrayBytes(database, pBrass);
         database.SetUnitSystem(3);
-        EXPECT_EQ(database.Save(), 1);
+        EXPECT_TRUE(database.Save());
         return strBase;
     }
 
@@ -147,7 +147,7 @@ protected:
         file.Close();
         pEntry->m_pData[5 * DATA_ROW_SIZE + 40] = 0x5A;
         pEntry->m_pData[DATA_BLOCK_SIZE - 1] = 0x7F;
-        ASSERT_EQ(database.WriteMaterialData(pEntry, nullptr), 1);
+        ASSERT_TRUE(database.WriteMaterialData(pEntry, nullptr));
     }
 
     // One category of nRecords types, each with a record of its own.
@@ -155,7 +155,7 @@ protected:
     {
         const std::string strBase = PathOf(strName);
         CMatDatabase database(strBase.c_str(), "Material Category");
-        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        EXPECT_TRUE(database.CreateFiles(strBase.c_str()));
         CBinaryFile dataFile(database.GetDataFile(), CBinaryFile::Mode::Update);
         for (int i = 0; i < nRecords; ++i)
         {
@@ -163,7 +163,7 @@ protected:
             EXPECT_NE(database.AddMaterial(database.GetRoot(), pEntry, dataFile), nullptr);
         }
         EXPECT_TRUE(dataFile.Close());
-        EXPECT_EQ(database.Save(), 1);
+        EXPECT_TRUE(database.Save());
         return strBase;
     }
 
@@ -178,7 +178,7 @@ protected:
     static Blocks BlocksOf(const std::string& strBase)
     {
         CMatDatabase database(strBase.c_str());
-        EXPECT_EQ(database.Open(strBase.c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+        EXPECT_TRUE(database.Open(strBase.c_str(), CMatDatabase::OpenMode::ReadOnly));
         CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
         Blocks blocks;
         for (CMatData* pRecord = database.GetDataList()->GetHead(); pRecord; pRecord = pRecord->m_pNext)
@@ -649,7 +649,7 @@ TEST_F(ServerCommandsTest, ALibraryWithoutRootTravelsToo)
 {
     const std::string strBase = PathOf("empty");
     CMatDatabase database(strBase.c_str());
-    ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+    ASSERT_TRUE(database.CreateFiles(strBase.c_str()));
     ASSERT_EQ(Publish(strBase).nExit, 0);
     ASSERT_EQ(Run({"pull", Uri(), "team", PathOf("pulled")}).nExit, 0);
     EXPECT_EQ(Export(PathOf("pulled")), Export(strBase));
@@ -717,8 +717,8 @@ TEST_F(ServerCommandsTest, ARecordUnreadableInALaterStretchStopsThePublish)
     {
         const std::string strBulk = BuildBulkLibrary("bulk", 3000);
         CMatDatabase database(strBulk.c_str());
-        ASSERT_EQ(database.Open(strBulk.c_str()), 1);
-        ASSERT_EQ(database.SaveAs(strSaved.c_str()), 1);
+        ASSERT_TRUE(database.Open(strBulk.c_str()));
+        ASSERT_TRUE(database.SaveAs(strSaved.c_str()));
     }
     ASSERT_EQ(Publish(strSaved).nExit, 0);
     std::filesystem::resize_file(strSaved + ".mat", std::uintmax_t{2999} * DataFormat::DATA_RECORD_SIZE);

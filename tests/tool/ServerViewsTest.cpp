@@ -124,7 +124,7 @@ TEST_F(ServerViewsTest, TheLatestValuesOfTheSampleAreItsValuesWithNullForUnset)
     std::size_t nMaterials = 0;
     std::size_t nUnset = 0;
     CMatDatabase database(strSample.c_str());
-    ASSERT_EQ(database.Open(strSample.c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+    ASSERT_TRUE(database.Open(strSample.c_str(), CMatDatabase::OpenMode::ReadOnly));
     CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
     for (CMaterial* pEntry : MaterialsInTreeOrder(database.GetRoot()))
     {
@@ -195,12 +195,12 @@ TEST_F(ServerViewsTest, NamesShowAsTextAndEveryVersionIsThere)
     const std::string strBase = PathOf("odd");
     {
         CMatDatabase database(strBase.c_str(), "Material Category");
-        ASSERT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        ASSERT_TRUE(database.CreateFiles(strBase.c_str()));
         CMatCategory* pOdd = database.AddCategory(database.GetRoot(), "Polym\xE8res");
         CMatCategory* pDeep = database.AddCategory(pOdd, "Tiefer");
         database.NewMaterial(pDeep, "Messing \xFC", "d\xC3\xA9j\xC3\xA0 \xE2\x82");
         database.NewMaterial(pOdd, "Back\\slash", "");
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
     Publish(strBase, "odd");
     // The texts are stored as UTF-8 whatever encoding the client asks for.
@@ -233,7 +233,7 @@ TEST_F(ServerViewsTest, TheReadyQueriesOfTheDocumentationAnswer)
     Publish(strSample, "steel");
     {
         CMatDatabase database(strSample.c_str());
-        ASSERT_EQ(database.Open(strSample.c_str()), 1);
+        ASSERT_TRUE(database.Open(strSample.c_str()));
         CMatCategory* pSteels = const_cast<CMatCategory*>(FindCategoryPath(database.GetRoot(), "Material Category/Metals/Steels"));
         CMatCategory* pPolymers = const_cast<CMatCategory*>(FindCategoryPath(database.GetRoot(), "Material Category/Polymers"));
         ASSERT_NE(pSteels, nullptr);
@@ -243,11 +243,11 @@ TEST_F(ServerViewsTest, TheReadyQueriesOfTheDocumentationAnswer)
         ASSERT_TRUE(pS355->LoadData(file));
         file.Close();
         pS355->SetValue(ROW_ELASTIC_MODULUS, 205.0e9);
-        ASSERT_EQ(database.WriteMaterialData(pS355), 1);
+        ASSERT_TRUE(database.WriteMaterialData(pS355));
         database.FindMaterial(pSteels, "AISI 304")->SetDescription("stainless");
         database.NewMaterial(pSteels, "S235", "");
         ASSERT_EQ(database.DeleteMaterial(database.FindMaterial(pPolymers, "PEEK")), 1);
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
     Publish(strSample, "steel");
 

@@ -59,12 +59,12 @@ protected:
     {
         const std::string strBase = PathOf("formulas");
         CMatDatabase database(strBase.c_str(), "Material Category");
-        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        EXPECT_TRUE(database.CreateFiles(strBase.c_str()));
         CMatCategory* pCategory = database.AddCategory(database.GetRoot(), "=Metals");
         for (const std::string& strType : TYPES)
             SetStoredValues(database, database.NewMaterial(pCategory, strType.c_str(), (strType + " d").c_str()),
                             NEGATIVE, pszCheckIn);
-        EXPECT_EQ(database.Save(), 1);
+        EXPECT_TRUE(database.Save());
         return strBase;
     }
 

@@ -22,5 +22,5 @@ inline void SetStoredValues(CMatDatabase& database, CMaterial* pEntry, const Val
     for (const auto& [nRow, dValue] : values)
         pEntry->SetValue(nRow, dValue);
     file.Close();
-    ASSERT_EQ(database.WriteMaterialData(pEntry, pszCheckIn), 1);
+    ASSERT_TRUE(database.WriteMaterialData(pEntry, pszCheckIn));
 }

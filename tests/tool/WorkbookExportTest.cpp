@@ -116,13 +116,13 @@ protected:
     {
         const std::string strBase = PathOf("lib");
         CMatDatabase database(strBase.c_str(), "Material Category");
-        EXPECT_EQ(database.CreateFiles(strBase.c_str()), 1);
+        EXPECT_TRUE(database.CreateFiles(strBase.c_str()));
         CMatCategory* pMetals = database.AddCategory(database.GetRoot(), "Metals");
         SetStoredValues(database, database.NewMaterial(pMetals, "S355", "Structural steel, EN 10025"), STEEL,
                         "alice");
         SetStoredValues(database, database.NewMaterial(pMetals, "=1+2", "@SUM(A1:A9) \xC3\xA4"), STEEL);
         database.NewMaterial(database.AddCategory(pMetals, "Empty"), "Nothing", "");
-        EXPECT_EQ(database.Save(), 1);
+        EXPECT_TRUE(database.Save());
         return strBase;
     }
 };

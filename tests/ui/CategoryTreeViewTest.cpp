@@ -319,6 +319,6 @@ TEST_F(CategoryTreeViewTest, SaveFromTheDatabaseMenuWritesTheLibrary)
     DatabaseCommand(tree, ID_TREE_SAVE);
     EXPECT_FALSE(m_pDocument->IsChanged());
     CMatDatabase stored(m_pDocument->GetIndexFileName());
-    ASSERT_EQ(stored.Open(m_pDocument->GetIndexFileName()), 1);
+    ASSERT_TRUE(stored.Open(m_pDocument->GetIndexFileName()));
     EXPECT_NE(FindCategory(stored, "Glass"), nullptr);
 }

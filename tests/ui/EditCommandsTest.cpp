@@ -44,7 +44,7 @@ constexpr const char* kDelete = "Deletion Confirmation";
 std::string WriteStockLibrary(const std::string& basePath)
 {
     CMatDatabase database(basePath.c_str(), "Material Category");
-    EXPECT_EQ(database.CreateFiles(basePath.c_str()), 1);
+    EXPECT_TRUE(database.CreateFiles(basePath.c_str()));
     CMatCategory* stock = database.AddCategory(database.GetRoot(), "Stock");
     database.AddCategory(database.GetRoot(), "Imports");
     database.AddCategory(database.GetRoot(), "Spares");
@@ -54,8 +54,8 @@ std::string WriteStockLibrary(const std::string& basePath)
         EXPECT_TRUE(s355->LoadData(file));
     }
     s355->SetValue(ROW_ELASTIC_MODULUS, 2.1e11);
-    EXPECT_EQ(database.WriteMaterialData(s355), 1);
-    EXPECT_EQ(database.Save(), 1);
+    EXPECT_TRUE(database.WriteMaterialData(s355));
+    EXPECT_TRUE(database.Save());
     return database.GetIndexFile();
 }
 

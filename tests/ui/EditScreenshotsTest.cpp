@@ -30,7 +30,7 @@ namespace
 std::string WritePolymerLibrary(const std::string& basePath)
 {
     CMatDatabase database(basePath.c_str(), "Material Category");
-    EXPECT_EQ(database.CreateFiles(basePath.c_str()), 1);
+    EXPECT_TRUE(database.CreateFiles(basePath.c_str()));
     CMatCategory* polymers = database.AddCategory(database.GetRoot(), "Polymers");
     database.AddCategory(database.GetRoot(), "Imports");
     const struct
@@ -48,9 +48,9 @@ std::string WritePolymerLibrary(const std::string& basePath)
         EXPECT_TRUE(entry->LoadData(file));
         file.Close();
         entry->SetValue(ROW_ELASTIC_MODULUS, polymer.modulus);
-        EXPECT_EQ(database.WriteMaterialData(entry), 1);
+        EXPECT_TRUE(database.WriteMaterialData(entry));
     }
-    EXPECT_EQ(database.Save(), 1);
+    EXPECT_TRUE(database.Save());
     return database.GetIndexFile();
 }
 

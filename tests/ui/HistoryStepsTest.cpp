@@ -40,7 +40,7 @@ constexpr const char* kShare = "Confirmation of Data Sharing";
 std::string WriteImportLibrary(const std::string& base)
 {
     CMatDatabase database(base.c_str(), "Material Category");
-    EXPECT_EQ(database.CreateFiles(base.c_str()), 1);
+    EXPECT_TRUE(database.CreateFiles(base.c_str()));
     CMatCategory* imports = database.AddCategory(database.GetRoot(), "Imports");
     for (const char* type : {"X10", "X20"})
     {
@@ -49,9 +49,9 @@ std::string WriteImportLibrary(const std::string& base)
         EXPECT_TRUE(entry->LoadData(file));
         entry->SetValue(ROW_MASS_DENSITY, type[1] == '1' ? 1000.0 : 2000.0);
         file.Close();
-        EXPECT_EQ(database.WriteMaterialData(entry), 1);
+        EXPECT_TRUE(database.WriteMaterialData(entry));
     }
-    EXPECT_EQ(database.Save(), 1);
+    EXPECT_TRUE(database.Save());
     return database.GetIndexFile();
 }
 

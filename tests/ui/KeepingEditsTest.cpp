@@ -192,7 +192,7 @@ std::string FileBytes(const std::string& path)
 std::vector<std::string> RecordsOnDisk(const std::string& index)
 {
     CMatDatabase database(index.c_str());
-    EXPECT_EQ(database.Open(index.c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+    EXPECT_TRUE(database.Open(index.c_str(), CMatDatabase::OpenMode::ReadOnly));
     const std::string data = FileBytes(database.GetDataFile());
     std::vector<std::string> records;
     WalkCategories(database.GetRoot(), [&](CMatCategory* category) {
@@ -243,7 +243,7 @@ TEST_F(KeepingEditsTest, NoOnUpdateConfirmPutsBackTheValuesWrittenSinceTheLastSa
     ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_CLOSE));
     EXPECT_TRUE(RecordsOnDisk(index) == afterSave);
     std::unique_ptr<CMatDatabase> stored = std::make_unique<CMatDatabase>(index.c_str());
-    ASSERT_EQ(stored->Open(index.c_str()), 1);
+    ASSERT_TRUE(stored->Open(index.c_str()));
     EXPECT_EQ(StoredValue(*stored, *FindCategory(*stored, "Shared")->m_pFirstMaterial, ROW_ELASTIC_MODULUS), 1e11);
     EXPECT_TRUE(m_host.Done());
 }

@@ -29,7 +29,7 @@ protected:
     {
         std::filesystem::create_directories(Work());
         CMatDatabase db(Base().c_str(), "Material Category");
-        ASSERT_EQ(db.CreateFiles(Base().c_str()), 1);
+        ASSERT_TRUE(db.CreateFiles(Base().c_str()));
         std::vector<CMatCategory*> categories{db.AddCategory(db.GetRoot(), "A"), db.AddCategory(db.GetRoot(), "B")};
         std::vector<int> order(40);
         for (int i = 0; i < 40; ++i)
@@ -43,7 +43,7 @@ protected:
             if (bNew)
                 SetValues(db, pEntry, 1000.0 + i % 16);
         }
-        ASSERT_EQ(db.Save(), 1);
+        ASSERT_TRUE(db.Save());
     }
 
     // Rewrites the record in place with a modulus and a density (rows on
@@ -52,11 +52,11 @@ protected:
     {
         {
             CBinaryFile file(db.GetDataFile(), CBinaryFile::Mode::Read);
-            ASSERT_EQ(pEntry->LoadData(file), 1);
+            ASSERT_TRUE(pEntry->LoadData(file));
         }
         pEntry->SetValue(ROW_ELASTIC_MODULUS, dValue);
         pEntry->SetValue(ROW_MASS_DENSITY, dValue * 2);
-        ASSERT_EQ(db.WriteMaterialData(pEntry), 1);
+        ASSERT_TRUE(db.WriteMaterialData(pEntry));
     }
 
     // An editing session that ends without saving: values of three shared
@@ -108,7 +108,7 @@ TEST_F(KeptRecordsCrashTest, EveryCrashStateOfPuttingRecordsBackLeavesEachRecord
     const std::vector<unsigned char> savedData = ReadBytes(Base() + ".mat");
     CMatDatabase db(Base().c_str());
     db.SetRecoveryAllowed(true);
-    ASSERT_EQ(db.Open(Base().c_str()), 1);
+    ASSERT_TRUE(db.Open(Base().c_str()));
     CKeptRecords kept;
     Edit(db, kept);
     const std::vector<CLibraryContent> wholes = EachRecordSavedOrEdited(savedData);
@@ -149,7 +149,7 @@ TEST_F(KeptRecordsCrashTest, AFailedOperationIsReportedAndLeavesEachRecordWhole)
         m_editedOffsets.clear();
         CMatDatabase db(Base().c_str());
         db.SetRecoveryAllowed(true);
-        ASSERT_EQ(db.Open(Base().c_str()), 1);
+        ASSERT_TRUE(db.Open(Base().c_str()));
         CKeptRecords kept;
         Edit(db, kept);
         if (wholes.empty())

@@ -38,7 +38,7 @@ const std::vector<std::string> kSampleTree = {
 std::unique_ptr<CMatDatabase> ReadWithEngine(const std::string& index)
 {
     auto database = std::make_unique<CMatDatabase>(index.c_str());
-    EXPECT_EQ(database->Open(index.c_str()), 1) << index;
+    EXPECT_TRUE(database->Open(index.c_str())) << index;
     return database;
 }
 
@@ -209,7 +209,7 @@ TEST_F(LibraryDocumentTest, SaveAsToTheSameFileUnderAnotherSpellingSavesInPlace)
         EXPECT_EQ(StoredValue(*stored, *s235, ROW_POISSON_RATIO), 0.29);
         document->GetDatabase()->DeleteCategory(FindCategory(*document->GetDatabase(), "Composites"));
         document->SetChanged(false);
-        ASSERT_EQ(document->GetDatabase()->Save(), 1);
+        ASSERT_TRUE(document->GetDatabase()->Save());
     }
 }
 
@@ -314,7 +314,7 @@ TEST_F(LibraryDocumentTest, OpeningAnOpenLibraryAgainKeepsUnsavedChangesAndReloa
         // Someone else adds a category on disk.
         std::unique_ptr<CMatDatabase> other = ReadWithEngine(index);
         other->AddCategory(other->GetRoot(), "Alloys");
-        ASSERT_EQ(other->Save(), 1);
+        ASSERT_TRUE(other->Save());
     }
     document->GetDatabase()->AddCategory(document->GetDatabase()->GetRoot(), "Composites");
     document->SetChanged();

@@ -31,7 +31,7 @@ void SetValues(CMatDatabase& database, CMaterial* material, std::initializer_lis
     for (const auto& [row, value] : values)
         material->SetValue(row, value);
     file.Close();
-    ASSERT_EQ(database.WriteMaterialData(material), 1);
+    ASSERT_TRUE(database.WriteMaterialData(material));
 }
 
 } // namespace
@@ -39,7 +39,7 @@ void SetValues(CMatDatabase& database, CMaterial* material, std::initializer_lis
 std::string WriteSampleLibrary(const std::string& basePath)
 {
     CMatDatabase database(basePath.c_str(), "Material Category");
-    EXPECT_EQ(database.CreateFiles(basePath.c_str()), 1);
+    EXPECT_TRUE(database.CreateFiles(basePath.c_str()));
     CMatCategory* root = database.GetRoot();
     CMatCategory* metals = database.AddCategory(root, "Metals");
     CMatCategory* steels = database.AddCategory(metals, "Steels");
@@ -55,7 +55,7 @@ std::string WriteSampleLibrary(const std::string& basePath)
     database.NewMaterial(polymers, "PTFE", "Polytetrafluoroethylene");
     SetValues(database, s235, {{ROW_ELASTIC_MODULUS, 2.0e11}, {ROW_POISSON_RATIO, 0.29}});
     database.NewMaterial(shared, "S235", "Shortcut of the structural steel");
-    EXPECT_EQ(database.Save(), 1);
+    EXPECT_TRUE(database.Save());
     return database.GetIndexFile();
 }
 
@@ -64,7 +64,7 @@ std::string WriteExamplesLibrary(const std::string& basePath)
     const CImportFile file = ReadImportFile(std::string(VORLIN_SOURCE_DIR) + "/examples/sample-materials.csv",
                                             ImportFormat::Csv, CImportOptions{});
     CMatDatabase database(basePath.c_str(), "Material Category");
-    EXPECT_EQ(database.CreateFiles(basePath.c_str()), 1);
+    EXPECT_TRUE(database.CreateFiles(basePath.c_str()));
     for (const CImportMaterial& material : file.materials)
     {
         // The names after the root's, each found or added in turn.
@@ -83,16 +83,16 @@ std::string WriteExamplesLibrary(const std::string& basePath)
         data.Close();
         for (std::size_t i = 0; i < material.values.size(); ++i)
             entry->SetValue(MATERIAL_PROPERTIES[i].nRow, material.values[i]);
-        EXPECT_EQ(database.WriteMaterialData(entry), 1);
+        EXPECT_TRUE(database.WriteMaterialData(entry));
     }
-    EXPECT_EQ(database.Save(), 1);
+    EXPECT_TRUE(database.Save());
     return database.GetIndexFile();
 }
 
 void AgeRecords(const std::string& indexFile)
 {
     CMatDatabase database(indexFile.c_str());
-    ASSERT_EQ(database.Open(indexFile.c_str()), 1);
+    ASSERT_TRUE(database.Open(indexFile.c_str()));
     CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Update);
     for (CMatData* record = database.GetDataList()->GetHead(); record != nullptr; record = record->m_pNext)
     {

@@ -46,7 +46,7 @@ CLockHolder LockHolderOf(const std::string& index)
 std::unique_ptr<CMatDatabase> ReadWithEngine(const std::string& index)
 {
     auto database = std::make_unique<CMatDatabase>(index.c_str());
-    EXPECT_EQ(database->Open(index.c_str(), CMatDatabase::OpenMode::ReadOnly), 1) << index;
+    EXPECT_TRUE(database->Open(index.c_str(), CMatDatabase::OpenMode::ReadOnly)) << index;
     return database;
 }
 
@@ -111,7 +111,7 @@ TEST_F(LibraryLockTest, ALibraryAnotherProcessHoldsOpensReadOnlyAndTheOthersSave
     holder.Finish();
     EXPECT_FALSE(std::filesystem::exists(index + ".lock"));
     CMatDatabase stored(index.c_str());
-    ASSERT_EQ(stored.Open(index.c_str(), CMatDatabase::OpenMode::ReadOnly), 1);
+    ASSERT_TRUE(stored.Open(index.c_str(), CMatDatabase::OpenMode::ReadOnly));
     EXPECT_NE(FindCategory(stored, "FromHolder"), nullptr);
     EXPECT_NE(FindCategory(stored, "Metals/Steels"), nullptr);
 }

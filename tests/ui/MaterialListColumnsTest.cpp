@@ -41,7 +41,7 @@ void WriteValues(const std::string& indexFile, const std::string& category, cons
                  const std::vector<std::pair<int, double>>& values)
 {
     CMatDatabase database(indexFile.c_str());
-    ASSERT_EQ(database.Open(indexFile.c_str()), 1);
+    ASSERT_TRUE(database.Open(indexFile.c_str()));
     CMaterial* material = database.FindMaterial(FindCategory(database, category), type);
     ASSERT_NE(material, nullptr);
     CBinaryFile file(database.GetDataFile(), CBinaryFile::Mode::Read);
@@ -49,8 +49,8 @@ void WriteValues(const std::string& indexFile, const std::string& category, cons
     file.Close();
     for (const auto& [row, value] : values)
         material->SetValue(row, value);
-    ASSERT_EQ(database.WriteMaterialData(material), 1);
-    ASSERT_EQ(database.Save(), 1);
+    ASSERT_TRUE(database.WriteMaterialData(material));
+    ASSERT_TRUE(database.Save());
 }
 
 std::vector<std::string> Headers(const CMatListView& list)
@@ -228,7 +228,7 @@ TEST_F(MaterialListColumnsTest, AValueWhoseRecordCannotBeReadShowsEmpty)
     WriteValues(index, "Metals/Steels", "S235", kS235);
     // The data file ends inside the records: PTFE's lies past the end.
     CMatDatabase probe(index.c_str());
-    ASSERT_EQ(probe.Open(index.c_str()), 1);
+    ASSERT_TRUE(probe.Open(index.c_str()));
     const std::int32_t ptfe = probe.FindMaterial(FindCategory(probe, "Polymers"), "PTFE")->m_nOffset;
     const std::string dataFile = probe.GetDataFile();
     ASSERT_TRUE(QFile::resize(QString::fromStdString(dataFile), ptfe + 100));

@@ -56,11 +56,11 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         const std::string base = m_dir.filePath(QStringLiteral("lib")).toStdString();
         m_pDatabase = std::make_unique<CMatDatabase>(base.c_str(), "Material Category");
-        ASSERT_EQ(m_pDatabase->CreateFiles(base.c_str()), 1);
+        ASSERT_TRUE(m_pDatabase->CreateFiles(base.c_str()));
         m_pMaterial = m_pDatabase->NewMaterial(m_pDatabase->GetRoot(), "Distinct", "a value of its own in each row");
         ASSERT_NE(m_pMaterial, nullptr);
         CBinaryFile file(m_pDatabase->GetDataFile(), CBinaryFile::Mode::Read);
-        ASSERT_EQ(m_pMaterial->LoadData(file), 1);
+        ASSERT_TRUE(m_pMaterial->LoadData(file));
         for (const SheetValue& value : SHEET_VALUES)
             m_pMaterial->SetValue(value.nRow, value.dStored);
     }

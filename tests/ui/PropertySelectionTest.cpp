@@ -42,7 +42,7 @@ const std::map<std::string, std::pair<double, double>> VALUES = {
 void StoreValues(const std::string& indexFile, int unitSystem)
 {
     CMatDatabase database(indexFile.c_str());
-    ASSERT_EQ(database.Open(indexFile.c_str()), 1);
+    ASSERT_TRUE(database.Open(indexFile.c_str()));
     for (const auto& [type, values] : VALUES)
     {
         CMaterial* material = database.FindData(type.c_str())->GetFirst();
@@ -51,10 +51,10 @@ void StoreValues(const std::string& indexFile, int unitSystem)
         file.Close();
         material->SetValue(ROW_ELASTIC_MODULUS, values.first);
         material->SetValue(ROW_MASS_DENSITY, values.second);
-        ASSERT_EQ(database.WriteMaterialData(material), 1);
+        ASSERT_TRUE(database.WriteMaterialData(material));
     }
     database.SetUnitSystem(unitSystem);
-    ASSERT_EQ(database.Save(), 1);
+    ASSERT_TRUE(database.Save());
 }
 
 class PropertySelectionTest : public LibraryTest

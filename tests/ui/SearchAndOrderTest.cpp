@@ -69,11 +69,11 @@ TEST_F(SearchAndOrderTest, SiblingsSortWithTheirNumbersAsNumbers)
     const std::string index = SampleLibrary();
     {
         CMatDatabase database(index.c_str());
-        ASSERT_EQ(database.Open(index.c_str()), 1);
+        ASSERT_TRUE(database.Open(index.c_str()));
         CMatCategory* ceramics = FindCategory(database, "Ceramics");
         for (const char* name : {"category-10", "category-2", "Category-1", "category-02b"})
             database.AddCategory(ceramics, name);
-        ASSERT_EQ(database.Save(), 1);
+        ASSERT_TRUE(database.Save());
     }
     CVorlinDoc* document = Open(index);
     ASSERT_NE(document, nullptr);
