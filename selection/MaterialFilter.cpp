@@ -82,7 +82,7 @@ int CMaterialFilter::Run(const CMatDatabase& database, std::vector<CFoundMateria
     m_strFailure.clear();
     // The entries in tree order whose names fit, and their records once each.
     std::vector<CMaterial*> candidates = Candidates(database);
-    CRecordValueReader reader;
+    CRecordValueReader reader(database.GetFileSystem());
     for (const CMaterial* pEntry : candidates)
         reader.Add(pEntry->GetShared());
     // Only the records that match keep their values.

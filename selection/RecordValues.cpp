@@ -8,7 +8,7 @@
 int ReadAllRecordValues(const CMatDatabase& database, CRecordValues& values, std::string& strFailure)
 {
     values.clear();
-    CRecordValueReader reader;
+    CRecordValueReader reader(database.GetFileSystem());
     if (database.GetDataList() != nullptr)
         for (const CMatData* pRecord = database.GetDataList()->GetHead(); pRecord; pRecord = pRecord->m_pNext)
             reader.Add(pRecord);

@@ -135,7 +135,7 @@ void ReadTree(const CMatDatabase& database, const CRecordPlaces& places, CLibrar
 }  // namespace
 
 CSnapshotReading::CSnapshotReading(const CMatDatabase& database, CLibrarySnapshot& snapshot)
-    : m_snapshot(snapshot), m_strDataFile(database.GetDataFile())
+    : m_snapshot(snapshot), m_strDataFile(database.GetDataFile()), m_reader(database.GetFileSystem())
 {
     m_snapshot = CLibrarySnapshot();
     m_snapshot.m_nUnitSystem = database.GetUnitSystem();
