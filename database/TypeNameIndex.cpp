@@ -1,6 +1,7 @@
 #include "database/TypeNameIndex.h"
 
 #include "database/MatData.h"
+#include "database/Prefetch.h"
 
 #include <cstring>
 #include <utility>
@@ -8,15 +9,6 @@
 namespace
 {
 constexpr std::size_t MIN_SLOTS = 64;
-
-void Prefetch(const void* pAddress)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(pAddress);
-#else
-    (void)pAddress;
-#endif
-}
 
 // The table grows past this load (in fifths). A probe runs over the tags,
 // four bytes a slot, so a run stays within a cache line or two even near

@@ -1,5 +1,7 @@
 #include "selection/LibraryDiff.h"
 
+#include "database/Prefetch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -14,15 +16,6 @@ constexpr std::int32_t NONE = -1;
 // ones are compared: the texts lie apart from the entries, and tree order
 // is not the order they were kept in.
 constexpr std::size_t TEXT_AHEAD = 8;
-
-void Prefetch(const void* pAddress)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(pAddress);
-#else
-    (void)pAddress;
-#endif
-}
 
 // A snapshot's categories and entries in tree order (a category, its
 // entries, then its subcategories), with the paths of its categories.
