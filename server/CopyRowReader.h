@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: one thread at a time for each reader, on its connection's thread.
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Threads: one thread at a time for each publisher, on the thread of its
+// connection and of the library it publishes; inside, it makes the record
+// rows on threads of its own.
+
 #include <cstddef>
 #include <string>
 

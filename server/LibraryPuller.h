@@ -1,5 +1,8 @@
 #pragma once
 
+// Threads: one thread at a time for each puller, on the thread of its
+// connection.
+
 #include <cstddef>
 #include <functional>
 #include <string>

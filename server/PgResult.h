@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: one thread at a time for each result; results of one connection stay on its thread.
+
 #include <libpq-fe.h>
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; pure functions and constants.
+
 // How a shared data record is laid out in the records table: the block's
 // rows behind its eight value columns, and its time stamp.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; an address is a plain value.
+
 #include <string>
 
 // Where a library server is: a PostgreSQL connection URI

@@ -1,5 +1,8 @@
 #pragma once
 
+// Threads: one thread at a time for each connection (the client library's
+// connection is not shared between threads).
+
 #include "server/PgResult.h"
 #include "server/ServerAddress.h"
 

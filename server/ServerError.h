@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; an error is a plain value.
+
 #include <stdexcept>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: the thread of the connection given.
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Threads: any; constant statements.
+
 // Every statement sent to the server. Each is a constant: values travel as
 // parameters, never inside the text.
 
