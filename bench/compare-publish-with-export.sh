@@ -41,23 +41,9 @@ shift $((OPTIND - 1))
 [ $# -eq 1 ] || usage
 BUILD=$1
 TOOL=$BUILD/vorlin-tool
-for program in "$TOOL" "$BUILD/vorlin-tool-server"; do
-  [ -x "$program" ] || { echo "$0: $program is missing; build it first" >&2; exit 2; }
-done
-
-if [ -z "$SERVER" ]; then
-  if [ -z "${VORLIN_TEST_PGHOST:-}" ]; then
-    [ -z "${VORLIN_BENCH_OWN_SERVER:-}" ] ||
-      { echo "$0: no PostgreSQL server could be started (Debian: postgresql)" >&2; exit 2; }
-    export VORLIN_BENCH_OWN_SERVER=1
-    export VORLIN_PG_FSYNC=${VORLIN_PG_FSYNC:-on}
-    exec "$(dirname "$0")/../scripts/with-postgres.sh" "$0" "${ARGS[@]}"
-  fi
-  # The server of scripts/with-postgres.sh: its socket folder, as its
-  # superuser, in its first database.
-  SERVER=$VORLIN_TEST_PGHOST
-  export PGUSER=$VORLIN_TEST_PGUSER PGDATABASE=postgres
-fi
+. "$(dirname "$0")/server-bench-setup.sh"
+check_server_programs "$BUILD"
+use_own_server_unless_given "${ARGS[@]}"
 
 VORLIN_BENCH_DIR=${VORLIN_BENCH_DIR:-/tmp/vorlin-bench}
 SOURCE=$VORLIN_BENCH_DIR/lib100000

@@ -43,21 +43,9 @@ shift $((OPTIND - 1))
 [ $# -eq 1 ] || usage
 BUILD=$1
 TOOL=$BUILD/vorlin-tool
-for program in "$TOOL" "$BUILD/vorlin-tool-server"; do
-  [ -x "$program" ] || { echo "$0: $program is missing; build it first" >&2; exit 2; }
-done
-
-if [ -z "$SERVER" ]; then
-  if [ -z "${VORLIN_TEST_PGHOST:-}" ]; then
-    [ -z "${VORLIN_BENCH_OWN_SERVER:-}" ] ||
-      { echo "$0: no PostgreSQL server could be started (Debian: postgresql)" >&2; exit 2; }
-    export VORLIN_BENCH_OWN_SERVER=1
-    export VORLIN_PG_FSYNC=${VORLIN_PG_FSYNC:-on}
-    exec "$(dirname "$0")/../scripts/with-postgres.sh" "$0" "${ARGS[@]}"
-  fi
-  SERVER=$VORLIN_TEST_PGHOST
-  export PGUSER=$VORLIN_TEST_PGUSER PGDATABASE=postgres
-fi
+. "$(dirname "$0")/server-bench-setup.sh"
+check_server_programs "$BUILD"
+use_own_server_unless_given "${ARGS[@]}"
 PSQL=psql
 [ -n "${VORLIN_TEST_PGBIN:-}" ] && [ -x "$VORLIN_TEST_PGBIN/psql" ] && PSQL=$VORLIN_TEST_PGBIN/psql
 # A socket folder is a host for psql; a URI is taken as it is.

@@ -5,6 +5,7 @@
 // Little-endian encoding of the file formats' integers, doubles and fixed
 // text fields, independent of the host's byte order.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,24 @@ inline std::uint64_t GetUInt64(const unsigned char* pSrc)
     for (int i = 0; i < 8; ++i)
         u |= static_cast<std::uint64_t>(pSrc[i]) << (8 * i);
     return u;
+}
+
+// A run of 64-bit little-endian words, as the work files' headers keep
+// their fields.
+template <std::size_t N>
+inline void PutUInt64s(unsigned char* pDst, const std::array<std::uint64_t, N>& words)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        PutUInt64(pDst + i * 8, words[i]);
+}
+
+template <std::size_t N>
+inline std::array<std::uint64_t, N> GetUInt64s(const unsigned char* pSrc)
+{
+    std::array<std::uint64_t, N> words{};
+    for (std::size_t i = 0; i < N; ++i)
+        words[i] = GetUInt64(pSrc + i * 8);
+    return words;
 }
 
 inline void PutDouble(unsigned char* pDst, double dValue)

@@ -19,20 +19,6 @@ constexpr char JOURNAL_SUFFIX[] = "$journal";
 
 using Fields = std::array<std::uint64_t, FIELD_COUNT>;
 
-void Encode(const Fields& fields, unsigned char* pBytes)
-{
-    for (std::size_t i = 0; i < FIELD_COUNT; ++i)
-        ByteCodec::PutUInt64(pBytes + i * 8, fields[i]);
-}
-
-Fields Decode(const unsigned char* pBytes)
-{
-    Fields fields{};
-    for (std::size_t i = 0; i < FIELD_COUNT; ++i)
-        fields[i] = ByteCodec::GetUInt64(pBytes + i * 8);
-    return fields;
-}
-
 // Over the header before its check and the saved bytes.
 std::uint64_t CheckOf(const unsigned char* pHeader, const unsigned char* pBytes, std::size_t nBytes)
 {
@@ -60,10 +46,10 @@ bool CRecordJournal::Write(CFileSystem& fileSystem, const std::string& path) con
     std::vector<unsigned char> bytes(HEADER_SIZE + m_bytes.size());
     Fields fields{JOURNAL_MAGIC, static_cast<std::uint64_t>(m_nOffset), static_cast<std::uint64_t>(m_nDataSize),
                   m_bytes.size(), 0};
-    Encode(fields, bytes.data());
+    ByteCodec::PutUInt64s(bytes.data(), fields);
     std::copy(m_bytes.begin(), m_bytes.end(), bytes.begin() + HEADER_SIZE);
     fields[FIELD_COUNT - 1] = CheckOf(bytes.data(), m_bytes.data(), m_bytes.size());
-    Encode(fields, bytes.data());
+    ByteCodec::PutUInt64s(bytes.data(), fields);
     CBinaryFile file(fileSystem, path.c_str(), CBinaryFile::Mode::Write);
     const bool bWritten = file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.Sync();
     return file.Close() && bWritten;
@@ -75,7 +61,7 @@ bool CRecordJournal::Read(CFileSystem& fileSystem, const std::string& path)
     unsigned char header[HEADER_SIZE];
     if (!file.IsOpen() || file.Read(header, sizeof header) != sizeof header)
         return false;
-    const Fields fields = Decode(header);
+    const Fields fields = ByteCodec::GetUInt64s<FIELD_COUNT>(header);
     const auto nOffset = static_cast<std::int64_t>(fields[1]);
     const auto nDataSize = static_cast<std::int64_t>(fields[2]);
     if (fields[0] != JOURNAL_MAGIC || fields[3] > DataFormat::DATA_RECORD_SIZE || nOffset < 0 ||

@@ -21,20 +21,6 @@ std::uint64_t MagicOf(CRecoveryRecord::Kind kind)
     return kind == CRecoveryRecord::Kind::Commit ? COMMIT_MAGIC : APPEND_MAGIC;
 }
 
-void Encode(const Fields& fields, unsigned char* pBytes)
-{
-    for (std::size_t i = 0; i < FIELD_COUNT; ++i)
-        ByteCodec::PutUInt64(pBytes + i * 8, fields[i]);
-}
-
-Fields Decode(const unsigned char* pBytes)
-{
-    Fields fields{};
-    for (std::size_t i = 0; i < FIELD_COUNT; ++i)
-        fields[i] = ByteCodec::GetUInt64(pBytes + i * 8);
-    return fields;
-}
-
 std::uint64_t CheckOf(const unsigned char* pBytes)
 {
     return CFileFingerprint::HashBytes(pBytes, RECORD_SIZE - 8, 0x5eed);
@@ -47,9 +33,9 @@ bool CRecoveryRecord::Write(CFileSystem& fileSystem, const std::string& path) co
                   static_cast<std::uint64_t>(m_data.nSize), m_data.nHash,
                   static_cast<std::uint64_t>(m_index.nSize), m_index.nHash, 0};
     unsigned char bytes[RECORD_SIZE];
-    Encode(fields, bytes);
+    ByteCodec::PutUInt64s(bytes, fields);
     fields[FIELD_COUNT - 1] = CheckOf(bytes);
-    Encode(fields, bytes);
+    ByteCodec::PutUInt64s(bytes, fields);
     CBinaryFile file(fileSystem, path.c_str(), CBinaryFile::Mode::Write);
     const bool bWritten = file.IsOpen() && file.Write(bytes, sizeof bytes) && file.Sync();
     return file.Close() && bWritten;
@@ -61,7 +47,7 @@ bool CRecoveryRecord::Read(CFileSystem& fileSystem, const std::string& path, Kin
     unsigned char bytes[RECORD_SIZE + 1];
     if (!file.IsOpen() || file.Read(bytes, sizeof bytes) != RECORD_SIZE || file.HasFailed())
         return false;
-    const Fields fields = Decode(bytes);
+    const Fields fields = ByteCodec::GetUInt64s<FIELD_COUNT>(bytes);
     if (fields[0] != MagicOf(kind) || fields[FIELD_COUNT - 1] != CheckOf(bytes))
         return false;
     m_kind = kind;

@@ -2,6 +2,7 @@
 
 #include "formats/CommandError.h"
 #include "formats/ImportFileStream.h"
+#include "units/Utf8Text.h"
 
 #include <cstdio>
 #include <utility>
@@ -13,29 +14,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-void AppendUtf8(std::string& out, std::uint32_t nCodePoint)
-{
-    if (nCodePoint < 0x80)
-        out += static_cast<char>(nCodePoint);
-    else if (nCodePoint < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (nCodePoint >> 6));
-        out += static_cast<char>(0x80 | (nCodePoint & 0x3F));
-    }
-    else if (nCodePoint < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (nCodePoint >> 12));
-        out += static_cast<char>(0x80 | ((nCodePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (nCodePoint & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (nCodePoint >> 18));
-        out += static_cast<char>(0x80 | ((nCodePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((nCodePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (nCodePoint & 0x3F));
-    }
-}
 }  // namespace
 
 CJsonReader::CJsonReader(CImportFileStream& input, std::size_t nMaxDepth, std::string strDepthReason)

@@ -4,23 +4,6 @@
 
 namespace
 {
-void AppendCodePoint(std::string& out, std::uint32_t nCode)
-{
-    if (nCode < 0x80)
-        out += static_cast<char>(nCode);
-    else if (nCode < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (nCode >> 6));
-        out += static_cast<char>(0x80 | (nCode & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xE0 | (nCode >> 12));
-        out += static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (nCode & 0x3F));
-    }
-}
-
 // Code points of the bytes 0x80 to 0x9F in Windows-1252; 0 where unused.
 constexpr std::uint16_t WINDOWS_1252_HIGH[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -95,7 +78,7 @@ std::string Latin1ToUtf8(std::string_view text)
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (const char c : text)
-        AppendCodePoint(out, static_cast<unsigned char>(c));
+        AppendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 
@@ -107,7 +90,7 @@ std::string Windows1252ToUtf8(std::string_view text)
     {
         const auto u = static_cast<unsigned char>(c);
         const std::uint16_t nMapped = u >= 0x80 && u <= 0x9F ? WINDOWS_1252_HIGH[u - 0x80] : 0;
-        AppendCodePoint(out, nMapped ? nMapped : u);
+        AppendUtf8(out, nMapped ? nMapped : u);
     }
     return out;
 }
@@ -142,4 +125,28 @@ std::string WithValidUtf8(std::string_view text)
         n += nLength;
     }
     return valid;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t nCodePoint)
+{
+    if (nCodePoint < 0x80)
+        out += static_cast<char>(nCodePoint);
+    else if (nCodePoint < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (nCodePoint >> 6));
+        out += static_cast<char>(0x80 | (nCodePoint & 0x3F));
+    }
+    else if (nCodePoint < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (nCodePoint >> 12));
+        out += static_cast<char>(0x80 | ((nCodePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (nCodePoint & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (nCodePoint >> 18));
+        out += static_cast<char>(0x80 | ((nCodePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((nCodePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (nCodePoint & 0x3F));
+    }
 }

@@ -6,6 +6,7 @@
 // goes to them.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ std::optional<std::size_t> FirstInvalidUtf8(std::string_view text);
 
 // The length of the well-formed sequence at nPos, or 0.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t nPos);
+
+// Appends a code point (up to U+10FFFF) in UTF-8.
+void AppendUtf8(std::string& out, std::uint32_t nCodePoint);
 
 // Single-byte text in UTF-8: Latin-1 maps each byte to the code point of
 // its value; Windows-1252 differs in 0x80 to 0x9F, where its five unused

@@ -5,6 +5,7 @@
 #include "database/Material.h"
 #include "server/LibraryPuller.h"
 #include "server/ServerError.h"
+#include "web/HttpError.h"
 
 #include <system_error>
 
@@ -99,4 +100,12 @@ int CCachedVersion::IdOf(const CMaterial* pEntry) const
 const std::string& CCachedVersion::PathOf(const CMatCategory* pCategory) const
 {
     return m_paths[static_cast<std::size_t>(IdOf(pCategory))];
+}
+
+const CMaterial& CCachedVersion::MaterialAt(int nId) const
+{
+    if (nId < 0 || static_cast<std::size_t>(nId) >= m_materials.size())
+        throw CHttpError(404, "version " + std::to_string(m_nVersion) + " of \"" + m_strName + "\" has no material " +
+                                  std::to_string(nId));
+    return *m_materials[static_cast<std::size_t>(nId)];
 }

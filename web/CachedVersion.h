@@ -41,6 +41,8 @@ public:
     // category's own, then its subcategories').
     const std::vector<const CMatCategory*>& Categories() const { return m_categories; }
     const std::vector<const CMaterial*>& Materials() const { return m_materials; }
+    // The material a URL numbers; throws CHttpError 404 for a number it has not.
+    const CMaterial& MaterialAt(int nId) const;
     int IdOf(const CMatCategory* pCategory) const;
     int IdOf(const CMaterial* pEntry) const;
     // "~\Root\Metals\": a category's path as the program shows it, whole.

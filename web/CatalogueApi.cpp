@@ -9,7 +9,6 @@
 #include "formats/MaterialValues.h"
 #include "web/CachedVersion.h"
 #include "web/CatalogueQuery.h"
-#include "web/HttpError.h"
 #include "web/ServerCatalogue.h"
 
 #include <algorithm>
@@ -123,10 +122,7 @@ std::string Materials(const CCachedVersion& version, const CCatalogueQuery& quer
 
 std::string Material(const CCachedVersion& version, int nId, const CCatalogueQuery& query)
 {
-    if (nId < 0 || static_cast<std::size_t>(nId) >= version.Materials().size())
-        throw CHttpError(404, "version " + std::to_string(version.Number()) + " of \"" + version.Name() +
-                                  "\" has no material " + std::to_string(nId));
-    const CMaterial& entry = *version.Materials()[static_cast<std::size_t>(nId)];
+    const CMaterial& entry = version.MaterialAt(nId);
     const int nSystem = query.SystemOf(version);
     const CValueConverter converter(STORAGE_SYSTEM, nSystem);
     Json result = VersionJson(version, nSystem, converter);

@@ -8,7 +8,6 @@
 #include "web/CachedVersion.h"
 #include "web/CatalogueQuery.h"
 #include "web/CatalogueUrls.h"
-#include "web/HttpError.h"
 #include "web/PageLayout.h"
 #include "web/PageParts.h"
 #include "web/WebText.h"
@@ -54,10 +53,7 @@ namespace CataloguePages
 {
 std::string Material(const CCachedVersion& version, int nId, const CCatalogueQuery& query)
 {
-    if (nId < 0 || static_cast<std::size_t>(nId) >= version.Materials().size())
-        throw CHttpError(404, "version " + std::to_string(version.Number()) + " of \"" + version.Name() +
-                                  "\" has no material " + std::to_string(nId));
-    const CMaterial& entry = *version.Materials()[static_cast<std::size_t>(nId)];
+    const CMaterial& entry = version.MaterialAt(nId);
     const int nSystem = query.SystemOf(version);
     const std::string strVersionUrl = CatalogueUrls::Version(version.Name(), version.Number());
     CQueryText category;
