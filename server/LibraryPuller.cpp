@@ -13,6 +13,7 @@
 #include "database/MaterialProperty.h"
 #include "database/WriterLock.h"
 #include "server/CopyRowReader.h"
+#include "server/MaterialRunRow.h"
 #include "server/RecordColumns.h"
 #include "server/ServerConnection.h"
 #include "server/ServerError.h"
@@ -151,18 +152,13 @@ public:
         std::int64_t nMaterials = 0;
         while (copy.NextRow())
         {
-            const std::int32_t nCategory = copy.Int32(0);
-            if (nCategory < 0 || nCategory >= static_cast<std::int32_t>(m_categories.size()) ||
-                copy.Int32(1) != m_materialCount[nCategory])
+            const std::optional<CMaterialRunRow> row = CMaterialRunRow::Read(copy);
+            if (!row || row->nCategory < 0 || row->nCategory >= static_cast<std::int32_t>(m_categories.size()) ||
+                row->nPosition != m_materialCount[row->nCategory])
                 Fail();
-            const std::vector<std::optional<std::string_view>> types = copy.ByteaArray(2);
-            const std::vector<std::optional<std::string_view>> descriptions = copy.ByteaArray(3);
-            const std::vector<std::int32_t> recordIds = copy.Int32Array(4);
-            if (types.empty() || types.size() != descriptions.size() || types.size() != recordIds.size())
-                Fail();
-            for (std::size_t i = 0; i < types.size(); ++i)
-                AddMaterial(nCategory, types[i], descriptions[i], recordIds[i]);
-            nMaterials += static_cast<std::int64_t>(types.size());
+            for (std::size_t i = 0; i < row->types.size(); ++i)
+                AddMaterial(row->nCategory, row->types[i], row->descriptions[i], row->recordIds[i]);
+            nMaterials += static_cast<std::int64_t>(row->types.size());
         }
         if (nMaterials != m_facts.nMaterials)
             Fail();

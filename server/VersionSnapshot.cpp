@@ -3,6 +3,7 @@
 #include "database/DataFormat.h"
 #include "database/IndexFormat.h"
 #include "server/CopyRowReader.h"
+#include "server/MaterialRunRow.h"
 #include "server/ServerConnection.h"
 #include "server/ServerSchema.h"
 #include "server/ServerSql.h"
@@ -68,20 +69,21 @@ public:
         std::int32_t nPosition = 0;
         while (copy.NextRow())
         {
-            if (copy.Int32(0) != nCategory)
+            const std::optional<CMaterialRunRow> row = CMaterialRunRow::Read(copy);
+            if (!row)
+                Fail();
+            if (row->nCategory != nCategory)
             {
-                if (copy.Int32(0) < nCategory)
+                if (row->nCategory < nCategory)
                     Fail();
-                nCategory = copy.Int32(0);
+                nCategory = row->nCategory;
                 nPosition = 0;
             }
-            if (nCategory >= static_cast<std::int32_t>(m_snapshot.m_categories.size()) || copy.Int32(1) != nPosition)
+            if (nCategory >= static_cast<std::int32_t>(m_snapshot.m_categories.size()) || row->nPosition != nPosition)
                 Fail();
-            const std::vector<std::optional<std::string_view>> types = copy.ByteaArray(2);
-            const std::vector<std::optional<std::string_view>> descriptions = copy.ByteaArray(3);
-            const std::vector<std::int32_t> recordIds = copy.Int32Array(4);
-            if (types.empty() || types.size() != descriptions.size() || types.size() != recordIds.size())
-                Fail();
+            const auto& types = row->types;
+            const auto& descriptions = row->descriptions;
+            const auto& recordIds = row->recordIds;
             for (std::size_t i = 0; i < types.size(); ++i)
             {
                 // Texts that no field holds are no library's, as a pull finds.

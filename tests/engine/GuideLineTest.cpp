@@ -2,6 +2,7 @@
 // the axes, the materials on or above it, and the axes it cannot be drawn on.
 
 #include "EngineTestSupport.h"
+#include "MaterialIndexCases.h"
 
 #include "database/BinaryFile.h"
 #include "database/MatCategory.h"
@@ -17,23 +18,6 @@
 
 namespace
 {
-CMaterialIndex Index(const std::string& strText)
-{
-    CMaterialIndex index;
-    std::string strError;
-    EXPECT_TRUE(CMaterialIndex::Parse(strText, index, strError)) << strText << ": " << strError;
-    return index;
-}
-
-CPropertyValues Stored(double dModulus, double dYield, double dDensity)
-{
-    CPropertyValues values{};
-    values[PROP_ELASTIC_MODULUS] = dModulus;
-    values[PROP_TENSILE_YIELD] = dYield;
-    values[PROP_MASS_DENSITY] = dDensity;
-    return values;
-}
-
 // Three metals on a density-modulus chart, to lay guide lines on: the
 // sample library's Ti-6Al-4V and 6061-T6, and a steel.
 class GuideLineTest : public EngineTest
@@ -44,9 +28,9 @@ protected:
         EngineTest::SetUp();
         m_db = NewDatabaseWithFiles();
         CMatCategory* pMetals = m_db->AddCategory(m_db->GetRoot(), "Metals");
-        Place(pMetals, "Ti-6Al-4V", Stored(114e9, 830e6, 4430));
-        Place(pMetals, "6061-T6", Stored(68.9e9, 276e6, 2700));
-        Place(pMetals, "Steel", Stored(200e9, 250e6, 7850));
+        Place(pMetals, "Ti-6Al-4V", StoredValues(114e9, 830e6, 4430));
+        Place(pMetals, "6061-T6", StoredValues(68.9e9, 276e6, 2700));
+        Place(pMetals, "Steel", StoredValues(200e9, 250e6, 7850));
     }
 
     void Place(CMatCategory* pCategory, const char* pszType, const CPropertyValues& values)
@@ -86,7 +70,7 @@ protected:
 TEST_F(GuideLineTest, TheLineHasTheSlopeOfThePowersAndGoesThroughTheBestMaterial)
 {
     const auto chart = Chart(PROP_MASS_DENSITY, PROP_ELASTIC_MODULUS);
-    CGuideLine guide(Index("E^0.5/rho"), *chart);
+    CGuideLine guide(ParsedIndex("E^0.5/rho"), *chart);
     EXPECT_DOUBLE_EQ(guide.Slope(), 2.0);
     EXPECT_EQ(guide.SlopeText(), "2");
     EXPECT_NEAR(guide.Value(), 8.3006024 / 2.7, 1e-6);  // 6061-T6's value, the best
@@ -135,8 +119,8 @@ TEST_F(GuideLineTest, SlopesOfOtherIndicesAndAxes)
     {
         const auto chart = Chart(c.nX, c.nY);
         std::string strError;
-        ASSERT_TRUE(CGuideLine::Fits(Index(c.pszIndex), *chart, strError)) << c.pszIndex << ": " << strError;
-        CGuideLine guide(Index(c.pszIndex), *chart);
+        ASSERT_TRUE(CGuideLine::Fits(ParsedIndex(c.pszIndex), *chart, strError)) << c.pszIndex << ": " << strError;
+        CGuideLine guide(ParsedIndex(c.pszIndex), *chart);
         EXPECT_EQ(guide.SlopeText(), c.pszSlope) << c.pszIndex;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         ASSERT_TRUE(guide.Ends(x1, y1, x2, y2)) << c.pszIndex;
@@ -164,7 +148,7 @@ TEST_F(GuideLineTest, AnIndexOnAxesItDoesNotFitIsRefusedWithTheReason)
     for (const auto& c : cases)
     {
         std::string strError;
-        EXPECT_FALSE(CGuideLine::Fits(Index(c.pszIndex), *Chart(c.nX, c.nY, c.bLog), strError)) << c.pszIndex;
+        EXPECT_FALSE(CGuideLine::Fits(ParsedIndex(c.pszIndex), *Chart(c.nX, c.nY, c.bLog), strError)) << c.pszIndex;
         EXPECT_NE(strError.find(c.pszReason), std::string::npos) << strError;
     }
     CMaterialIndex index;

@@ -1,6 +1,8 @@
 // Material indices: reading them, their values and units against
 // hand-worked values, and ranking by them.
 
+#include "MaterialIndexCases.h"
+
 #include "selection/IndexRanking.h"
 #include "selection/MaterialIndex.h"
 
@@ -23,25 +25,9 @@ Powers PowersOf(const CMaterialIndex& index)
     return powers;
 }
 
-CMaterialIndex Index(const std::string& strText)
-{
-    CMaterialIndex index;
-    std::string strError;
-    EXPECT_TRUE(CMaterialIndex::Parse(strText, index, strError)) << strText << ": " << strError;
-    return index;
-}
-
 // Values of the sample library's Ti-6Al-4V and 6061-T6, stored in SI.
-CPropertyValues Stored(double dModulus, double dYield, double dDensity)
-{
-    CPropertyValues values{};
-    values[PROP_ELASTIC_MODULUS] = dModulus;
-    values[PROP_TENSILE_YIELD] = dYield;
-    values[PROP_MASS_DENSITY] = dDensity;
-    return values;
-}
-const CPropertyValues TITANIUM = Stored(114e9, 830e6, 4430);
-const CPropertyValues ALUMINIUM = Stored(68.9e9, 276e6, 2700);
+const CPropertyValues TITANIUM = StoredValues(114e9, 830e6, 4430);
+const CPropertyValues ALUMINIUM = StoredValues(68.9e9, 276e6, 2700);
 }  // namespace
 
 TEST(MaterialIndexTest, ReadsProductsOfPowersByKeysOrShortNames)
@@ -63,8 +49,8 @@ TEST(MaterialIndexTest, ReadsProductsOfPowersByKeysOrShortNames)
                             {PROP_COMPRESSIVE_ULTIMATE, {-1, 1}}}},
     };
     for (const auto& [pszText, powers] : cases)
-        EXPECT_EQ(PowersOf(Index(pszText)), powers) << pszText;
-    EXPECT_EQ(Index("  E^0.5/rho ").Text(), "E^0.5/rho");
+        EXPECT_EQ(PowersOf(ParsedIndex(pszText)), powers) << pszText;
+    EXPECT_EQ(ParsedIndex("  E^0.5/rho ").Text(), "E^0.5/rho");
 
     const std::pair<const char*, const char*> refused[] = {
         {" ", "the index is empty"},
@@ -115,18 +101,18 @@ TEST(MaterialIndexTest, ValuesAndUnitsAgainstHandWorkedValues)
     };
     for (const auto& c : cases)
     {
-        const CMaterialIndex index = Index(c.pszIndex);
+        const CMaterialIndex index = ParsedIndex(c.pszIndex);
         double dValue = 0.0;
         ASSERT_EQ(index.ValueOf(c.values, c.nSystem, dValue), CMaterialIndex::Outcome::Value) << c.pszIndex;
         EXPECT_NEAR(dValue / c.dExpected, 1.0, 1e-4) << c.pszIndex << " in " << c.nSystem;
         EXPECT_EQ(index.UnitText(c.nSystem), c.pszUnit) << c.pszIndex;
     }
-    EXPECT_EQ(Index("nu").UnitText(0), "");
+    EXPECT_EQ(ParsedIndex("nu").UnitText(0), "");
     double dValue = 0.0;
-    EXPECT_EQ(Index("E/alpha").ValueOf(TITANIUM, 0, dValue), CMaterialIndex::Outcome::NoValue);
+    EXPECT_EQ(ParsedIndex("E/alpha").ValueOf(TITANIUM, 0, dValue), CMaterialIndex::Outcome::NoValue);
     CPropertyValues negative = TITANIUM;
     negative[PROP_THERMAL_EXPANSION] = -1e-6;
-    EXPECT_EQ(Index("E/alpha").ValueOf(negative, 0, dValue), CMaterialIndex::Outcome::NotPositive);
+    EXPECT_EQ(ParsedIndex("E/alpha").ValueOf(negative, 0, dValue), CMaterialIndex::Outcome::NotPositive);
 }
 
 TEST(MaterialIndexTest, PowersAreWrittenAsTheyAreRead)
@@ -153,7 +139,7 @@ TEST(MaterialIndexTest, RankingIsHighestFirstAndCountsThoseWithoutAValue)
     found.push_back({const_cast<CMaterial*>(al), ALUMINIUM});
     found.push_back({const_cast<CMaterial*>(twin), TITANIUM});
     found.push_back({const_cast<CMaterial*>(blank), negative});
-    CIndexRanking ranking(Index("E^0.5/rho"), 0);
+    CIndexRanking ranking(ParsedIndex("E^0.5/rho"), 0);
     ranking.Rank(found);
     std::vector<const CMaterial*> order;
     for (const CRankedMaterial& material : ranking.Ranked())
