@@ -172,12 +172,12 @@ void MakeEmptyLibrary(const std::string& strBase)
         throw std::runtime_error("cannot create the library " + strBase);
 }
 
-// Import of the CSV export into a new library.
-void BM_ImportCsv(benchmark::State& state)
+// Imports a file into a new, empty library on each turn.
+void TimeImportsOf(benchmark::State& state, const std::string& strFile)
 {
     CImportArgs args;
     args.strLibrary = ImportedBase();
-    args.strFile = CsvOfRows(static_cast<int>(state.range(0)));
+    args.strFile = strFile;
     CNullBuffer nothing;
     std::ostream report(&nothing);
     for (auto _ : state)
@@ -187,6 +187,12 @@ void BM_ImportCsv(benchmark::State& state)
         state.ResumeTiming();
         RunImport(args, report);
     }
+}
+
+// Import of the CSV export into a new library.
+void BM_ImportCsv(benchmark::State& state)
+{
+    TimeImportsOf(state, CsvOfRows(static_cast<int>(state.range(0))));
 }
 
 // The CSV export of the whole library in a unit system, each value in the
@@ -211,18 +217,7 @@ std::string CsvInSystem(int nSystem)
 // what reading each value as the nearest double to its exact value costs.
 void BM_ImportCsvInSystem(benchmark::State& state)
 {
-    CImportArgs args;
-    args.strLibrary = ImportedBase();
-    args.strFile = CsvInSystem(static_cast<int>(state.range(0)));
-    CNullBuffer nothing;
-    std::ostream report(&nothing);
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        MakeEmptyLibrary(args.strLibrary);
-        state.ResumeTiming();
-        RunImport(args, report);
-    }
+    TimeImportsOf(state, CsvInSystem(static_cast<int>(state.range(0))));
 }
 
 // Memory of an import: the growth of the peak resident size over the size

@@ -8,6 +8,7 @@
 // Without one the server benchmarks report an error and the rest run.
 
 #include "bench/BenchLibrary.h"
+#include "bench/BenchServer.h"
 #include "database/MatDatabase.h"
 #include "server/LibraryPublisher.h"
 #include "server/LibraryPuller.h"
@@ -17,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,15 +26,6 @@
 
 namespace
 {
-std::string ServerUri()
-{
-    const char* pszHost = std::getenv("VORLIN_TEST_PGHOST");
-    const char* pszUser = std::getenv("VORLIN_TEST_PGUSER");
-    if (pszHost == nullptr || pszUser == nullptr)
-        return "";
-    return std::string("postgresql:///postgres?host=") + pszHost + "&user=" + pszUser;
-}
-
 std::string LibraryName(int nMaterials)
 {
     return "bench-" + std::to_string(nMaterials);
@@ -52,7 +43,7 @@ std::unique_ptr<CMatDatabase> OpenForReading(const std::string& strBase)
 void PublishOnce(int nMaterials)
 {
     const auto pDatabase = OpenForReading(BenchLibrary::Of(nMaterials).base);
-    CServerConnection connection{CServerAddress(ServerUri())};
+    CServerConnection connection{CServerAddress(BenchServer::Uri())};
     CLibraryPublisher(connection, *pDatabase).Publish(LibraryName(nMaterials));
 }
 
@@ -70,17 +61,9 @@ void RemoveLibrary(const std::string& strBase)
     std::filesystem::remove(strBase + ".mat");
 }
 
-bool NeedsServer(benchmark::State& state)
-{
-    if (!ServerUri().empty())
-        return true;
-    state.SkipWithError("no server: run under scripts/with-postgres.sh");
-    return false;
-}
-
 void BM_Publish(benchmark::State& state)
 {
-    if (!NeedsServer(state))
+    if (!BenchServer::Needed(state))
         return;
     const int nMaterials = static_cast<int>(state.range(0));
     BenchLibrary::Of(nMaterials);
@@ -104,7 +87,7 @@ void BM_ExportCsvFile(benchmark::State& state)
 
 void BM_Pull(benchmark::State& state)
 {
-    if (!NeedsServer(state))
+    if (!BenchServer::Needed(state))
         return;
     const int nMaterials = static_cast<int>(state.range(0));
     BenchLibrary::Of(nMaterials);
@@ -115,7 +98,7 @@ void BM_Pull(benchmark::State& state)
         state.PauseTiming();
         RemoveLibrary(strOut);
         state.ResumeTiming();
-        CServerConnection connection{CServerAddress(ServerUri())};
+        CServerConnection connection{CServerAddress(BenchServer::Uri())};
         CLibraryPuller(connection).Pull(LibraryName(nMaterials), 0, strOut);
     }
     RemoveLibrary(strOut);

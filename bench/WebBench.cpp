@@ -10,6 +10,7 @@
 // bench/web-page-in-browser.mjs times the same page in Chromium.
 
 #include "bench/BenchLibrary.h"
+#include "bench/BenchServer.h"
 #include "database/MatDatabase.h"
 #include "server/LibraryPublisher.h"
 #include "server/ServerAddress.h"
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,15 +39,6 @@ constexpr char kPage[] = "/libraries/bench-web/versions/1?category=500&values=1"
 constexpr char kFindQuery[] = "where=mass_density%3C2000%20kg%2Fm%5E3&where=elastic_modulus%3E%3D200%20GPa";
 constexpr char kFindCondition1[] = "mass_density<2000 kg/m^3";
 constexpr char kFindCondition2[] = "elastic_modulus>=200 GPa";
-
-std::string ServerUri()
-{
-    const char* pszHost = std::getenv("VORLIN_TEST_PGHOST");
-    const char* pszUser = std::getenv("VORLIN_TEST_PGUSER");
-    if (pszHost == nullptr || pszUser == nullptr)
-        return "";
-    return std::string("postgresql:///postgres?host=") + pszHost + "&user=" + pszUser;
-}
 
 double Median(std::vector<double> values)
 {
@@ -74,7 +65,7 @@ public:
             CMatDatabase database(BenchLibrary::Of(kMaterials).base.c_str());
             if (!database.Open(BenchLibrary::Of(kMaterials).base.c_str(), CMatDatabase::OpenMode::ReadOnly))
                 throw std::runtime_error("cannot open the bench library");
-            CServerConnection connection{CServerAddress(ServerUri())};
+            CServerConnection connection{CServerAddress(BenchServer::Uri())};
             CLibraryPublisher(connection, database).Publish(kName);
             s_bPublished = true;
         }
@@ -82,7 +73,7 @@ public:
         std::filesystem::create_directories(m_cache);
         CCatalogueSettings settings;
         settings.cacheFolder = m_cache;
-        m_pServer = std::make_unique<CCatalogueServer>(CServerAddress(ServerUri()), std::move(settings));
+        m_pServer = std::make_unique<CCatalogueServer>(CServerAddress(BenchServer::Uri()), std::move(settings));
         m_nPort = m_pServer->Bind("127.0.0.1", 0);
         m_serving = std::thread([this] { m_pServer->Listen(); });
         m_pClient = std::make_unique<httplib::Client>("127.0.0.1", m_nPort);
@@ -112,17 +103,9 @@ private:
     std::unique_ptr<httplib::Client> m_pClient;
 };
 
-bool NeedsServer(benchmark::State& state)
-{
-    if (!ServerUri().empty())
-        return true;
-    state.SkipWithError("no server: run under scripts/with-postgres.sh");
-    return false;
-}
-
 void BM_WebVersionPage(benchmark::State& state)
 {
-    if (!NeedsServer(state))
+    if (!BenchServer::Needed(state))
         return;
     CBenchCatalogue catalogue;
     long long nBytes = catalogue.Get(kPage);  // pulled once
@@ -141,7 +124,7 @@ void BM_WebVersionPage(benchmark::State& state)
 
 void BM_WebFirstPageOfAVersion(benchmark::State& state)
 {
-    if (!NeedsServer(state))
+    if (!BenchServer::Needed(state))
         return;
     std::vector<double> times;
     for (auto _ : state)
@@ -166,7 +149,7 @@ void BM_WebFirstPageOfAVersion(benchmark::State& state)
 // library file, in turns.
 void BM_WebFindBesideVorlinToolFind(benchmark::State& state)
 {
-    if (!NeedsServer(state))
+    if (!BenchServer::Needed(state))
         return;
     CBenchCatalogue catalogue;
     const std::string strPage = std::string("/libraries/bench-web/versions/1?") + kFindQuery;
